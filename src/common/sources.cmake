@@ -1,0 +1,7 @@
+list(APPEND KESTROM_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/format.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/io.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/probes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/storage.cpp
+)

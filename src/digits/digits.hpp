@@ -1,0 +1,43 @@
+// DigitArray arithmetic: precision probe, addition, subtraction, scaling,
+// complex operations and the division of two complex DigitArrays.
+//
+// Work arrays must be distinct from each other and from operands and
+// results; a result may share storage with an operand where noted.
+#pragma once
+
+#include "common/types.hpp"
+
+namespace kestrom {
+
+// Significand bits of the double arithmetic minus two (51 for IEEE doubles).
+double bits();
+
+// S = X + Y. S may be X or Y; W is work.
+void aradd(const DigitArray& X, const DigitArray& Y, DigitArray& S, DigitArray& W, int L,
+           double RADIX);
+
+// S = X - Y. S may be X or Y; W and YN are work.
+void arsub(const DigitArray& X, const DigitArray& Y, DigitArray& S, DigitArray& W, DigitArray& YN,
+           int L, double RADIX);
+
+// Y = X * c for a whole-number c (0 or 1 <= |c| < 2^53/RADIX). Y may be X.
+void armult(const DigitArray& X, double c, DigitArray& Y, DigitArray& W, int L, double RADIX);
+
+// (SR, SI) = (XR, XI) + (YR, YI).
+void cmpadd(const DigitArray& XR, const DigitArray& XI, const DigitArray& YR, const DigitArray& YI,
+            DigitArray& SR, DigitArray& SI, DigitArray& W, int L, double RADIX);
+
+// (SR, SI) = (XR, XI) - (YR, YI).
+void cmpsub(const DigitArray& XR, const DigitArray& XI, const DigitArray& YR, const DigitArray& YI,
+            DigitArray& SR, DigitArray& SI, DigitArray& W, DigitArray& YN, int L, double RADIX);
+
+// (YR, YI) = (XR + i XI) * (br + i bi). YR, YI may be XR, XI.
+void cmpmul(const DigitArray& XR, const DigitArray& XI, double br, double bi, DigitArray& YR,
+            DigitArray& YI, DigitArray& W1, DigitArray& W2, DigitArray& W3, DigitArray& W4,
+            DigitArray& W5, DigitArray& W6, int L, double RADIX);
+
+// V = (SR + i SI) / (DR + i DI) when LNPFQ = 0, else its natural logarithm.
+void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
+            const DigitArray& DI, Complex& V, int L, int LNPFQ, double RADIX, int NBITS);
+
+}  // namespace kestrom

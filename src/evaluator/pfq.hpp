@@ -1,0 +1,17 @@
+// The evaluator's entry point.
+#pragma once
+
+#include "common/types.hpp"
+
+namespace kestrom {
+
+// pFq(A; B; Z) (LNPFQ = 0) or its natural logarithm (LNPFQ = 1). Throws
+// kestrom::Stop after writing its records when the evaluation cannot go on.
+Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
+            int NTERMS, int& NSIG);
+
+// The continuation of 2F1 through 1 - z, for 0.9 < |z| <= 1 and LNPFQ = 0.
+Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
+                         int LNPFQ, int NTERMS, int& NSIG);
+
+}  // namespace kestrom

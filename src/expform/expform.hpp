@@ -1,0 +1,49 @@
+// Exponent-form numbers (mantissa, power-of-ten exponent), their operations
+// and conversions, and the term estimates of the digit count.
+#pragma once
+
+#include <cstdint>
+
+#include "common/types.hpp"
+
+namespace kestrom {
+
+// (mf, ef) = (m1, e1) * (m2, e2). mf may be m1 or m2, ef may be e1 or e2;
+// mf must not share storage with e1 or e2.
+void emult(const double& m1, const double& e1, const double& m2, const double& e2, double& mf,
+           double& ef);
+
+// (mf, ef) = (m1, e1) / (m2, e2). Outputs may alias any input.
+void ediv(const double& m1, const double& e1, const double& m2, const double& e2, double& mf,
+          double& ef);
+
+// (mf, ef) = (m1, e1) + (m2, e2). Outputs may alias any input.
+void eadd(const double& m1, const double& e1, const double& m2, const double& e2, double& mf,
+          double& ef);
+
+// (mf, ef) = (m1, e1) - (m2, e2). Outputs may alias any input.
+void esub(const double& m1, const double& e1, const double& m2, const double& e2, double& mf,
+          double& ef);
+
+// C = A * B. C may be A or B.
+void ecpmul(const ExpComplex& A, const ExpComplex& B, ExpComplex& C);
+
+// C = A / B. C may be A or B.
+void ecpdiv(const ExpComplex& A, const ExpComplex& B, ExpComplex& C);
+
+// C = z in exponent form.
+void conv12(const Complex& z, ExpComplex& C);
+
+// z = the value of C; writes the exponent message and stops beyond the limit.
+void conv21(const ExpComplex& C, Complex& z);
+
+// Approximates ln Gamma(z + 1).
+Complex factor(const Complex& z);
+
+// Index (at least 3) of the term that stands for the largest term of the
+// series. NLAST >= 0 is the last index of a terminating series: the search
+// then returns at max(NLAST, 3) at the latest.
+int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
+            std::int64_t NLAST = -1);
+
+}  // namespace kestrom

@@ -1,0 +1,2 @@
+list(APPEND KESTROM_SOURCES
+)
