@@ -1,7 +1,3 @@
-list(APPEND KESTROM_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/format.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/io.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/probes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stop.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/storage.cpp
-)
+# Every .cpp of this folder belongs to the evaluator library.
+file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+list(APPEND KESTROM_SOURCES ${_sources})
