@@ -1,0 +1,88 @@
+#include "common/consts.hpp"
+#include "common/probes.hpp"
+#include "common/storage.hpp"
+#include "digits/digits.hpp"
+#include "expform/expform.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace kestrom {
+
+namespace {
+
+// The leading value of A from its first three digits: A ~ MF * 10^N10.
+void leading_value(const DigitArray& A, int L, double RADIX, int NBITS, double& MF,
+                   double& N10) {
+  const double e = A[L + 1];
+  const double E10 =
+      (e - 2.0) * static_cast<double>(NBITS / 2) * std::log10(CONSTS.TWO) / std::log10(CONSTS.TEN);
+  N10 = std::trunc(E10);
+  const double F10 = E10 - N10;
+  double M = A[1] * (RADIX * RADIX) + A[2] * RADIX + A[3];
+  if (A[-1] < 0.0) M = -M;
+  MF = M * std::pow(10.0, F10);
+}
+
+}  // namespace
+
+void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
+            const DigitArray& DI, Complex& V, int L, int LNPFQ, double RADIX, int NBITS) {
+  EvalStorage& st = storage();
+  ExpComplex& AE = st.AE;
+  ExpComplex& BE = st.BE;
+  ExpComplex& CE = st.CE;
+
+  double mr = 0.0, nr = 0.0, mi = 0.0, ni = 0.0;
+  leading_value(SR, L, RADIX, NBITS, mr, nr);
+  leading_value(SI, L, RADIX, NBITS, mi, ni);
+  conv12(Complex(mr, mi), AE);
+  AE(1, 2) = AE(1, 2) + nr;
+  AE(2, 2) = AE(2, 2) + ni;
+
+  leading_value(DR, L, RADIX, NBITS, mr, nr);
+  leading_value(DI, L, RADIX, NBITS, mi, ni);
+  conv12(Complex(mr, mi), BE);
+  BE(1, 2) = BE(1, 2) + nr;
+  BE(2, 2) = BE(2, 2) + ni;
+
+  ecpdiv(AE, BE, CE);
+
+  if (LNPFQ == 0) {
+    conv21(CE, V);
+    return;
+  }
+
+  // The logarithm, taken in exponent form so that it stays finite where the
+  // quotient itself leaves the double range.
+  double m1 = 0.0, e1 = 0.0, m2 = 0.0, e2 = 0.0, mq = 0.0, eq = 0.0;
+  emult(CE(1, 1), CE(1, 2), CE(1, 1), CE(1, 2), m1, e1);
+  emult(CE(2, 1), CE(2, 2), CE(2, 1), CE(2, 2), m2, e2);
+  eadd(m1, e1, m2, e2, mq, eq);
+
+  const double dexp = CE(1, 2) - CE(2, 2);
+  const double TENMAX = decade_passes() + 1;
+
+  // The real part in units of 10^CE(2,2).
+  double x = 0.0;
+  if (dexp < -TENMAX) {
+    x = CONSTS.ZERO;
+  } else if (dexp <= TENMAX) {
+    x = CE(1, 1) * std::pow(CONSTS.TEN, dexp);
+  } else {
+    // The real part dominates beyond any double: only its sign matters.
+    x = std::copysign(std::numeric_limits<double>::infinity(), CE(1, 1));
+  }
+
+  const double pi = CONSTS.TWO * CONSTS.TWO * std::atan(CONSTS.ONE);
+  double arg = CONSTS.ZERO;
+  if (CE(2, 1) != CONSTS.ZERO) {
+    arg = std::atan2(CE(2, 1), x);
+  } else if (CE(1, 1) < CONSTS.ZERO) {
+    arg = pi;  // ln(-r) = ln r + i pi
+  }
+
+  V = Complex(CONSTS.HALF * (std::log(mq) + eq * std::log(CONSTS.TEN)), arg);
+}
+
+}  // namespace kestrom

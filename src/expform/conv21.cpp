@@ -1,0 +1,35 @@
+#include "common/consts.hpp"
+#include "common/format.hpp"
+#include "common/io.hpp"
+#include "common/probes.hpp"
+#include "common/stop.hpp"
+#include "expform/expform.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace kestrom {
+
+void conv21(const ExpComplex& C, Complex& z) {
+  // DECLIM marks the underflow end of the double range (322 decades).
+  const int declim_count = decade_passes();
+  const double DECLIM = declim_count;
+
+  if (C(1, 2) > DECLIM || C(2, 2) > DECLIM) {
+    write_record(" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER");
+    write_record(std::string(" THAN THE MAXIMUM MACHINE EXPONENT ") + fmt_int(declim_count, 3));
+    write_record(" SUGGESTIONS:");
+    write_record(" 1) RE-RUN USING LNPFQ=1.");
+    write_record(" 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION");
+    stop_run();
+  }
+
+  const double re = C(1, 1) * std::pow(CONSTS.TEN, C(1, 2));
+  if (C(2, 2) < -DECLIM) {
+    z = Complex(re, CONSTS.ZERO);
+  } else {
+    z = Complex(re, C(2, 1) * std::pow(CONSTS.TEN, C(2, 2)));
+  }
+}
+
+}  // namespace kestrom

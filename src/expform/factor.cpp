@@ -1,0 +1,70 @@
+#include "common/consts.hpp"
+#include "expform/expform.hpp"
+
+#include <cmath>
+
+namespace kestrom {
+
+namespace {
+
+// Complex operations written out, so that every value is formed the same way
+// on every compiler: products in the schoolbook form, quotients as the
+// numerator times the conjugate of the denominator over its squared modulus,
+// without scaling.
+Complex mul(const Complex& a, const Complex& b) {
+  return Complex(a.real() * b.real() - a.imag() * b.imag(),
+                 a.real() * b.imag() + a.imag() * b.real());
+}
+
+Complex quo(const Complex& n, const Complex& d) {
+  const Complex t = mul(n, Complex(d.real(), -d.imag()));
+  const double r = CONSTS.ONE / (d.real() * d.real() + d.imag() * d.imag());
+  return Complex(t.real() * r, t.imag() * r);
+}
+
+// Principal logarithm: argument in (-pi, pi], so a negative real z with a
+// zero imaginary part of either sign has argument +pi.
+Complex plog(const Complex& z) {
+  const double im = z.imag() == CONSTS.ZERO ? CONSTS.ZERO : z.imag();
+  return std::log(Complex(z.real(), im));
+}
+
+// Stirling's series for ln Gamma(z + 1) with three correction terms.
+Complex stirling(const Complex& z) {
+  const double pi = CONSTS.TWO * CONSTS.TWO * std::atan(CONSTS.ONE);
+  const Complex one(CONSTS.ONE, CONSTS.ZERO);
+  const Complex two(CONSTS.TWO, CONSTS.ZERO);
+  const Complex zz30 = mul(mul(Complex(30.0, 0.0), z), z);
+  const Complex zz7 = mul(mul(Complex(7.0, 0.0), z), z);
+  const Complex inner = one - quo(two, zz7);
+  const Complex middle = one - mul(quo(one, zz30), inner);
+  const Complex corr = mul(quo(one, mul(Complex(12.0, 0.0), z)), middle);
+  const Complex head(CONSTS.HALF * std::log(CONSTS.TWO * pi), CONSTS.ZERO);
+  const Complex zh(z.real() + CONSTS.HALF, z.imag() + CONSTS.ZERO);
+  return ((head + mul(zh, plog(z))) - z) + corr;
+}
+
+}  // namespace
+
+Complex factor(const Complex& z) {
+  const double x = z.real();
+  const double y = z.imag();
+  // ln 1! and ln 0!.
+  if (x == CONSTS.ONE && y == CONSTS.ZERO) return Complex(CONSTS.ZERO, CONSTS.ZERO);
+  if (x == CONSTS.ZERO && y == CONSTS.ZERO) return Complex(CONSTS.ZERO, CONSTS.ZERO);
+
+  // Close to zero the correction terms grow like 1/z^5: step up to the
+  // least z + n with |z + n| >= 1 and take back ln(z + 1) + ... + ln(z + n).
+  if (std::abs(z) < CONSTS.HALF) {
+    Complex logs(CONSTS.ZERO, CONSTS.ZERO);
+    Complex w = z;
+    do {
+      w = Complex(w.real() + CONSTS.ONE, w.imag());
+      logs = logs + plog(w);
+    } while (std::abs(w) < CONSTS.ONE);
+    return stirling(w) - logs;
+  }
+  return stirling(z);
+}
+
+}  // namespace kestrom

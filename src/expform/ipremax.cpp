@@ -1,0 +1,45 @@
+#include "common/consts.hpp"
+#include "common/io.hpp"
+#include "common/stop.hpp"
+#include "expform/expform.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrom {
+
+int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
+            std::int64_t NLAST) {
+  constexpr int ILAST = 100000;
+  // A terminating series has no terms past NLAST: stop the search there.
+  int stop_at = ILAST + 1;
+  if (NLAST >= 0) stop_at = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(NLAST, 3), ILAST));
+
+  const double log10e = std::log10(std::exp(CONSTS.ONE));
+  const double lnz = std::log(Z).real();
+  double TMAX = 0.0;  // log10 of the term of index 0
+
+  for (int I = 1; I <= ILAST; ++I) {
+    const double FI = I;
+    double S = 0.0;
+    for (int j = 0; j < IP; ++j) {
+      const Complex hi(A[j].real() + (FI - CONSTS.ONE), A[j].imag() + 0.0);
+      const Complex lo(A[j].real() - CONSTS.ONE, A[j].imag() - 0.0);
+      S = S + (factor(hi).real() - factor(lo).real());
+    }
+    for (int j = 0; j < IQ; ++j) {
+      const Complex hi(B[j].real() + (FI - CONSTS.ONE), B[j].imag() + 0.0);
+      const Complex lo(B[j].real() - CONSTS.ONE, B[j].imag() - 0.0);
+      S = S + (factor(lo).real() - factor(hi).real());
+    }
+    const double T = log10e * ((FI * lnz - factor(Complex(FI, CONSTS.ZERO)).real()) + S);
+    if (T < TMAX && I > 2) return I;
+    if (I >= stop_at) return I;
+    TMAX = std::max(TMAX, T);
+  }
+
+  write_free(" ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT");
+  stop_run();
+}
+
+}  // namespace kestrom
