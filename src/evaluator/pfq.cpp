@@ -1,0 +1,55 @@
+// pfq: the evaluator's entry, its argument checks and its choice of method.
+#include "evaluator/pfq.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "common/consts.hpp"
+#include "common/format.hpp"
+#include "common/io.hpp"
+#include "common/stop.hpp"
+#include "summation/hyper.hpp"
+
+namespace kestrom {
+
+namespace {
+
+bool finite(const Complex& x) { return std::isfinite(x.real()) && std::isfinite(x.imag()); }
+
+}  // namespace
+
+Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
+            int NTERMS, int& NSIG) {
+  IO = 6;
+
+  if (LNPFQ != 0 && LNPFQ != 1) {
+    write_free(" ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1");
+    stop_run();
+  }
+
+  // Infinities and NaNs would never leave the gamma shift or the term search.
+  bool all_finite = finite(Z);
+  for (int i = 0; i < IP; ++i) all_finite = all_finite && finite(A[i]);
+  for (int j = 0; j < IQ; ++j) all_finite = all_finite && finite(B[j]);
+  if (!all_finite) {
+    write_free(" ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE");
+    stop_run();
+  }
+
+  const double absz = std::sqrt(Z.real() * Z.real() + Z.imag() * Z.imag());
+  if (IP > IQ && absz > CONSTS.ONE) {
+    write_record("");
+    write_record(" IP=" + fmt_int(IP, 2) + "   IQ=" + fmt_int(IQ, 2) + "   AND ABS(Z)=" +
+                 fmt_e12(absz));
+    write_record(" WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE");
+    stop_run();
+  }
+
+  // Choice of method: 2F1 with 0.9 < |z| <= 1 and LNPFQ = 0 is to take the
+  // continuation through 1 - z here. Until it is connected every case is
+  // summed directly.
+
+  return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+}
+
+}  // namespace kestrom

@@ -1,0 +1,72 @@
+// hyper: the digit count, from an estimate of the largest term.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "common/consts.hpp"
+#include "common/format.hpp"
+#include "common/io.hpp"
+#include "expform/expform.hpp"
+#include "summation/hyper_internal.hpp"
+
+namespace kestrom::detail {
+
+namespace {
+
+// ln of the modulus of the term of index K, from log-factorials.
+double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
+                        int KMAX) {
+  const double K = KMAX;
+  double LNTMAX = 0.0;
+  for (int i = 0; i < IP; ++i) {
+    LNTMAX += factor(Complex(A[i].real() + (K - CONSTS.ONE), A[i].imag())).real() -
+              factor(Complex(A[i].real() - CONSTS.ONE, A[i].imag())).real();
+  }
+  for (int j = 0; j < IQ; ++j) {
+    LNTMAX += factor(Complex(B[j].real() - CONSTS.ONE, B[j].imag())).real() -
+              factor(Complex(B[j].real() + (K - CONSTS.ONE), B[j].imag())).real();
+  }
+  LNTMAX += K * std::log(Z).real() - factor(Complex(K, CONSTS.ZERO)).real();
+  return LNTMAX;
+}
+
+}  // namespace
+
+void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
+                  HyperCall& c) {
+  const int requested = NSIG;
+  NSIG = std::min(NSIG, c.MACHDIG);
+  c.NSIG = NSIG;
+  c.TOL = std::pow(CONSTS.TEN, -NSIG);
+
+  const int KMAX = ipremax(A, B, c.IP, c.IQ, Z, c.NLAST);
+  const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, Z, KMAX);
+
+  // The decimal exponent of the largest term, held within a range where
+  // the digit count below cannot overflow: far above it L reaches 777
+  // anyway, far below it L is the least count. NaN counts as too large.
+  constexpr double BIG = 1.0e15;
+  const double d = std::log10(std::exp(CONSTS.ONE)) * LNTMAX;
+  std::int64_t DEXP;
+  if (!(d < BIG)) {
+    DEXP = static_cast<std::int64_t>(BIG);
+  } else if (d < -BIG) {
+    DEXP = -static_cast<std::int64_t>(BIG);
+  } else {
+    DEXP = static_cast<std::int64_t>(d);
+  }
+  const std::int64_t L0 = (2 * (3 * DEXP) + NSIG) / c.MACHDIG + 2;
+  std::int64_t L = std::max<std::int64_t>(L0, 5);
+  L = std::max<std::int64_t>(L, NTERMS);
+  if (L > LMAX) digit_count_error();
+  c.L = static_cast<int>(L);
+
+  if (requested > c.MACHDIG) {
+    write_free(" WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED");
+    write_record("IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER");
+    write_record("WILL BE ACCURATE TO ONLY" + fmt_int(c.MACHDIG, 3) + " DIGITS");
+  }
+}
+
+}  // namespace kestrom::detail

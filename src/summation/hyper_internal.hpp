@@ -1,0 +1,54 @@
+// The three phases of hyper and what they hand to each other.
+#pragma once
+
+#include <cstdint>
+
+#include "common/types.hpp"
+
+namespace kestrom::detail {
+
+// The values of one call of hyper that outlive a phase.
+struct HyperCall {
+  // Precision constants.
+  int NBITS = 0;
+  double RADIX = 0.0;
+  double PSCALE = 0.0;
+  int MACHDIG = 0;
+
+  int IP = 0;
+  int IQ = 0;
+  int LNPFQ = 0;
+
+  // Index of the last term of a terminating series, -1 otherwise.
+  std::int64_t NLAST = -1;
+
+  // Split parts of z.
+  double ZR = 0.0, ZR2 = 0.0, ZI = 0.0, ZI2 = 0.0;
+
+  // Digit count and tolerance of the summation; NSIG as reduced.
+  int L = 0;
+  double TOL = 0.0;
+  int NSIG = 0;
+};
+
+// Split form of one real part: PSCALE * x ~ high + low / RADIX.
+void split_part(double x, double PSCALE, double RADIX, double& high, double& low);
+
+// Set-up: precision constants, split tables, warnings, screening. Returns
+// true when the series is 1 (a zero numerator parameter); `early` then
+// holds the result.
+bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
+                 HyperCall& c, Complex& early);
+
+// Digit count: reduces NSIG (also in the caller's variable), sets TOL and L.
+void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
+                  HyperCall& c);
+
+// Summation loop and result, with the check of the digit count against the
+// cancellation the sum met.
+Complex hyper_sum(HyperCall& c);
+
+// The digit-count error; stops the run.
+[[noreturn]] void digit_count_error();
+
+}  // namespace kestrom::detail

@@ -1,0 +1,223 @@
+// hyper: the summation loop and its result.
+//
+// The partial sum is the quotient SUM/DENOM of two complex DigitArrays and
+// the current term NUM/DENOM; every factor of a term enters as a product by
+// the whole-number split parts of a scaled parameter.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "common/consts.hpp"
+#include "common/format.hpp"
+#include "common/io.hpp"
+#include "common/probes.hpp"
+#include "common/stop.hpp"
+#include "common/storage.hpp"
+#include "digits/digits.hpp"
+#include "summation/hyper_internal.hpp"
+
+namespace kestrom::detail {
+
+namespace {
+
+// Elements -1 .. L+1, all that the operations read or write.
+void copy_digits(const DigitArray& from, DigitArray& to, int L) {
+  std::copy_n(from.v.begin(), L + 3, to.v.begin());
+}
+
+void set_one(DigitArray& x, bool one, int L) {
+  x[-1] = CONSTS.ONE;
+  for (int i = 0; i <= L + 1; ++i) x[i] = 0.0;
+  if (one) x[1] = CONSTS.ONE;
+}
+
+// Exponent of the larger non-zero part of a complex DigitArray; false when
+// both parts are zero.
+bool complex_exponent(const DigitArray& re, const DigitArray& im, int L, double& e) {
+  const bool rnz = re[1] >= CONSTS.HALF;
+  const bool inz = im[1] >= CONSTS.HALF;
+  if (!rnz && !inz) return false;
+  if (rnz && inz) {
+    e = std::max(re[L + 1], im[L + 1]);
+  } else {
+    e = rnz ? re[L + 1] : im[L + 1];
+  }
+  return true;
+}
+
+struct Loop {
+  HyperCall& c;
+  HyperStorage& h;
+  int L;
+
+  // X = X * (hr + lr/RADIX + i (hi + li/RADIX)).
+  void product(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li) {
+    cmpmul(XR, XI, hr, hi, h.QR1, h.QI1, h.WK1, h.WK2, h.WK3, h.WK4, h.WK5, h.WK6, L, c.RADIX);
+    cmpmul(XR, XI, lr, li, h.QR2, h.QI2, h.WK1, h.WK2, h.WK3, h.WK4, h.WK5, h.WK6, L, c.RADIX);
+    h.QR2[L + 1] -= 1.0;
+    h.QI2[L + 1] -= 1.0;
+    cmpadd(h.QR1, h.QI1, h.QR2, h.QI2, XR, XI, h.WK1, L, c.RADIX);
+  }
+
+  // X = X * s for a whole number s.
+  void scale(DigitArray& X, double s) {
+    copy_digits(X, h.FOO1, L);
+    copy_digits(X, h.FOO2, L);
+    armult(h.FOO1, s, h.FOO2, h.WK6, L, c.RADIX);
+    copy_digits(h.FOO2, X, L);
+  }
+
+  // SUM = SUM + NUM.
+  void add_term() {
+    copy_digits(h.SUMR, h.FOO1, L);
+    copy_digits(h.SUMR, h.FOO2, L);
+    copy_digits(h.SUMI, h.BAR1, L);
+    copy_digits(h.SUMI, h.BAR2, L);
+    cmpadd(h.FOO1, h.BAR1, h.NUMR, h.NUMI, h.FOO2, h.BAR2, h.WK1, L, c.RADIX);
+    copy_digits(h.BAR2, h.SUMI, L);
+    copy_digits(h.FOO2, h.SUMR, L);
+  }
+
+  // True when a multiplier of the next term would make digit products inexact.
+  bool beyond_exact_range(double NSCALED) const {
+    const double bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
+    auto big = [bound](double m) { return !(std::fabs(m) < bound); };
+    if (big(NSCALED) || big(c.ZR) || big(c.ZI)) return true;
+    for (int i = 1; i <= c.IP; ++i) {
+      if (big(h.AR[i]) || big(h.AI[i])) return true;
+    }
+    for (int j = 1; j <= c.IQ; ++j) {
+      if (big(h.CR[j]) || big(h.CI[j])) return true;
+    }
+    return false;
+  }
+
+  [[noreturn]] void exact_range_error(const Complex& CURVAL) const {
+    const bool finite = std::isfinite(CURVAL.real()) && std::isfinite(CURVAL.imag());
+    if (c.LNPFQ == 0 && !finite) {
+      // The sum has left the double range: the advice of the exponent message holds.
+      write_record(" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER");
+      write_record(" THAN THE MAXIMUM MACHINE EXPONENT " + fmt_int(decade_passes(), 3));
+      write_record(" SUGGESTIONS:");
+      write_record(" 1) RE-RUN USING LNPFQ=1.");
+      write_record(" 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION");
+    } else {
+      write_free("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC");
+    }
+    stop_run();
+  }
+
+  // Sums from the initial state. `cancel` receives the number of digits
+  // that cancellation consumed; `zero` whether the sum came out zero.
+  Complex run(double& cancel, bool& zero) {
+    set_one(h.SUMR, true, L);
+    set_one(h.SUMI, false, L);
+    set_one(h.NUMR, true, L);
+    set_one(h.NUMI, false, L);
+    set_one(h.DENOMR, true, L);
+    set_one(h.DENOMI, false, L);
+
+    std::int64_t NADD = 0;
+    double NSCALED = c.PSCALE;
+    Complex PREVVAL(0.0, 0.0);
+    Complex CURVAL;
+    double term_max = 0.0;  // largest exponent of NUM less that of DENOM
+
+    for (;;) {
+      arydiv(h.SUMR, h.SUMI, h.DENOMR, h.DENOMI, CURVAL, L, c.LNPFQ, c.RADIX, c.NBITS);
+
+      double enum_ = 0.0, eden = 0.0;
+      if (complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
+        complex_exponent(h.DENOMR, h.DENOMI, L, eden);
+        term_max = std::max(term_max, enum_ - eden);
+      }
+
+      if (std::abs(PREVVAL - CURVAL) < c.TOL * std::abs(CURVAL)) break;
+      // An unchanged finite value is final; equal infinities are not, since
+      // a partial sum can leave the double range and come back.
+      if (CURVAL == PREVVAL && std::isfinite(CURVAL.real()) && std::isfinite(CURVAL.imag())) {
+        break;
+      }
+      PREVVAL = CURVAL;
+      if (NADD == c.NLAST) break;
+      if (beyond_exact_range(NSCALED)) exact_range_error(CURVAL);
+
+      NADD = NADD + 1;
+
+      for (int j = 1; j <= c.IQ; ++j) product(h.SUMR, h.SUMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+      scale(h.SUMR, NSCALED);
+      scale(h.SUMI, NSCALED);
+      for (int k = c.IQ; k < c.IP; ++k) {
+        scale(h.SUMR, c.PSCALE);
+        scale(h.SUMI, c.PSCALE);
+      }
+
+      for (int j = 1; j <= c.IQ; ++j) {
+        product(h.DENOMR, h.DENOMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+      }
+      scale(h.DENOMR, NSCALED);
+      scale(h.DENOMI, NSCALED);
+      for (int k = c.IQ; k < c.IP; ++k) {
+        scale(h.DENOMR, c.PSCALE);
+        scale(h.DENOMI, c.PSCALE);
+      }
+
+      for (int i = 1; i <= c.IP; ++i) product(h.NUMR, h.NUMI, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+      product(h.NUMR, h.NUMI, c.ZR, c.ZR2, c.ZI, c.ZI2);
+      for (int k = c.IP; k < c.IQ; ++k) {
+        scale(h.NUMR, c.PSCALE);
+        scale(h.NUMI, c.PSCALE);
+      }
+
+      add_term();
+
+      NSCALED = NSCALED + c.PSCALE;
+      for (int i = 1; i <= c.IP; ++i) h.AR[i] = h.AR[i] + c.PSCALE;
+      for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + c.PSCALE;
+    }
+
+    Complex result;
+    arydiv(h.SUMR, h.SUMI, h.DENOMR, h.DENOMI, result, L, c.LNPFQ, c.RADIX, c.NBITS);
+
+    double esum = 0.0, eden = 0.0;
+    zero = !complex_exponent(h.SUMR, h.SUMI, L, esum);
+    complex_exponent(h.DENOMR, h.DENOMI, L, eden);
+    cancel = term_max - (esum - eden);
+    return result;
+  }
+};
+
+}  // namespace
+
+Complex hyper_sum(HyperCall& c) {
+  HyperStorage& h = storage().hyper;
+
+  // The loop advances the high parts of the real parts; a second run
+  // starts from the values of the set-up.
+  ParamTable AR0 = h.AR;
+  ParamTable CR0 = h.CR;
+
+  double cancel = 0.0;
+  bool zero = false;
+  Loop loop{c, h, c.L};
+  Complex result = loop.run(cancel, zero);
+  if (zero) return result;
+
+  // Digits per DigitArray digit, in decimal figures.
+  const double d = (c.NBITS / 2) * std::log10(CONSTS.TWO);
+  if (cancel + std::ceil(c.NSIG / d) > c.L) {
+    // Cancellation took more digits than the count allowed: sum once more
+    // with enough of them.
+    const double L = cancel + std::ceil((c.NSIG + 1) / d) + 2;
+    if (!(L <= LMAX)) digit_count_error();
+    h.AR = AR0;
+    h.CR = CR0;
+    loop.L = static_cast<int>(L);
+    c.L = loop.L;
+    result = loop.run(cancel, zero);
+  }
+  return result;
+}
+
+}  // namespace kestrom::detail
