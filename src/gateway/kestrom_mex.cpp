@@ -1,0 +1,37 @@
+#include "gateway/kestrom_mex.hpp"
+
+#include <climits>
+#include <cmath>
+
+#include "evaluator/pfq.hpp"
+
+namespace kestrom {
+
+int truncate_control(double x) noexcept {
+  if (std::isnan(x)) return 0;
+  const double t = std::trunc(x);
+  if (t >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (t <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(t);
+}
+
+int parameter_count(std::size_t m, std::size_t n) noexcept {
+  if (m == 0 || n == 0) return 0;
+  if (m > static_cast<std::size_t>(INT_MAX) / n) return INT_MAX;
+  return static_cast<int>(m * n);
+}
+
+void kestrom_mex(Complex& result, const Complex* a, std::size_t m1, std::size_t n1,
+                 const Complex* b, std::size_t m2, std::size_t n2, Complex z, double lnpfq,
+                 double nterms, double nsig) {
+  const int IP = parameter_count(m1, n1);
+  const int IQ = parameter_count(m2, n2);
+  // Column-order storage is already the contiguous list the evaluator reads.
+  const int LNPFQ = truncate_control(lnpfq);
+  const int NTERMS = truncate_control(nterms);
+  int NSIG = truncate_control(nsig);
+  Complex Z = z;
+  result = pfq(a, b, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+}
+
+}  // namespace kestrom

@@ -1,0 +1,32 @@
+// The host-free layer of the plug-in: parameter lists and controls in, one
+// value of pFq out. The host binding (mex/kestrom_mexfunction.cpp) calls it
+// once per element of z.
+#pragma once
+
+#include <cstddef>
+
+#include "common/types.hpp"
+
+namespace kestrom {
+
+// A control value (lnpfq, nterms, nsig) as a 32-bit signed integer: truncated
+// toward zero; values beyond the 32-bit range saturate to its nearest end.
+// NaN gives 0 (the binding refuses non-finite controls before this).
+int truncate_control(double x) noexcept;
+
+// IP (or IQ) for an m x n parameter array: every element counts. Saturates
+// at the largest int, which the summation engine refuses as too many.
+int parameter_count(std::size_t m, std::size_t n) noexcept;
+
+// result = pFq(a; b; z), or its logarithm when lnpfq truncates to 1.
+// a is an m1 x n1 array and b an m2 x n2 array, stored in column order; all
+// of their elements are the parameters, in storage order. z is taken by
+// value: what the evaluator writes back into its argument (a part set to
+// zero) and into NSIG (lowered to the working precision) stays here.
+// Throws kestrom::Stop after the diagnostic records when the evaluation
+// cannot go on; result is then left unchanged.
+void kestrom_mex(Complex& result, const Complex* a, std::size_t m1, std::size_t n1,
+                 const Complex* b, std::size_t m2, std::size_t n2, Complex z, double lnpfq,
+                 double nterms, double nsig);
+
+}  // namespace kestrom
