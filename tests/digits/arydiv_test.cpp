@@ -1,0 +1,238 @@
+// arydiv: the quotient of two complex DigitArrays as a value or a logarithm.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "common/probes.hpp"
+#include "common/stop.hpp"
+#include "common/storage.hpp"
+#include "digits/digits.hpp"
+#include "support/records.hpp"
+
+namespace kestrom {
+namespace {
+
+constexpr int L = 5;
+constexpr int NBITS = 51;
+const double RADIX = std::ldexp(1.0, 25);
+const double LN2 = std::log(2.0);
+const double PI = std::acos(-1.0);
+
+// A DigitArray of L digits; the storage past L+1 is filled with junk that
+// arydiv must not read.
+DigitArray digits(std::initializer_list<double> d, double expo, double sign = 1.0) {
+  DigitArray a;
+  a.v.fill(12345.0);
+  a[-1] = sign;
+  a[0] = 0.0;
+  int i = 1;
+  for (double x : d) a[i++] = x;
+  for (; i <= L; ++i) a[i] = 0.0;
+  a[L + 1] = expo;
+  return a;
+}
+
+const DigitArray one = digits({1}, 0);
+const DigitArray two = digits({2}, 0);
+const DigitArray minus_one = digits({1}, 0, -1.0);
+const DigitArray zero = digits({0}, 0);
+
+Complex div(const DigitArray& sr, const DigitArray& si, const DigitArray& dr,
+            const DigitArray& di, int lnpfq) {
+  Complex v(-99.0, -99.0);
+  arydiv(sr, si, dr, di, v, L, lnpfq, RADIX, NBITS);
+  return v;
+}
+
+TEST(Arydiv, DecadeCountsAre322And323) {
+  EXPECT_EQ(decade_passes(), 322);      // conv21's limit
+  EXPECT_EQ(decade_passes() + 1, 323);  // TENMAX
+}
+
+struct Case {
+  const char* what;
+  DigitArray sr, si, dr, di;
+  int lnpfq;
+  Complex want;
+  double tol;
+};
+
+TEST(Arydiv, ValuesAndLogarithms) {
+  const std::vector<Case> cases = {
+      {"1/1", one, zero, one, zero, 0, {1.0, 0.0}, 0.0},
+      {"ln(1/1)", one, zero, one, zero, 1, {0.0, 0.0}, 5e-16},
+      {"ln(2/1)", two, zero, one, zero, 1, {LN2, 0.0}, 1e-15},
+      {"-1/1", minus_one, zero, one, zero, 0, {-1.0, 0.0}, 1e-15},
+      {"ln(i/1)", zero, one, one, zero, 1, {0.0, PI / 2}, 1e-15},
+      {"1/i", one, zero, zero, one, 0, {0.0, -1.0}, 1e-15},
+      {"ln(1/i)", one, zero, zero, one, 1, {0.0, -PI / 2}, 1e-15},
+      {"(3+4i)/(1+2i)", digits({3}, 0), digits({4}, 0), one, two, 0, {2.2, -0.4}, 1e-14},
+      {"ln((3+4i)/(1+2i))", digits({3}, 0), digits({4}, 0), one, two, 1,
+       {0.80471895621705, -0.17985349979248}, 1e-13},
+      {"ln 2^2500", digits({1}, 100), zero, one, zero, 1, {2500 * LN2, 0.0}, 1e-11},
+      {"2^-225", digits({1}, -9), zero, one, zero, 0, {std::ldexp(1.0, -225), 0.0},
+       1e-13 * std::ldexp(1.0, -225)},
+      {"ln 2^-150", digits({1}, -6), zero, one, zero, 1, {-150 * LN2, 0.0}, 1e-12},
+      {"ln(0/1) is -inf", zero, zero, one, zero, 1,
+       {-std::numeric_limits<double>::infinity(), 0.0}, 0.0},
+      {"divisor sign and a 2^-1000 / 2^-1000 quotient", digits({1}, -40), zero,
+       digits({1}, -40, -1.0), zero, 0, {-1.0, 0.0}, 1e-13},
+  };
+  for (const auto& c : cases) {
+    const Complex v = div(c.sr, c.si, c.dr, c.di, c.lnpfq);
+    if (c.tol == 0.0) {
+      EXPECT_EQ(v.real(), c.want.real()) << c.what;
+      EXPECT_EQ(v.imag(), c.want.imag()) << c.what;
+    } else {
+      EXPECT_NEAR(v.real(), c.want.real(), c.tol) << c.what;
+      EXPECT_NEAR(v.imag(), c.want.imag(), c.tol) << c.what;
+    }
+  }
+}
+
+TEST(Arydiv, OnlyThreeDigitsAreReadThroughAPowerOfTen) {
+  // RADIX + 5 comes back to about 1e-15 relative, not exactly.
+  const Complex v = div(digits({1, 5}, 1), zero, one, zero, 0);
+  EXPECT_NEAR(v.real(), RADIX + 5, 1e-15 * 4 * RADIX);
+  EXPECT_EQ(v.imag(), 0.0);
+  // The fourth digit and beyond do not enter: 1 + 7/RADIX^3 reads as 1.
+  const Complex w = div(digits({1, 0, 0, 7}, 0), zero, digits({1, 0, 0, 0}, 0), zero, 0);
+  const Complex u = div(one, zero, one, zero, 0);
+  EXPECT_EQ(w, u);
+}
+
+TEST(Arydiv, ExponentFormOperandsInTheStorage) {
+  // A zero DigitArray becomes mantissa 0 with exponent -15 (the decimal
+  // exponent of RADIX^-2 truncated); one becomes about 1 * 10^0.
+  div(one, zero, one, zero, 0);
+  const EvalStorage& st = storage();
+  EXPECT_EQ(st.AE(2, 1), 0.0);
+  EXPECT_EQ(st.AE(2, 2), -15.0);
+  EXPECT_EQ(st.BE(2, 1), 0.0);
+  EXPECT_EQ(st.BE(2, 2), -15.0);
+  EXPECT_NEAR(st.AE(1, 1), 1.0, 1e-14);
+  EXPECT_EQ(st.AE(1, 2), 0.0);
+  EXPECT_NEAR(st.CE(1, 1), 1.0, 1e-14);
+}
+
+TEST(Arydiv, QuotientBeyondTheLimitStopsForTheValue) {
+  // 2^2500 is about 10^752.6, beyond conv21's 322.
+  testing::RecordCapture cap;
+  Complex v(-99.0, -99.0);
+  try {
+    arydiv(digits({1}, 100), zero, one, zero, v, L, 0, RADIX, NBITS);
+    ADD_FAILURE() << "no stop";
+  } catch (const Stop& s) {
+    EXPECT_FALSE(s.has_code());
+  }
+  const std::vector<std::string> want = {
+      " ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER",
+      " THAN THE MAXIMUM MACHINE EXPONENT 322",
+      " SUGGESTIONS:",
+      " 1) RE-RUN USING LNPFQ=1.",
+      " 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION",
+  };
+  EXPECT_EQ(cap.lines, want);
+  EXPECT_EQ(v, Complex(-99.0, -99.0));
+}
+
+TEST(Arydiv, QuotientPastTheDoubleRangeWithinTheLimitIsInfinite) {
+  // 2^1050 (about 10^316) is past the double range but within 322 decades.
+  testing::RecordCapture cap;
+  const Complex v = div(digits({1}, 42), zero, one, zero, 0);
+  EXPECT_TRUE(std::isinf(v.real()));
+  EXPECT_GT(v.real(), 0.0);
+  EXPECT_TRUE(cap.lines.empty());
+}
+
+TEST(Arydiv, LogarithmOfANegativeRealQuotientHasArgumentPi) {
+  // ln(-1) = i pi: the sign of a negative real quotient is kept in the
+  // argument, whichever operand carries it and however large it is.
+  const std::vector<Case> cases = {
+      {"-1/1", minus_one, zero, one, zero, 1, {0.0, PI}, 5e-16},
+      {"1/-1", one, zero, minus_one, zero, 1, {0.0, PI}, 5e-16},
+      {"-2/1", digits({2}, 0, -1.0), zero, one, zero, 1, {LN2, PI}, 1e-15},
+      {"-2^2500", digits({1}, 100, -1.0), zero, one, zero, 1, {2500 * LN2, PI}, 1e-11},
+      {"-2^-1000 (past the double range below)", digits({1}, -40, -1.0), zero, one, zero, 1,
+       {-1000 * LN2, PI}, 1e-11},
+      // A positive real quotient keeps exactly 0.
+      {"2/1", two, zero, one, zero, 1, {LN2, 0.0}, 1e-15},
+      {"-1/-1", minus_one, zero, minus_one, zero, 1, {0.0, 0.0}, 5e-16},
+  };
+  for (const auto& c : cases) {
+    const Complex v = div(c.sr, c.si, c.dr, c.di, c.lnpfq);
+    EXPECT_NEAR(v.real(), c.want.real(), c.tol) << c.what;
+    EXPECT_EQ(v.imag(), c.want.imag()) << c.what;
+  }
+  // The value itself is unchanged: -1.
+  EXPECT_NEAR(div(minus_one, zero, one, zero, 0).real(), -1.0, 1e-15);
+}
+
+TEST(Arydiv, RealPartDominatingBeyondTenmaxGivesTheArgumentOfItsSign) {
+  // Real part 2^2500 (10^752.6), imaginary part 2^-1250 (10^-376.3):
+  // dexp = 1129 > 323, so x is an infinity of the real part's sign and
+  // atan2 yields 0, pi or -pi.
+  const DigitArray big = digits({1}, 100);
+  const DigitArray big_neg = digits({1}, 100, -1.0);
+  const DigitArray tiny = digits({1}, -48);
+  const DigitArray tiny_neg = digits({1}, -48, -1.0);
+  const double re = 2500 * LN2;
+  const std::vector<Case> cases = {
+      {"+big + i tiny", big, tiny, one, zero, 1, {re, 0.0}, 1e-11},
+      {"+big - i tiny", big, tiny_neg, one, zero, 1, {re, -0.0}, 1e-11},
+      {"-big + i tiny", big_neg, tiny, one, zero, 1, {re, PI}, 1e-11},
+      {"-big - i tiny", big_neg, tiny_neg, one, zero, 1, {re, -PI}, 1e-11},
+  };
+  for (const auto& c : cases) {
+    const Complex v = div(c.sr, c.si, c.dr, c.di, c.lnpfq);
+    EXPECT_GT(storage().CE(1, 2) - storage().CE(2, 2), 323.0) << c.what;
+    EXPECT_NEAR(v.real(), c.want.real(), c.tol) << c.what;
+    EXPECT_EQ(v.imag(), c.want.imag()) << c.what;
+    EXPECT_EQ(std::signbit(v.imag()), std::signbit(c.want.imag())) << c.what;
+  }
+}
+
+TEST(Arydiv, ImaginaryPartDominatingBeyondTenmaxGivesHalfPi) {
+  // dexp < -323: x = 0, so the argument is +-pi/2.
+  const Complex v = div(digits({1}, -48, -1.0), digits({1}, 100), one, zero, 1);
+  EXPECT_NEAR(v.real(), 2500 * LN2, 1e-11);
+  EXPECT_EQ(v.imag(), PI / 2);
+  const Complex w = div(digits({1}, -48), digits({1}, 100, -1.0), one, zero, 1);
+  EXPECT_EQ(w.imag(), -PI / 2);
+}
+
+TEST(Arydiv, OperandsAreNotChanged) {
+  DigitArray sr = digits({3, 1, 4}, 2), si = digits({1, 5}, -1, -1.0);
+  DigitArray dr = digits({2, 7}, 0), di = digits({1}, 1);
+  const DigitArray sr0 = sr, si0 = si, dr0 = dr, di0 = di;
+  Complex v;
+  arydiv(sr, si, dr, di, v, L, 1, RADIX, NBITS);
+  arydiv(sr, si, dr, di, v, L, 0, RADIX, NBITS);
+  EXPECT_EQ(sr.v, sr0.v);
+  EXPECT_EQ(si.v, si0.v);
+  EXPECT_EQ(dr.v, dr0.v);
+  EXPECT_EQ(di.v, di0.v);
+}
+
+TEST(Arydiv, LogarithmAgreesWithTheValue) {
+  // Within the double range, exp of the logarithm is the value itself.
+  const std::vector<std::vector<DigitArray>> ops = {
+      {digits({3, 1, 4}, 2), digits({1, 5}, -1, -1.0), digits({2, 7}, 0), digits({1}, 1)},
+      {digits({9, 0, 1}, -1, -1.0), digits({0}, 0), digits({5}, 1), digits({4, 4}, 1, -1.0)},
+      {digits({7}, 3, -1.0), digits({2}, 3, -1.0), digits({1}, -2), digits({3}, -2)},
+  };
+  for (const auto& o : ops) {
+    const Complex v = div(o[0], o[1], o[2], o[3], 0);
+    const Complex lv = div(o[0], o[1], o[2], o[3], 1);
+    const Complex back = std::exp(lv);
+    EXPECT_NEAR(back.real(), v.real(), 1e-13 * std::abs(v));
+    EXPECT_NEAR(back.imag(), v.imag(), 1e-13 * std::abs(v));
+  }
+}
+
+}  // namespace
+}  // namespace kestrom
