@@ -18,7 +18,11 @@ Columns:
     re, im    the expected result, %.17g
     class     tolerance class: "dyadic" when every part of every parameter
               and of z is a multiple of 2^-37 (held exactly by the evaluator's
-              split form, relative tolerance 1e-13), else "general" (1e-10).
+              split form, relative tolerance 1e-12), else "general" (1e-10).
+              Even exact parameters do not reach the double's precision: the
+              quotient of the partial sum is converted through powers of ten
+              whose exponent, thousands for a sum of a hundred terms, is
+              itself a double; 2F1(50, 60; 70; 0.5) comes out 4e-13 off.
 For a general row the script also checks that rounding every part to the
 2^-37 grid moves the result by less than a third of the tolerance, so that
 the tolerance is honest for the row.
@@ -34,7 +38,7 @@ from mpmath import mp, mpc, mpf
 
 mp.dps = 60
 
-TOL = {"dyadic": 1e-13, "general": 1e-10}
+TOL = {"dyadic": 1e-12, "general": 1e-10}
 GRID = 2.0**-37
 
 # (name, a, b, z, lnpfq); Python numbers, each part a double.

@@ -17,7 +17,7 @@ constexpr int EXIT_STOPPED = 1;
 constexpr int EXIT_USAGE = 2;
 
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "kestrom: %s (see kestrom --help)\n", message.c_str());
+  std::fprintf(stderr, "kestrom: %s; see kestrom --help\n", message.c_str());
   return EXIT_USAGE;
 }
 
