@@ -150,6 +150,50 @@ std::vector<Family> families() {
          pr.lnpfq = 1;
          return pr;
        }},
+      {"near-singular parameters",
+       [](Rng& g, int k) {
+         const double sign = g.coin() ? 1.0 : -1.0;
+         Problem pr;
+         switch (k % 6) {
+           case 0: {  // a numerator parameter next to -n: the terms dip and rise
+             pr = make(g, 1, 1, 0, 1, 0.5, 5, 0, 50, k % 4 == 0);
+             pr.a[0] = -g.integer(1, 8) + sign * std::round(g.uniform(1, 100)) * 1e-4;
+             break;
+           }
+           case 1: {  // a denominator parameter next to a pole
+             pr = make(g, 1, 1, -3, 3, 0, 1, 0, 10, k % 4 == 1);
+             pr.b[0] = -g.integer(0, 6) + sign * r4(g.uniform(1e-3, 0.05));
+             break;
+           }
+           case 2: {  // 2F1 near the unit circle with c - a - b next to an integer
+             pr = make(g, 2, 1, -2, 2, 0, 1, 0.9001, 1, k % 4 == 2);
+             const double delta = std::pow(10.0, -g.uniform(1, 8));
+             pr.b[0] = pr.a[0] + pr.a[1] + static_cast<double>(g.integer(-2, 2)) + sign * delta;
+             break;
+           }
+           case 3: {  // 2F1 at z = 1 with Re(c - a - b) > 0
+             pr = make(g, 2, 1, -2, 2, 0, 1, 0, 0, false);
+             pr.b[0] = pr.a[0] + pr.a[1] + r4(g.uniform(0.2, 4));
+             pr.z = 1.0;
+             break;
+           }
+           case 4: {  // a part too small for the split form
+             pr = make(g, 1, 1, 0.1, 3, 0.5, 4, 0, 20, true);
+             if (g.coin()) {
+               pr.a[0].imag(r4(g.uniform(1, 9)) * 1e-13);
+             } else {
+               pr.z.imag(r4(g.uniform(1, 9)) * 1e-13);
+             }
+             break;
+           }
+           default: {  // a denominator parameter next to zero
+             pr = make(g, g.integer(0, 2), 2, 0.1, 3, 0.5, 4, 1, 30, false);
+             pr.b[0] = sign * std::pow(10.0, -g.uniform(2, 9));
+             break;
+           }
+         }
+         return pr;
+       }},
   };
 }
 
@@ -360,7 +404,7 @@ int main(int argc, char** argv) {
       gain_naive.push_back(digits(c->ours.err) - digits(c->naive.err));
       if (returned(c->arb)) gain_arb.push_back(digits(c->ours.err) - digits(c->arb.err));
     }
-    std::cout << "| " << names[g] << " | " << cs.size() << " | " << e(om) << " | " << e(ow)
+    std::cout << "| " << kb::md(names[g]) << " | " << cs.size() << " | " << e(om) << " | " << e(ow)
               << " | " << e(am) << " | " << e(aw) << " | " << e(bm) << " | " << e(bw) << " | "
               << e(nm) << " | " << f1(median(gain_naive)) << " | " << f1(median(gain_arb))
               << " |\n";
@@ -376,7 +420,7 @@ int main(int argc, char** argv) {
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const auto& cs = groups[g];
     Count o = count(cs, ours), a = count(cs, arb), b = count(cs, boost);
-    std::cout << "| " << names[g] << " | " << o.silent << " | " << o.warned << " | " << o.stopped
+    std::cout << "| " << kb::md(names[g]) << " | " << o.silent << " | " << o.warned << " | " << o.stopped
               << " | " << a.silent << " | " << a.failed << " | " << b.n << " | " << b.silent
               << " | " << b.failed << " |\n";
   }
@@ -390,8 +434,8 @@ int main(int argc, char** argv) {
     std::cout << "| family | call | rel. error | note |\n|---|---|--:|---|\n";
     for (const Call* c : rows) {
       const Outcome& o = pick(*c);
-      std::cout << "| " << c->family << " | `" << kb::describe(c->problem) << "` | " << e(o.err)
-                << " | " << o.note << " |\n";
+      std::cout << "| " << kb::md(c->family) << " | `" << kb::md(kb::describe(c->problem)) << "` | "
+                << e(o.err) << " | " << kb::md(o.note) << " |\n";
     }
   };
   listing("Our silent failures", ours, [](const Outcome& o) { return silent(o); });

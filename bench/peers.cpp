@@ -1,5 +1,12 @@
 #include "peers.hpp"
 
+// Before the system headers: <signal.h> defines a macro NSIG.
+#ifndef KESTROM_BENCH_PEERS_ONLY
+#include "common/io.hpp"
+#include "common/stop.hpp"
+#include "evaluator/pfq.hpp"
+#endif
+
 #include <acb.h>
 #include <acb_hypgeom.h>
 #include <arb_fpwrap.h>
@@ -12,11 +19,6 @@
 #include <exception>
 #include <numbers>
 
-#ifndef KESTROM_BENCH_PEERS_ONLY
-#include "common/io.hpp"
-#include "common/stop.hpp"
-#include "evaluator/pfq.hpp"
-#endif
 
 namespace kestrom::bench {
 

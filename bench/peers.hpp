@@ -25,6 +25,12 @@ struct Problem {
 // "2F1(0.5, 1; 1.5; 0.5)"; with " [ln]" when the logarithm is asked for.
 std::string describe(const Problem& p);
 
+// A Markdown table cell: '|' escaped.
+inline std::string md(std::string s) {
+  for (std::size_t i = 0; (i = s.find('|', i)) != std::string::npos; i += 2) s.replace(i, 1, "\\|");
+  return s;
+}
+
 // Every parameter and z real.
 bool is_real(const Problem& p);
 
