@@ -33,19 +33,10 @@ double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, cons
 
 }  // namespace
 
-void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
-                  HyperCall& c) {
-  const int requested = NSIG;
-  NSIG = std::min(NSIG, c.MACHDIG);
-  c.NSIG = NSIG;
-  c.TOL = std::pow(CONSTS.TEN, -NSIG);
-
-  const int KMAX = ipremax(A, B, c.IP, c.IQ, Z, c.NLAST);
-  const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, Z, KMAX);
-
+std::int64_t digit_count(double LNTMAX, int NSIG, int MACHDIG, int NTERMS) {
   // The decimal exponent of the largest term, held within a range where
-  // the digit count below cannot overflow: far above it L reaches 777
-  // anyway, far below it L is the least count. NaN counts as too large.
+  // the count cannot overflow: far above it L reaches 777 anyway, far below
+  // it L is the least count. NaN counts as too large.
   constexpr double BIG = 1.0e15;
   const double d = std::log10(std::exp(CONSTS.ONE)) * LNTMAX;
   std::int64_t DEXP;
@@ -56,9 +47,22 @@ void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTER
   } else {
     DEXP = static_cast<std::int64_t>(d);
   }
-  const std::int64_t L0 = (2 * (3 * DEXP) + NSIG) / c.MACHDIG + 2;
+  const std::int64_t L0 = (2 * (3 * DEXP) + NSIG) / MACHDIG + 2;
   std::int64_t L = std::max<std::int64_t>(L0, 5);
-  L = std::max<std::int64_t>(L, NTERMS);
+  return std::max<std::int64_t>(L, NTERMS);
+}
+
+void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
+                  HyperCall& c) {
+  const int requested = NSIG;
+  NSIG = std::min(NSIG, c.MACHDIG);
+  c.NSIG = NSIG;
+  c.TOL = std::pow(CONSTS.TEN, -static_cast<double>(NSIG));
+
+  const int KMAX = ipremax(A, B, c.IP, c.IQ, Z, c.NLAST);
+  const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, Z, KMAX);
+
+  const std::int64_t L = digit_count(LNTMAX, NSIG, c.MACHDIG, NTERMS);
   if (L > LMAX) digit_count_error();
   c.L = static_cast<int>(L);
 

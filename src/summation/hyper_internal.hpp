@@ -40,6 +40,10 @@ void split_part(double x, double PSCALE, double RADIX, double& high, double& low
 bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
                  HyperCall& c, Complex& early);
 
+// The digit count L for a largest term of modulus e^LNTMAX; 777 or more
+// means too many digits.
+std::int64_t digit_count(double LNTMAX, int NSIG, int MACHDIG, int NTERMS);
+
 // Digit count: reduces NSIG (also in the caller's variable), sets TOL and L.
 void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
                   HyperCall& c);

@@ -1,0 +1,227 @@
+// The set-up of hyper: split form, "SET TO ZERO" warnings, screening of the
+// parameters, and the refusal of more than ten parameters.
+// The evaluator's headers first (see hyper_support.hpp).
+#include "summation/hyper_support.hpp"
+#include "common/storage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kestrom {
+namespace {
+
+using testing::Call;
+using testing::Outcome;
+using testing::Records;
+using testing::run;
+
+constexpr double RADIX = 33554432.0;  // 2^25
+constexpr double PSCALE = 4096.0;     // 2^12
+
+TEST(HyperSplit, HighAndLowParts) {
+  struct Case {
+    double x, high, low;
+  };
+  const double t38 = std::ldexp(1.0, -38);
+  const std::vector<Case> cases = {
+      {1.0, 4096, 0},
+      {-1.5, -6144, 0},
+      {0.1, 409, 20132659},      // 409.6: (0.6 + 2^-45) * 2^25 rounds down
+      {-0.1, -409, -20132659},
+      {1e-12, 0, 0},             // below 2^-38: both parts zero
+      {t38 * 0.99, 0, 0},
+      {t38, 0, 1},               // exactly half a unit of the low part rounds away from zero
+      {-t38, 0, -1},
+      {-2 + 1e-13, -8191, -RADIX},  // the split parts of -2 exactly
+      {-2 - 1e-13, -8192, 0},
+      {1e-20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    double high = -99, low = -99;
+    detail::split_part(c.x, PSCALE, RADIX, high, low);
+    EXPECT_EQ(high, c.high) << c.x;
+    EXPECT_EQ(low, c.low) << c.x;
+  }
+}
+
+// Which parts warn, in which order, and what the caller's Z becomes.
+TEST(HyperSetup, WarningsForPartsSetToZero) {
+  struct Case {
+    const char* what;
+    Call call;
+    Records records;
+    Complex z_after;
+  };
+  const std::vector<Case> cases = {
+      {"every kind, in order A, B, z",
+       {{{0.5, 1e-13}, {1e-12, 1.0}}, {{1e-13, 2.0}, {3.0, 1e-20}}, {1e-13, 0.5}},
+       {" WARNING - IMAG PART OF A( 1) WAS SET TO ZERO",
+        " WARNING - REAL PART OF A( 2) WAS SET TO ZERO",
+        " WARNING - REAL PART OF B( 1) WAS SET TO ZERO",
+        " WARNING - IMAG PART OF B( 2) WAS SET TO ZERO",
+        "  WARNING - REAL PART OF Z WAS SET TO ZERO"},
+       {0.0, 0.5}},
+      {"both parts of z", {{}, {}, {1e-13, -1e-14}},
+       {"  WARNING - REAL PART OF Z WAS SET TO ZERO",
+        "  WARNING - IMAG PART OF Z WAS SET TO ZERO"},
+       {0.0, 0.0}},
+      {"imaginary part of z only", {{}, {}, {0.5, 1e-13}},
+       {"  WARNING - IMAG PART OF Z WAS SET TO ZERO"}, {0.5, 0.0}},
+      {"a negative zero is no part set to zero",
+       {std::vector<Complex>(9, Complex(1.0, -0.0)), std::vector<Complex>(9, Complex(-0.0, 1.0)),
+        {0.25, 0.0}},
+       {}, {0.25, 0.0}},
+      {"index 10 in two columns",
+       {{1, 1, 1, 1, 1, 1, 1, 1, 1, {1.0, 3e-12}}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, {0.25, 0.0}},
+       {" WARNING - IMAG PART OF A(10) WAS SET TO ZERO"}, {0.25, 0.0}},
+      {"at the threshold nothing is lost", {{{std::ldexp(1.0, -38), 1.0}}, {}, {0.5, 0.0}},
+       {}, {0.5, 0.0}},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run(c.call);
+    EXPECT_FALSE(o.stopped) << c.what;
+    EXPECT_EQ(o.records, c.records) << c.what;
+    EXPECT_EQ(o.z_after, c.z_after) << c.what;
+  }
+}
+
+TEST(HyperSetup, ZeroedPartsAreSummedAsZero) {
+  // 2F2(0.5 + 1e-13i, 1e-12 + i; 1e-13 + 2i, 3 + 1e-20i; 1e-13 + 0.5i) is summed
+  // as 2F2(0.5, i; 2i, 3; 0.5i).
+  const Outcome o = run({{{0.5, 1e-13}, {1e-12, 1.0}}, {{1e-13, 2.0}, {3.0, 1e-20}}, {1e-13, 0.5}});
+  EXPECT_LT(testing::rel_err(o.value, testing::mpmath_value("2F2 zeroed parts")), 1e-13);
+}
+
+// The screening of A and B: the value, or the error and the stop.
+TEST(HyperSetup, ScreeningOfParameters) {
+  struct Case {
+    const char* what;
+    Call call;
+    Records records;
+    bool stopped;
+    Complex value;  // checked when not stopped and not NaN
+  };
+  const Complex nan(NAN, NAN);
+  const std::vector<Case> cases = {
+      {"a zero numerator parameter, LNPFQ 0", {{0.0, 2.0}, {1.5}, {0.5, 0.0}, 0}, {}, false, {1, 0}},
+      {"a zero numerator parameter, LNPFQ 1", {{0.0, 2.0}, {1.5}, {0.5, 0.0}, 1}, {}, false, {0, 0}},
+      {"a zero numerator parameter hides a zero denominator", {{0.0}, {0.0}, {0.5, 0.0}}, {}, false,
+       {1, 0}},
+      {"a(1) = 1e-12 warns and makes the series 1", {{1e-12}, {}, {0.5, 0.0}},
+       {" WARNING - REAL PART OF A( 1) WAS SET TO ZERO"}, false, {1, 0}},
+      {"a zero parameter returns before the later ones are checked", {{2.0, 0.0}, {-4.0}, {0.5, 0.0}},
+       {}, false, {1, 0}},
+      {"NLAST = 3 reaches b = -2", {{-3.0, 0.5}, {-2.0}, {0.5, 0.0}},
+       {" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"}, true, nan},
+      {"NLAST = 3 reaches b = -3 (equality counts)", {{-3.0, 0.5}, {-3.0}, {0.5, 0.0}},
+       {" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"}, true, nan},
+      {"NLAST = 3 ends before b = -5", {{-3.0, 0.5}, {-5.0}, {0.5, 0.0}}, {}, false,
+       testing::mpmath_value("2F1 b=-5 terminating")},
+      {"the least NLAST counts", {{-4.0, -2.0}, {-3.0}, {0.5, 0.0}}, {}, false,
+       {1.0 + (-4.0 * -2.0 / -3.0) * 0.5 + (-4.0 * -3.0 * -2.0 * -1.0) / (-3.0 * -2.0 * 2.0) * 0.25,
+        0.0}},
+      {"b = -2 without a terminating numerator", {{1.0}, {-2.0}, {0.5, 0.0}},
+       {" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"}, true, nan},
+      {"the second denominator parameter", {{1.0}, {1.5, -7.0}, {0.5, 0.0}},
+       {" ERROR - ARGUMENT B( 2) WAS A NEGATIVE INTEGER"}, true, nan},
+      {"b = 0", {{1.0}, {0.0}, {0.5, 0.0}}, {" ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO"}, true, nan},
+      {"b = 1e-13 warns, then is zero", {{1.0}, {1e-13}, {0.5, 0.0}},
+       {" WARNING - REAL PART OF B( 1) WAS SET TO ZERO", " ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO"},
+       true, nan},
+      {"b = -2 + 1e-20i warns, then counts as -2", {{1.0}, {{-2.0, 1e-20}}, {0.5, 0.0}},
+       {" WARNING - IMAG PART OF B( 1) WAS SET TO ZERO",
+        " ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"},
+       true, nan},
+      {"b = -2 + 1e-10i is no integer", {{-2.0}, {{-2.0, 1e-10}}, {0.5, 0.0}}, {}, false, nan},
+      {"a = -2.5 does not end the series", {{-2.5}, {1.0}, {0.5, 0.0}}, {}, false,
+       testing::mpmath_value("1F1 a=-2.5")},
+      {"a = -2 + 1e-20i warns and ends the series after term 2", {{{-2.0, 1e-20}, 1.0}, {1.0}, {0.5, 0.0}},
+       {" WARNING - IMAG PART OF A( 1) WAS SET TO ZERO"}, false, {0.25, 0.0}},
+      {"a value within 1e-15 of -2 counts as -2", {{-2.0 + 4e-16}, {-1.0 - 4e-16}, {0.5, 0.0}},
+       {" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"}, true, nan},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run(c.call);
+    EXPECT_EQ(o.stopped, c.stopped) << c.what;
+    EXPECT_EQ(o.records, c.records) << c.what;
+    if (!c.stopped && !std::isnan(c.value.real())) {
+      EXPECT_LT(testing::rel_err(o.value, c.value), 1e-13) << c.what << ": " << o.value;
+    }
+  }
+}
+
+// The loop multiplies by the split parts: a value whose split parts are
+// those of a negative whole number is judged as that number.
+TEST(HyperSetup, SplitPartsOfAWholeNumberCountAsThatNumber) {
+  // -2 + 1e-13 is more than 1e-15 from -2, but its split parts are those of -2.
+  Outcome o = run({{1.0}, {-2.0 + 1e-13}, {0.5, 0.0}});
+  EXPECT_TRUE(o.stopped);
+  EXPECT_EQ(o.records, Records{" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"});
+
+  // As a numerator parameter it ends the series after term 2: 2F1(-2, 1; 1; 0.5).
+  o = run({{-2.0 + 1e-13, 1.0}, {1.0}, {0.5, 0.0}});
+  EXPECT_FALSE(o.stopped);
+  EXPECT_EQ(o.value, Complex(0.25, 0.0));
+
+  // And it ends the series before b = -3.
+  o = run({{-2.0 + 1e-13, 1.0}, {-3.0}, {0.5, 0.0}});
+  EXPECT_FALSE(o.stopped);
+  EXPECT_TRUE(o.records.empty());
+  EXPECT_LT(testing::rel_err(o.value, {1.0 + 1.0 / 3.0 + 1.0 / 12.0, 0.0}),
+            1e-15);
+}
+
+// NLAST and the integer test hold indices beyond 32 bits.
+TEST(HyperSetup, IntegerTestInSixtyFourBits) {
+  const Records negative{" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"};
+  const Records exact_range{" ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC"};
+  struct Case {
+    const char* what;
+    Call call;
+    Records records;
+  };
+  const std::vector<Case> cases = {
+      {"NLAST = 3e9 reaches b = -2", {{-3e9}, {-2.0}, {0.5, 0.0}}, negative},
+      {"NLAST = 3e9 reaches b = -2999999999", {{-3e9}, {-2999999999.0}, {0.5, 0.0}}, negative},
+      {"NLAST = 3e9 ends before b = -3000000001", {{-3e9}, {-3000000001.0}, {0.5, 0.0}}, exact_range},
+      {"b = -2^32 - 2 is not b = -2", {{-3.0}, {-4294967298.0}, {0.5, 0.0}}, exact_range},
+      {"b = -3e9 without a terminating numerator", {{1.0}, {-3e9}, {0.5, 0.0}}, negative},
+      {"b = -1e30", {{1.0}, {-1e30}, {0.5, 0.0}}, negative},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run(c.call);
+    EXPECT_TRUE(o.stopped) << c.what;
+    EXPECT_EQ(o.records, c.records) << c.what;
+  }
+}
+
+TEST(HyperSetup, MoreThanTenParametersAreRefusedBeforeAnyTableIsWritten) {
+  const Records refusal{" ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10"};
+  const std::vector<Complex> eleven(11, Complex(2.0, 0.0));
+  struct Case {
+    int ip, iq;
+  };
+  for (const Case& c : std::vector<Case>{{11, 0}, {0, 11}, {-1, 0}, {0, -1}, {11, 11}}) {
+    HyperStorage& h = storage().hyper;
+    h.AR[1] = 123.0;
+    h.CR[1] = 456.0;
+    testing::RecordCapture cap;
+    Complex z(0.5, 0.0);
+    int nsig = 15;
+    EXPECT_THROW(hyper(eleven.data(), eleven.data(), c.ip, c.iq, z, 0, 0, nsig), Stop);
+    EXPECT_EQ(cap.lines, refusal) << c.ip << " " << c.iq;
+    EXPECT_EQ(h.AR[1], 123.0);
+    EXPECT_EQ(h.CR[1], 456.0);
+  }
+  // Ten of each are summed.
+  const std::vector<Complex> ten(10, Complex(2.0, 0.0));
+  const Outcome o = run({ten, ten, {0.5, 0.0}});
+  EXPECT_FALSE(o.stopped);
+  EXPECT_LT(testing::rel_err(o.value, {std::exp(0.5), 0.0}), 1e-14);
+}
+
+}  // namespace
+}  // namespace kestrom

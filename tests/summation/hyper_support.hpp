@@ -1,0 +1,105 @@
+// Runs one call of hyper or pfq with its records captured, and looks up the
+// mpmath values of tests/data/hyper_values.csv.
+//
+// The evaluator's headers come first: <signal.h>, which gtest brings in,
+// defines a macro NSIG that would replace their parameter name.
+#pragma once
+
+#include "common/stop.hpp"
+#include "common/types.hpp"
+#include "evaluator/pfq.hpp"
+#include "summation/hyper.hpp"
+#include "summation/hyper_internal.hpp"
+#include "support/records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kestrom::testing {
+
+struct Call {
+  std::vector<Complex> a;
+  std::vector<Complex> b;
+  Complex z;
+  int lnpfq = 0;
+  int nterms = 0;
+  int nsig = 15;
+};
+
+struct Outcome {
+  Complex value;
+  bool stopped = false;
+  std::vector<std::string> records;
+  Complex z_after;     // the caller's Z after the call
+  int nsig_after = 0;  // the caller's NSIG after the call
+};
+
+enum class Entry { hyper, pfq };
+
+inline Outcome run(const Call& c, Entry entry = Entry::hyper) {
+  Outcome o;
+  RecordCapture cap;
+  Complex z = c.z;
+  int nsig = c.nsig;
+  const int ip = static_cast<int>(c.a.size());
+  const int iq = static_cast<int>(c.b.size());
+  try {
+    o.value = entry == Entry::hyper
+                  ? hyper(c.a.data(), c.b.data(), ip, iq, z, c.lnpfq, c.nterms, nsig)
+                  : pfq(c.a.data(), c.b.data(), ip, iq, z, c.lnpfq, c.nterms, nsig);
+  } catch (const Stop& s) {
+    o.stopped = true;
+    EXPECT_FALSE(s.has_code());
+  }
+  o.records = cap.lines;
+  o.z_after = z;
+  o.nsig_after = nsig;
+  return o;
+}
+
+// Relative distance of a complex value from the expected one.
+inline double rel_err(Complex got, Complex want) {
+  const double scale = std::abs(want);
+  return scale == 0.0 ? std::abs(got) : std::abs(got - want) / scale;
+}
+
+// Distance of two logarithms: the real parts relative to the modulus of the
+// expected one (or absolutely below 1), the imaginary parts modulo 2 pi.
+inline double log_err(Complex got, Complex want) {
+  double d_im = std::remainder(got.imag() - want.imag(), 2.0 * std::numbers::pi);
+  return std::abs(Complex(got.real() - want.real(), d_im)) / std::max(1.0, std::abs(want));
+}
+
+// The value named `name` in tests/data/hyper_values.csv.
+inline Complex mpmath_value(const std::string& name) {
+  static const std::map<std::string, Complex> table = [] {
+    std::map<std::string, Complex> t;
+    std::ifstream in(std::string(KESTROM_SOURCE_DIR) + "/tests/data/hyper_values.csv");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#' || line.rfind("name,", 0) == 0) continue;
+      std::stringstream ss(line);
+      std::string key, re, im;
+      std::getline(ss, key, ',');
+      std::getline(ss, re, ',');
+      std::getline(ss, im, ',');
+      t[key] = Complex(std::stod(re), std::stod(im));
+    }
+    return t;
+  }();
+  const auto it = table.find(name);
+  EXPECT_NE(it, table.end()) << "no mpmath value named " << name;
+  return it == table.end() ? Complex(NAN, NAN) : it->second;
+}
+
+using Records = std::vector<std::string>;
+
+}  // namespace kestrom::testing
