@@ -4,4 +4,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKESTROM_BUILD_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)"
+cmake --build build/release -j"$(nproc)" --target kestrom_tool
+
+kestrom=build/release/tools/kestrom
+# Shows the command as it would be typed, then runs it.
+run() {
+  local shown="\$ kestrom" a
+  for a in "$@"; do
+    case "$a" in
+      --*) shown+=" $a" ;;
+      *) shown+=" \"$a\"" ;;
+    esac
+  done
+  echo "$shown"
+  "$kestrom" "$@"
+}
+
+echo "2F1(0.5, 1; 2; 0.5+0.2i):"
+run --a "0.5, 1" --b "2" --z "0.5+0.2i"
+echo
+echo "ln 1F1(1; 2; 800), beyond the range of a double:"
+run --a 1 --b 2 --z 800 --log
+echo
+echo "kestrom --help tells the rest."
