@@ -12,8 +12,11 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
             std::int64_t NLAST) {
   constexpr int ILAST = 100000;
   // A terminating series has no terms past NLAST: stop the search there.
+  // Beyond ILAST the search ends at ILAST instead of failing.
   int stop_at = ILAST + 1;
-  if (NLAST >= 0) stop_at = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(NLAST, 3), ILAST));
+  if (NLAST >= 0) {
+    stop_at = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(NLAST, 3), ILAST));
+  }
 
   const double log10e = std::log10(std::exp(CONSTS.ONE));
   const double lnz = std::log(Z).real();

@@ -81,8 +81,8 @@ TEST(Conv12, NormalisesAcrossTheWholeDoubleRange) {
       ASSERT_LT(std::abs(m), 10.0) << x;
       ASSERT_EQ(e, std::trunc(e));
       // Compare m with x * 10^-e in long double, away from the double range.
-      const long double back =
-          static_cast<long double>(part == 1 ? x : -x) / std::pow(10.0L, static_cast<long double>(e));
+      const long double value = part == 1 ? x : -x;
+      const long double back = value / std::pow(10.0L, static_cast<long double>(e));
       ASSERT_NEAR(static_cast<long double>(m), back, 1e-12L * std::abs(back)) << x;
     }
   }
