@@ -15,10 +15,12 @@ namespace kestrom::testing {
 // Filled into every element a test does not set: an operation must leave
 // the elements beyond L+1 alone.
 inline constexpr double SENTINEL = -4242.125;
+// The same for work arrays, so that a copy between arrays beyond L+1 shows.
+inline constexpr double WORK_SENTINEL = 4343.375;
 
-inline DigitArray blank() {
+inline DigitArray blank(double fill = SENTINEL) {
   DigitArray a;
-  a.v.fill(SENTINEL);
+  a.v.fill(fill);
   return a;
 }
 
@@ -36,7 +38,7 @@ inline DigitArray make(double sign, std::initializer_list<double> digits, double
 
 // Work arrays start with junk inside -1..L+1: no operation may rely on them.
 inline DigitArray junk(int L) {
-  DigitArray a = blank();
+  DigitArray a = blank(WORK_SENTINEL);
   for (int i = -1; i <= L + 1; ++i) a[i] = 1000.0 + 7.0 * i;
   return a;
 }
@@ -59,8 +61,12 @@ inline ::testing::AssertionResult same_digits(const DigitArray& got, const Digit
 }
 
 inline ::testing::AssertionResult untouched_beyond(const DigitArray& a, int L) {
-  for (int i = L + 2; i < DIGIT_STORAGE - 1; ++i) {
-    if (!(a[i] == SENTINEL)) return ::testing::AssertionFailure() << "element " << i << " written";
+  const double fill = a[L + 2];
+  if (fill != SENTINEL && fill != WORK_SENTINEL) {
+    return ::testing::AssertionFailure() << "element " << L + 2 << " written";
+  }
+  for (int i = L + 3; i < DIGIT_STORAGE - 1; ++i) {
+    if (!(a[i] == fill)) return ::testing::AssertionFailure() << "element " << i << " written";
   }
   return ::testing::AssertionSuccess();
 }
