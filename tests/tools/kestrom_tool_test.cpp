@@ -113,6 +113,13 @@ TEST(KestromTool, ReportsEachKindOfStop) {
        1,
        {"  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT"},
        stopped},
+      {"a stop with a stop code: ln Gamma(200) beyond the exponential in the 2F1 continuation",
+       {"--a", "0.5 1", "--b", "200", "--z", "0.95"},
+       "",
+       1,
+       {" ***** ERROR IN SUBROUTINE CGAMMA *****",
+        " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF RANGE."},
+       "kestrom: evaluation stopped with stop code 010802\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }
