@@ -1,4 +1,5 @@
 // The evaluator's entry point.
+// (Public headers name the precision argument nsig: <signal.h> defines NSIG as a macro.)
 #pragma once
 
 #include "common/types.hpp"
@@ -8,10 +9,10 @@ namespace kestrom {
 // pFq(A; B; Z) (LNPFQ = 0) or its natural logarithm (LNPFQ = 1). Throws
 // kestrom::Stop after writing its records when the evaluation cannot go on.
 Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
-            int NTERMS, int& NSIG);
+            int NTERMS, int& nsig);
 
 // The continuation of 2F1 through 1 - z, for 0.9 < |z| <= 1 and LNPFQ = 0.
 Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
-                         int LNPFQ, int NTERMS, int& NSIG);
+                         int LNPFQ, int NTERMS, int& nsig);
 
 }  // namespace kestrom

@@ -7,8 +7,8 @@ namespace kestrom {
 
 // Sums pFq(A; B; Z) in DigitArray arithmetic; returns the value (LNPFQ = 0)
 // or its natural logarithm (LNPFQ = 1). A part of Z set to zero and the
-// reduction of NSIG are written back to the caller's variables.
+// reduction of nsig are written back to the caller's variables.
 Complex hyper(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
-              int NTERMS, int& NSIG);
+              int NTERMS, int& nsig);
 
 }  // namespace kestrom
