@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "common/consts.hpp"
 #include "digits/digits.hpp"
@@ -23,10 +24,17 @@ void armult(const DigitArray& X, double c, DigitArray& Y, DigitArray& W, int L, 
   } else {
     // One pass from the last digit up; each carry lands in W(i-1), still 0,
     // and joins the next product. The carry out of digit 1 stays in W(0).
+    // For a power-of-two RADIX the quotient v / RADIX is exactly v times
+    // its reciprocal; the truncation of a nonnegative whole quotient below
+    // 2^53 is exact through a 64-bit integer.
+    int radix_exp = 0;
+    const bool pow2 = std::frexp(RADIX, &radix_exp) == HALF;
+    const double inv = ONE / RADIX;
     for (int i = L; i >= 1; --i) {
       const double v = X[i] * ac + W[i];
       if (v >= RADIX) {
-        const double carry = std::trunc(v / RADIX);
+        const double q = pow2 ? v * inv : v / RADIX;
+        const double carry = static_cast<double>(static_cast<std::int64_t>(q));
         W[i - 1] = carry;
         W[i] = v - carry * RADIX;
       } else {
