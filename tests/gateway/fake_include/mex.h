@@ -1,0 +1,3 @@
+// The substitute host interface, under the name the binding includes.
+#pragma once
+#include "gateway/fake_mex.hpp"

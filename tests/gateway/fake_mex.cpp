@@ -1,0 +1,132 @@
+#include "gateway/fake_mex.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "common/io.hpp"
+
+namespace {
+
+std::vector<std::unique_ptr<mxArray>>& created() {
+  static std::vector<std::unique_ptr<mxArray>> arrays;
+  return arrays;
+}
+
+std::string vformat(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int size = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, args);
+  return text;
+}
+
+mwSize count(const mxArray* a) {
+  mwSize n = 1;
+  for (mwSize d : a->dims) n *= d;
+  return n;
+}
+
+bool sink_alive() {
+  kestrom::RecordSink sink = kestrom::set_unit6_sink({});
+  const bool alive = static_cast<bool>(sink);
+  kestrom::set_unit6_sink(std::move(sink));
+  return alive;
+}
+
+}  // namespace
+
+extern "C" {
+
+mwSize mxGetM(const mxArray* a) { return a->dims[0]; }
+
+// Like the hosts: the product of every dimension after the first.
+mwSize mxGetN(const mxArray* a) {
+  mwSize n = 1;
+  for (std::size_t k = 1; k < a->dims.size(); ++k) n *= a->dims[k];
+  return n;
+}
+
+mwSize mxGetNumberOfDimensions(const mxArray* a) { return a->dims.size(); }
+const mwSize* mxGetDimensions(const mxArray* a) { return a->dims.data(); }
+
+int mxSetDimensions(mxArray* a, const mwSize* dims, mwSize ndims) {
+  a->dims.assign(dims, dims + ndims);
+  return 0;
+}
+
+double* mxGetPr(const mxArray* a) {
+  return a->re.empty() ? nullptr : const_cast<double*>(a->re.data());
+}
+
+double* mxGetPi(const mxArray* a) {
+  return a->im.empty() ? nullptr : const_cast<double*>(a->im.data());
+}
+
+mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag) {
+  auto a = std::make_unique<mxArray>();
+  a->dims = {m, n};
+  a->re.assign(m * n, 0.0);
+  if (flag == mxCOMPLEX) a->im.assign(m * n, 0.0);
+  created().push_back(std::move(a));
+  return created().back().get();
+}
+
+bool mxIsDouble(const mxArray* a) { return a->cls == FakeClass::Double; }
+bool mxIsSparse(const mxArray* a) { return a->sparse; }
+bool mxIsEmpty(const mxArray* a) { return count(a) == 0; }
+
+int mexPrintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string text = vformat(format, args);
+  va_end(args);
+  fake_mex::console() += text;
+  return static_cast<int>(text.size());
+}
+
+void mexErrMsgTxt(const char* text) { throw fake_mex::HostError{"", text, sink_alive()}; }
+
+void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  throw fake_mex::HostError{id, std::move(text), sink_alive()};
+}
+
+}  // extern "C"
+
+namespace fake_mex {
+
+std::string& console() {
+  static std::string text;
+  return text;
+}
+
+void reset() {
+  console().clear();
+  created().clear();
+}
+
+std::unique_ptr<mxArray> matrix(mwSize m, mwSize n, std::vector<double> re,
+                                std::vector<double> im) {
+  auto a = std::make_unique<mxArray>();
+  a->dims = {m, n};
+  a->re = std::move(re);
+  a->im = std::move(im);
+  return a;
+}
+
+std::unique_ptr<mxArray> scalar(double re, double im) {
+  return im == 0.0 ? matrix(1, 1, {re}) : matrix(1, 1, {re}, {im});
+}
+
+std::unique_ptr<mxArray> of_class(FakeClass cls, mwSize m, mwSize n) {
+  auto a = matrix(m, n, std::vector<double>(m * n, 1.0));
+  a->cls = cls;
+  return a;
+}
+
+}  // namespace fake_mex

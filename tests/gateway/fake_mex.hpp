@@ -1,0 +1,69 @@
+// A substitute for the host's C interface, just the functions the binding
+// uses, over a simple array type, so unit tests drive mexFunction without a
+// host. The host's error functions throw fake_mex::HostError.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+using mwSize = std::size_t;
+enum mxComplexity { mxREAL = 0, mxCOMPLEX = 1 };
+
+enum class FakeClass { Double, Single, Int32, Logical, Char, Cell, Struct };
+
+struct mxArray {
+  FakeClass cls = FakeClass::Double;
+  bool sparse = false;
+  std::vector<mwSize> dims{0, 0};
+  std::vector<double> re;
+  std::vector<double> im;  // empty for real data
+};
+
+extern "C" {
+mwSize mxGetM(const mxArray* a);
+mwSize mxGetN(const mxArray* a);
+mwSize mxGetNumberOfDimensions(const mxArray* a);
+const mwSize* mxGetDimensions(const mxArray* a);
+int mxSetDimensions(mxArray* a, const mwSize* dims, mwSize ndims);
+double* mxGetPr(const mxArray* a);
+double* mxGetPi(const mxArray* a);
+mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag);
+bool mxIsDouble(const mxArray* a);
+bool mxIsSparse(const mxArray* a);
+bool mxIsEmpty(const mxArray* a);
+int mexPrintf(const char* format, ...);
+void mexErrMsgTxt(const char* text);
+void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+const char* mexVersion(void);
+}
+
+namespace fake_mex {
+
+// What the host's error functions raise: the identifier ("" from
+// mexErrMsgTxt) and the message.
+struct HostError {
+  std::string id;
+  std::string message;
+  // Whether unit 6 was still routed somewhere when the error was raised: a
+  // host that leaves by longjmp would skip the guard's destructor.
+  bool sink_alive = false;
+};
+
+// Everything mexPrintf wrote since the last reset().
+std::string& console();
+
+// Forgets the console and frees every array the binding created.
+void reset();
+
+// A real or complex double matrix (column order); re and im of m*n values.
+std::unique_ptr<mxArray> matrix(mwSize m, mwSize n, std::vector<double> re,
+                                std::vector<double> im = {});
+std::unique_ptr<mxArray> scalar(double re, double im = 0.0);
+// An array of another class (data as doubles, never read by a correct binding).
+std::unique_ptr<mxArray> of_class(FakeClass cls, mwSize m, mwSize n);
+
+}  // namespace fake_mex

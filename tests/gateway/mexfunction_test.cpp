@@ -1,0 +1,347 @@
+// mexFunction driven through the substitute host layer: argument counts, the
+// empty line, classes, controls, copies in and out, shapes and stops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gateway/fake_mex.hpp"
+
+namespace {
+
+using Complex = std::complex<double>;
+using fake_mex::HostError;
+using Array = std::unique_ptr<mxArray>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+Array empty() { return fake_mex::matrix(0, 0, {}); }
+Array row(std::vector<double> re, std::vector<double> im = {}) {
+  const mwSize n = re.size();
+  return fake_mex::matrix(1, n, std::move(re), std::move(im));
+}
+
+class MexFunction : public ::testing::Test {
+ protected:
+  void SetUp() override { fake_mex::reset(); }
+  void TearDown() override { fake_mex::reset(); }
+
+  // The six usual inputs: a = [0.5 1], b = 2, z = 0.5, lnpfq 0, nterms 0, nsig 15.
+  std::vector<Array> inputs() {
+    std::vector<Array> in;
+    in.push_back(row({0.5, 1.0}));
+    in.push_back(fake_mex::scalar(2.0));
+    in.push_back(fake_mex::scalar(0.5));
+    in.push_back(fake_mex::scalar(0.0));
+    in.push_back(fake_mex::scalar(0.0));
+    in.push_back(fake_mex::scalar(15.0));
+    return in;
+  }
+
+  // Calls mexFunction; returns output slot 1.
+  mxArray* call(const std::vector<Array>& in, int nlhs = 1) {
+    std::vector<const mxArray*> prhs;
+    for (const Array& a : in) prhs.push_back(a.get());
+    mxArray* plhs[2] = {nullptr, nullptr};
+    mexFunction(nlhs, plhs, static_cast<int>(prhs.size()), prhs.data());
+    return plhs[0];
+  }
+
+  // Calls mexFunction expecting a host error.
+  HostError call_error(const std::vector<Array>& in, int nlhs = 1) {
+    try {
+      call(in, nlhs);
+    } catch (const HostError& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no host error";
+    return {};
+  }
+
+  static Complex element(const mxArray* y, std::size_t k) {
+    return {mxGetPr(y)[k], mxGetPi(y)[k]};
+  }
+};
+
+std::vector<Array> with_inputs(std::size_t n) {
+  std::vector<Array> in;
+  for (std::size_t k = 0; k < n; ++k) in.push_back(fake_mex::scalar(0.5));
+  return in;
+}
+
+TEST_F(MexFunction, ArgumentCountsAfterTheEmptyLine) {
+  struct Case {
+    std::size_t nrhs;
+    int nlhs;
+    const char* message;
+  };
+  const char* six = "Kestrom_mex requires 6 input arguments";
+  const char* one = "Kestrom_mex requires 1 output arguments";
+  const Case cases[] = {
+      {5, 1, six}, {5, 0, six}, {5, 2, six}, {7, 1, six},
+      {0, 1, six}, {6, 0, one}, {6, 2, one},
+  };
+  for (const Case& c : cases) {
+    fake_mex::reset();
+    const HostError e = call_error(with_inputs(c.nrhs), c.nlhs);
+    EXPECT_EQ(e.message, c.message) << c.nrhs << " in, " << c.nlhs << " out";
+    EXPECT_EQ(e.id, "");
+    EXPECT_EQ(fake_mex::console(), "\n");
+  }
+}
+
+TEST_F(MexFunction, ValueIntoAComplexMatrixOfTheSizeOfZ) {
+  const mxArray* y = call(inputs());
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(mxGetM(y), 1u);
+  EXPECT_EQ(mxGetN(y), 1u);
+  ASSERT_NE(mxGetPi(y), nullptr);  // complex, though the value is real
+  const double want = 4.0 * (1.0 - std::sqrt(0.5));
+  EXPECT_NEAR(mxGetPr(y)[0], want, 1e-15 * want);
+  EXPECT_EQ(mxGetPi(y)[0], 0.0);
+  EXPECT_EQ(fake_mex::console(), "\n");
+}
+
+TEST_F(MexFunction, ComplexAndRealInputsAreCopiedWithTheirParts) {
+  // 0F0 = exp z: the imaginary part of z must arrive, a real z gets zero.
+  auto in = inputs();
+  in[0] = empty();
+  in[1] = empty();
+  in[2] = fake_mex::scalar(1.0, 2.0);
+  Complex got = element(call(in), 0);
+  EXPECT_NEAR(std::abs(got - std::exp(Complex(1, 2))), 0.0, 1e-15 * std::exp(1.0));
+
+  // a and b complex: 1F1(a; a; z) = exp z whatever a.
+  in[0] = fake_mex::scalar(0.3, -1.5);
+  in[1] = fake_mex::scalar(0.3, -1.5);
+  in[2] = fake_mex::scalar(-0.75);
+  got = element(call(in), 0);
+  EXPECT_NEAR(got.real(), std::exp(-0.75), 1e-15);
+  EXPECT_NEAR(got.imag(), 0.0, 1e-15);
+}
+
+TEST_F(MexFunction, ParameterArraysOfAnyShapeInStorageOrder) {
+  // A 2 x 2 a: the warning names the element in storage position 2 (row 2,
+  // column 1), whose imaginary part is too small to represent.
+  auto in = inputs();
+  in[0] = fake_mex::matrix(2, 2, {1.0, 2.0, 3.0, 4.0}, {0.0, 1e-13, 0.0, 0.0});
+  in[1] = fake_mex::matrix(1, 4, {5.0, 6.0, 7.0, 8.0});
+  in[2] = fake_mex::scalar(0.25);
+  const mxArray* y = call(in);
+  EXPECT_EQ(fake_mex::console(), "\n WARNING - IMAG PART OF A( 2) WAS SET TO ZERO\n");
+  const Complex square = element(y, 0);
+
+  // The same parameters as a column and as rows give the same value.
+  in[0] = fake_mex::matrix(4, 1, {1.0, 2.0, 3.0, 4.0});
+  in[1] = fake_mex::matrix(2, 2, {5.0, 6.0, 7.0, 8.0});
+  EXPECT_EQ(element(call(in), 0), square);
+  in[0] = row({1.0, 2.0, 3.0, 4.0});
+  EXPECT_EQ(element(call(in), 0), square);
+}
+
+TEST_F(MexFunction, EveryElementOfZInStorageOrder) {
+  auto in = inputs();
+  in[0] = empty();
+  in[1] = empty();
+  const std::vector<double> re = {0.0, 1.0, -2.0, 0.5, 3.0, -0.25};
+  const std::vector<double> im = {0.0, 0.0, 1.0, -0.5, 0.0, 2.0};
+  in[2] = fake_mex::matrix(2, 3, re, im);
+  const mxArray* y = call(in);
+  ASSERT_EQ(mxGetM(y), 2u);
+  ASSERT_EQ(mxGetN(y), 3u);
+  for (std::size_t k = 0; k < re.size(); ++k) {
+    const Complex want = std::exp(Complex(re[k], im[k]));
+    EXPECT_NEAR(std::abs(element(y, k) - want), 0.0, 1e-15 * std::abs(want)) << k;
+  }
+}
+
+TEST_F(MexFunction, ResultKeepsTheDimensionsOfZ) {
+  auto in = inputs();
+  in[2] = fake_mex::matrix(2, 1, std::vector<double>(8, 0.5));
+  const mwSize dims[] = {2, 2, 2};
+  mxSetDimensions(in[2].get(), dims, 3);
+  const mxArray* y = call(in);
+  ASSERT_EQ(mxGetNumberOfDimensions(y), 3u);
+  EXPECT_EQ(std::vector<mwSize>(mxGetDimensions(y), mxGetDimensions(y) + 3),
+            (std::vector<mwSize>{2, 2, 2}));
+  for (std::size_t k = 1; k < 8; ++k) EXPECT_EQ(element(y, k), element(y, 0));
+}
+
+TEST_F(MexFunction, HostInputsAreOnlyRead) {
+  // Each element starts from the host's values: the evaluator's setting of
+  // Re z to zero and its lowering of NSIG stay inside one evaluation.
+  auto in = inputs();
+  in[0] = empty();
+  in[1] = empty();
+  in[2] = fake_mex::matrix(1, 2, {1e-13, 1e-13}, {0.5, 0.5});
+  in[5] = fake_mex::scalar(20.0);
+  call(in);
+  const std::string warnings =
+      "  WARNING - REAL PART OF Z WAS SET TO ZERO\n"
+      "  WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED\n"
+      "IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER\n"
+      "WILL BE ACCURATE TO ONLY 15 DIGITS\n";
+  EXPECT_EQ(fake_mex::console(), "\n" + warnings + warnings);
+  EXPECT_EQ(mxGetPr(in[2].get())[0], 1e-13);
+  EXPECT_EQ(mxGetPr(in[2].get())[1], 1e-13);
+  EXPECT_EQ(mxGetPr(in[5].get())[0], 20.0);
+}
+
+TEST_F(MexFunction, WrongClassesAndEmptyInputsAreRefused) {
+  struct Case {
+    int position;  // 1-based
+    Array (*make)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, [] { return fake_mex::of_class(FakeClass::Int32, 1, 1); },
+       "input 1 (a) must be a full double matrix"},
+      {2, [] { return fake_mex::of_class(FakeClass::Struct, 1, 1); },
+       "input 2 (b) must be a full double matrix"},
+      {3, [] { return fake_mex::of_class(FakeClass::Logical, 1, 1); },
+       "input 3 (z) must be a full double matrix"},
+      {4, [] { return fake_mex::of_class(FakeClass::Char, 1, 1); },
+       "input 4 (lnpfq) must be a full double matrix"},
+      {5, [] { return fake_mex::of_class(FakeClass::Single, 1, 1); },
+       "input 5 (nterms) must be a full double matrix"},
+      {6, [] { return fake_mex::of_class(FakeClass::Cell, 1, 1); },
+       "input 6 (nsig) must be a full double matrix"},
+      {3,
+       [] {
+         auto a = fake_mex::scalar(0.5);
+         a->sparse = true;
+         return a;
+       },
+       "input 3 (z) must be a full double matrix"},
+      {3, [] { return empty(); }, "input 3 (z) must not be empty"},
+      {4, [] { return fake_mex::matrix(1, 0, {}); }, "input 4 (lnpfq) must not be empty"},
+      {5, [] { return fake_mex::matrix(0, 3, {}); }, "input 5 (nterms) must not be empty"},
+      {6, [] { return empty(); }, "input 6 (nsig) must not be empty"},
+      {4, [] { return fake_mex::scalar(kNaN); }, "input 4 (lnpfq) must be finite"},
+      {5, [] { return fake_mex::scalar(kInf); }, "input 5 (nterms) must be finite"},
+      {6, [] { return fake_mex::scalar(-kInf); }, "input 6 (nsig) must be finite"},
+  };
+  for (const Case& c : cases) {
+    fake_mex::reset();
+    auto in = inputs();
+    in[static_cast<std::size_t>(c.position - 1)] = c.make();
+    const HostError e = call_error(in);
+    EXPECT_EQ(e.id, "kestrom:input") << c.message;
+    EXPECT_EQ(e.message, c.message);
+    EXPECT_EQ(fake_mex::console(), "\n") << c.message;
+  }
+}
+
+TEST_F(MexFunction, EmptyParameterListsAreZeroParameters) {
+  // 0 x 0, 1 x 0 and 0 x 3: no parameters, 0F0 = exp z.
+  auto in = inputs();
+  in[0] = fake_mex::matrix(1, 0, {});
+  in[1] = fake_mex::matrix(0, 3, {});
+  in[2] = fake_mex::scalar(1.0);
+  EXPECT_NEAR(element(call(in), 0).real(), std::exp(1.0), 4e-16 * std::exp(1.0));
+}
+
+TEST_F(MexFunction, ControlsTruncatedTowardZeroWithOnlyTheirRealPart) {
+  // 0F0: the value is exp z, the logarithm z.
+  struct Case {
+    double lnpfq, lnpfq_im, nsig;
+    bool log;
+    bool warns;  // NSIG above 15
+  };
+  const Case cases[] = {
+      {0.9, 0, 15, false, false},    {-0.5, 0, 15, false, false},
+      {1.7, 0, 15, true, false},     {0.0, kNaN, 15, false, false},
+      {1.0, 0, 15.99, true, false},  {0.0, 0, 16.0, false, true},
+      {0.0, 0, 1e12, false, true},
+  };
+  for (const Case& c : cases) {
+    fake_mex::reset();
+    auto in = inputs();
+    in[0] = empty();
+    in[1] = empty();
+    in[2] = fake_mex::scalar(0.75);
+    in[3] = c.lnpfq_im == 0 ? fake_mex::scalar(c.lnpfq) : fake_mex::scalar(c.lnpfq, c.lnpfq_im);
+    in[5] = fake_mex::scalar(c.nsig);
+    const Complex got = element(call(in), 0);
+    EXPECT_NEAR(got.real(), c.log ? 0.75 : std::exp(0.75), 1e-15) << c.lnpfq << " " << c.nsig;
+    EXPECT_EQ(fake_mex::console().size() > 1, c.warns) << c.lnpfq << " " << c.nsig;
+  }
+}
+
+TEST_F(MexFunction, ControlsOutsideTheIntegerRangeSaturate) {
+  // 2^32 + 5 would wrap to 5 digits or LNPFQ = 5: saturated, it is the
+  // largest int, which the evaluator refuses.
+  auto in = inputs();
+  in[4] = fake_mex::scalar(4294967301.0);
+  HostError e = call_error(in);
+  EXPECT_EQ(e.id, "kestrom:stop");
+  EXPECT_EQ(fake_mex::console(), "\n ERROR IN FN HYPER: L MUST BE <  777\n");
+
+  fake_mex::reset();
+  in = inputs();
+  in[3] = fake_mex::scalar(-4294967296.0);  // would wrap to 0, a valid flag
+  e = call_error(in);
+  EXPECT_EQ(e.id, "kestrom:stop");
+  EXPECT_EQ(fake_mex::console(), "\n  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1\n");
+}
+
+TEST_F(MexFunction, StopsBecomeHostErrorsAndTheNextCallWorks) {
+  struct Case {
+    std::vector<double> a, b;
+    double z;
+    double lnpfq;
+    const char* records;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{1.0}, {2.0}, 0.5, 2.5, "  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1\n",
+       "evaluation stopped"},
+      {{0.5, 1.0}, {2.0}, 1.5, 0,
+       "\n IP= 2   IQ= 1   AND ABS(Z)= 0.15000E+01\n"
+       " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n",
+       "evaluation stopped"},
+      {{1.0}, {-2.0}, 0.5, 0, " ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER\n",
+       "evaluation stopped"},
+      {{0.3, 0.4}, {200.1}, 0.95, 0,
+       " ***** ERROR IN SUBROUTINE CGAMMA *****\n"
+       " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5846328D+02) OUT OF RANGE.\n",
+       "evaluation stopped with stop code 010802"},
+  };
+  for (const Case& c : cases) {
+    fake_mex::reset();
+    auto in = inputs();
+    in[0] = row(c.a);
+    in[1] = row(c.b);
+    in[2] = fake_mex::scalar(c.z);
+    in[3] = fake_mex::scalar(c.lnpfq);
+    const HostError e = call_error(in);
+    EXPECT_EQ(e.id, "kestrom:stop");
+    EXPECT_EQ(e.message, c.message);
+    EXPECT_EQ(fake_mex::console(), std::string("\n") + c.records);
+    EXPECT_FALSE(e.sink_alive) << "the console guard must be gone before the host error";
+
+    fake_mex::reset();
+    const double want = 4.0 * (1.0 - std::sqrt(0.5));
+    EXPECT_NEAR(element(call(inputs()), 0).real(), want, 1e-15 * want) << c.message;
+  }
+}
+
+TEST_F(MexFunction, StopAtAnElementOfZNamesIt) {
+  auto in = inputs();
+  in[2] = fake_mex::matrix(1, 3, {0.5, -0.5, 1.5});
+  const HostError e = call_error(in);
+  EXPECT_EQ(e.id, "kestrom:stop");
+  EXPECT_EQ(e.message, "evaluation stopped at z(3)");
+  EXPECT_EQ(fake_mex::console(),
+            "\n\n IP= 2   IQ= 1   AND ABS(Z)= 0.15000E+01\n"
+            " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n");
+}
+
+TEST(MexVersion, FiveCompatible) { EXPECT_STREQ(mexVersion(), "MATLAB 5 compatible"); }
+
+}  // namespace
