@@ -125,10 +125,24 @@ void register_all(std::vector<Prepared>& set) {
 
 int main(int argc, char** argv) {
   std::vector<Prepared> set;
+  std::vector<std::string> recount;
   for (kb::Case& c : kb::benchmark_cases()) {
     Prepared p;
     p.c = c;
     p.plan = kb::series_plan(c.problem);
+#ifndef KESTROM_BENCH_PEERS_ONLY
+    // Where the loop's tables show how many terms it added, the floor sums
+    // exactly that many.
+    if (p.plan.series.size() == 1 && !kb::run_ours(c.problem).stopped) {
+      if (auto n = kb::observed_terms(c.problem)) {
+        if (*n != p.plan.terms[0]) {
+          recount.push_back("`" + c.name + "` " + std::to_string(p.plan.terms[0]) + " → " +
+                            std::to_string(*n));
+        }
+        p.plan.terms[0] = *n;
+      }
+    }
+#endif
     for (long t : p.plan.terms) p.terms += t;
     p.real = kb::is_real(c.problem);
     p.ref = kb::arb_reference(c.problem);
@@ -188,8 +202,8 @@ int main(int argc, char** argv) {
         err_arb = fmt("%.0e", kb::relative_error(*v, p.ref->value, p.c.problem.lnpfq));
       }
     }
-    std::cout << "| `" << n << "` | " << p.c.what << " | " << p.terms << " | " << cell("ours", ours)
-              << " | " << cell("arb", arb) << " | " << cell("boost", boost) << " | "
+    std::cout << "| `" << n << "` | " << kb::md(p.c.what) << " | " << p.terms << " | "
+              << cell("ours", ours) << " | " << cell("arb", arb) << " | " << cell("boost", boost) << " | "
               << cell("floor", floor) << " | " << ratio(r_arb) << " | " << ratio(r_boost) << " | "
               << ratio(r_floor) << " | " << err_ours << " | " << err_arb << " |\n";
   }
@@ -199,6 +213,16 @@ int main(int argc, char** argv) {
   if (!worst_name.empty()) std::cout << " (largest " << ratio(worst) << ", `" << worst_name << "`)";
   std::cout << ". Median ours/Boost over " << vs_boost.size() << " real cases: "
             << ratio(median(vs_boost)) << ". Median ours/floor over " << vs_floor.size()
-            << " cases: " << ratio(median(vs_floor)) << ".\n";
+            << " cases: " << ratio(median(vs_floor)) << ".\n\n";
+  std::cout << "terms: the terms our summation added, read from its parameter tables after "
+               "the call; for 0F0 and the continuation's two series at 1 - z, counted from exact "
+               "partial sums with the same convergence test. The floor sums that many terms in "
+               "complex double.";
+  if (!recount.empty()) {
+    std::cout << " Where the two counts differ (exact sums → tables):";
+    for (const std::string& r : recount) std::cout << " " << r;
+    std::cout << ".";
+  }
+  std::cout << "\n";
   return 0;
 }

@@ -4,6 +4,7 @@
 #ifndef KESTROM_BENCH_PEERS_ONLY
 #include "common/io.hpp"
 #include "common/stop.hpp"
+#include "common/storage.hpp"
 #include "evaluator/pfq.hpp"
 #endif
 
@@ -229,6 +230,22 @@ std::optional<Complex> ours_value(const Problem& p) {
   } catch (const kestrom::Stop&) {
     return std::nullopt;
   }
+}
+
+std::optional<long> observed_terms(const Problem& p) {
+  constexpr double pscale = 4096.0;  // 2^(51/4), the scale of the split form
+  const kestrom::HyperStorage& h = kestrom::storage().hyper;
+  double start, now;
+  if (p.ip() > 0) {
+    start = std::trunc(p.a[0].real() * pscale);
+    now = h.AR[1];
+  } else if (p.iq() > 0) {
+    start = std::trunc(p.b[0].real() * pscale);
+    now = h.CR[1];
+  } else {
+    return std::nullopt;
+  }
+  return static_cast<long>((now - start) / pscale) + 1;
 }
 #endif
 

@@ -57,6 +57,11 @@ OursResult run_ours(const Problem& p);
 // gives nullopt.
 std::optional<Complex> ours_value(const Problem& p);
 
+// The number of terms t(0)..t(n) that our last direct summation added, read
+// from the summation's parameter tables after the call (their high parts
+// advance by PSCALE per term); nullopt for 0F0, which has no table.
+std::optional<long> observed_terms(const Problem& p);
+
 // Arb's double wrapper: arb_fpwrap_cdouble_hypgeom_2f1 for 2F1,
 // arb_fpwrap_cdouble_hypgeom_pfq otherwise, then the complex logarithm when
 // the problem asks for it. nullopt when the wrapper reports that it could not

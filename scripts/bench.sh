@@ -25,5 +25,5 @@ out=bench/results/speed.md
        "CPU time per evaluation in µs, the median of 5 interleaved repetitions."
   echo
   build/bench/bench/bench_pfq --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-    --benchmark_min_time=0.1 "$@" 2>build/bench/bench_pfq.log
+    --benchmark_min_time=0.1 --benchmark_color=false "$@" 2>build/bench/bench_pfq.log
 } | tee "$out"
