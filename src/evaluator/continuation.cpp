@@ -36,6 +36,16 @@ bool exponent_near_integer(const Complex& s) {
   return n != 0 ? dist < 0.05 : dist < 1e-4;
 }
 
+// A complex gamma argument in the left half-plane with |x| >= 10 goes into
+// Stirling's series unshifted and unreflected; there the series misses a term
+// of order exp(-2 pi |Im x|), far above rounding until |Im x| reaches about 6
+// (2F1(0.5, 0.3; -15 + 0.5i; 0.95) came back 4 % off). Such a case is summed
+// directly.
+bool stirling_unreliable(const Complex& x) {
+  return x.imag() != CONSTS.ZERO && x.real() < CONSTS.ZERO && std::fabs(x.imag()) < 6.0 &&
+         std::hypot(x.real(), x.imag()) >= CONSTS.TEN;
+}
+
 bool finite(const Complex& v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
 
 }  // namespace
@@ -58,6 +68,9 @@ Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Com
   const bool z_is_one = Z.real() == CONSTS.ONE && Z.imag() == CONSTS.ZERO;
   if (!z_is_one && exponent_near_integer(args[1])) {
     return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+  }
+  for (const Complex& x : args) {
+    if (stirling_unreliable(x)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
   }
 
   Complex G[7];

@@ -251,6 +251,8 @@ TEST(F21Screening, EachQuantitySendsTheCaseToDirectSummation) {
       {"c - a1 - a2 = -0.97", {0.6, 0.7, 0.33, 0.95}},
       {"c - a1 - a2 = 5e-5", {0.5, 0.5, 1.00005, 0.95}},
       {"c - a1 - a2 = 1 + 0.04i", {0.3, 0.7, Complex(2.0, 0.04), 0.95}},
+      {"c = -15 + 0.5i: Stirling's series unreliable there", {0.5, 0.3, Complex(-15.0, 0.5), 0.95}},
+      {"c - a1 = -12.8 - 1.5i", {0.3, 0.5, Complex(-12.5, -1.5), 0.95}},
       {"gamma products beyond the double range", {0.3, 0.4, 165.0, 0.95}, true},
       {"z = 1 with Re(c - a1 - a2) < 0: infinite power", {1.0, 1.0, 1.5, 1.0}, true},
   };
@@ -260,6 +262,28 @@ TEST(F21Screening, EachQuantitySendsTheCaseToDirectSummation) {
     EXPECT_EQ(out.continued, c.transformed);
     expect_same(out, evaluate(c.f, Entry::Hyper));
   }
+}
+
+// A gamma argument left of the imaginary axis with |x| >= 10 and a small
+// imaginary part: the unreflected Stirling series would be percent-level off,
+// so the case is summed directly and comes out right (mpmath values).
+TEST(F21Screening, LeftHalfPlaneGammaArgumentsAreSummedDirectly) {
+  const struct {
+    F21 f;
+    Complex want;
+  } cases[] = {
+      {{0.5, 0.3, Complex(-15.0, 0.5), 0.95}, {2.344657685959944e19, 2.471601808999374e18}},
+      {{0.5, 0.3, Complex(-12.5, -1.5), 0.95}, {2.0079589547395993e14, 6.085650898858832e14}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(describe(c.f));
+    const Outcome out = evaluate(c.f, Entry::Pfq);
+    ASSERT_FALSE(out.stopped);
+    EXPECT_FALSE(out.continued);
+    EXPECT_LT(rel_err(out.value, c.want), 1e-8);
+  }
+  // With a large imaginary part the series is accurate: the continuation runs.
+  EXPECT_TRUE(evaluate({0.5, 0.3, Complex(-15.0, 7.0), 0.95}, Entry::Pfq).continued);
 }
 
 // Quantities the screening lets through: the continuation runs.
