@@ -73,7 +73,9 @@ std::string micros(double seconds) {
   return fmt("%.3f", us);
 }
 
-std::string ratio(double x) { return fmt(x >= 10 ? "%.0f" : x >= 1 ? "%.2f" : "%.3f", x); }
+std::string ratio(double x) {
+  return fmt(x >= 10 ? "%.0f" : x >= 1 ? "%.2f" : x >= 0.01 ? "%.3f" : "%.1e", x);
+}
 
 struct Prepared {
   kb::Case c;
