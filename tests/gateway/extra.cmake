@@ -7,3 +7,26 @@ if(TARGET gateway_mexfunction_test)
   target_include_directories(gateway_mexfunction_test BEFORE PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/gateway/fake_include)
 endif()
+
+# The module in Octave itself: each tests/gateway/octave/test_*.m holds test
+# blocks that octave-cli runs against the built kestrom_mex.mex, and the
+# memory loop checks that 10000 mixed calls leave resident memory flat.
+find_program(KESTROM_OCTAVE_CLI octave-cli)
+file(GLOB _octave_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gateway/octave/test_*.m)
+set(_octave_dir ${CMAKE_CURRENT_SOURCE_DIR}/gateway/octave)
+if(KESTROM_OCTAVE_CLI AND TARGET kestrom_mex)
+  set(_octave ${KESTROM_OCTAVE_CLI} --norc --no-history --quiet --no-window-system
+      --path ${KESTROM_MEX_DIR} --path ${_octave_dir})
+  foreach(t ${_octave_tests})
+    get_filename_component(_name ${t} NAME_WE)
+    add_test(NAME gateway_octave_${_name} COMMAND ${_octave} --eval "run_octave_test('${t}')")
+    set_tests_properties(gateway_octave_${_name} PROPERTIES
+      ENVIRONMENT "KESTROM_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 300)
+  endforeach()
+  add_test(NAME gateway_octave_memory_loop COMMAND ${_octave} --eval "memory_loop")
+  set_tests_properties(gateway_octave_memory_loop PROPERTIES TIMEOUT 600)
+elseif(NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ)
+  # No host here (scripts/deps.sh test installs it): say so and skip.
+  add_test(NAME gateway_octave COMMAND sh -c "echo 'octave-cli or mkoctfile not found'; exit 77")
+  set_tests_properties(gateway_octave PROPERTIES SKIP_RETURN_CODE 77)
+endif()

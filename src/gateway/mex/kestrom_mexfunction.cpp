@@ -56,19 +56,40 @@ bool refuse_input(HostError& error, int k, const char* what) {
                 kInputNames[k], what);
 }
 
-// Classes, emptiness and the finiteness of the controls. Only the host's
-// query functions are called here, none that can end the call.
-bool check_inputs(const mxArray* const prhs[], HostError& error) {
+// What the call reads of the host's inputs: data addresses and sizes.
+struct HostInputs {
+  const double* pr[kInputs];
+  const double* pi[kInputs];  // null for real data; unused for the controls
+  std::size_t m[kInputs];
+  std::size_t n[kInputs];
+
+  std::size_t count(int k) const { return m[k] * n[k]; }
+};
+
+// Classes first; then the data addresses, before any size is asked for:
+// Octave 7 loses the cached dimensions of a complex input when mxGetPi
+// converts it to separate parts after they were queried (16 bytes a call).
+// Then emptiness and the finiteness of the controls. Only the host's query
+// functions are called here, none that can end the call.
+bool read_inputs(const mxArray* const prhs[], HostInputs& in, HostError& error) {
   for (int k = 0; k < kInputs; ++k) {
     if (!mxIsDouble(prhs[k]) || mxIsSparse(prhs[k])) {
       return refuse_input(error, k, "must be a full double matrix");
     }
   }
+  for (int k = 0; k < kInputs; ++k) {
+    in.pr[k] = mxGetPr(prhs[k]);
+    in.pi[k] = k < 3 ? mxGetPi(prhs[k]) : nullptr;
+  }
+  for (int k = 0; k < kInputs; ++k) {
+    in.m[k] = mxGetM(prhs[k]);
+    in.n[k] = mxGetN(prhs[k]);
+  }
   for (int k = 2; k < kInputs; ++k) {
-    if (mxIsEmpty(prhs[k])) return refuse_input(error, k, "must not be empty");
+    if (in.count(k) == 0) return refuse_input(error, k, "must not be empty");
   }
   for (int k = 3; k < kInputs; ++k) {
-    if (!std::isfinite(mxGetPr(prhs[k])[0])) return refuse_input(error, k, "must be finite");
+    if (!std::isfinite(in.pr[k][0])) return refuse_input(error, k, "must be finite");
   }
   return true;
 }
@@ -78,52 +99,43 @@ void to_console(std::string_view line) {
   mexPrintf("%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-// Copies in, evaluates every element of z, copies out into `out`. Local
-// storage lives only inside this function.
-bool evaluate(mxArray* out, const mxArray* const prhs[], HostError& error) noexcept {
+// Copies in, evaluates every element of z, copies out into (out_pr, out_pi).
+// Local storage lives only inside this function.
+bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, HostError& error) noexcept {
   try {
-    std::size_t m[kInputs];
-    std::size_t n[kInputs];
-    for (int k = 0; k < kInputs; ++k) {
-      m[k] = mxGetM(prhs[k]);
-      n[k] = mxGetN(prhs[k]);
-    }
-    const std::size_t na = m[0] * n[0];
-    const std::size_t nb = m[1] * n[1];
-    const std::size_t nz = m[2] * n[2];
-
-    std::vector<kestrom::Complex> a(na);
-    std::vector<kestrom::Complex> b(nb);
+    const std::size_t nz = in.count(2);
+    std::vector<kestrom::Complex> a(in.count(0));
+    std::vector<kestrom::Complex> b(in.count(1));
     std::vector<kestrom::Complex> z(nz);
-    std::vector<double> lnpfq(m[3] * n[3]);
-    std::vector<double> nterms(m[4] * n[4]);
-    std::vector<double> nsig(m[5] * n[5]);
+    std::vector<double> lnpfq(in.count(3));
+    std::vector<double> nterms(in.count(4));
+    std::vector<double> nsig(in.count(5));
     std::vector<kestrom::Complex> result(nz);
 
-    kestrom::mxCopyPtrToComplex16(mxGetPr(prhs[0]), mxGetPi(prhs[0]), a.data(), na);
-    kestrom::mxCopyPtrToComplex16(mxGetPr(prhs[1]), mxGetPi(prhs[1]), b.data(), nb);
-    kestrom::mxCopyPtrToComplex16(mxGetPr(prhs[2]), mxGetPi(prhs[2]), z.data(), nz);
-    kestrom::mxCopyPtrToReal8(mxGetPr(prhs[3]), lnpfq.data(), lnpfq.size());
-    kestrom::mxCopyPtrToReal8(mxGetPr(prhs[4]), nterms.data(), nterms.size());
-    kestrom::mxCopyPtrToReal8(mxGetPr(prhs[5]), nsig.data(), nsig.size());
+    kestrom::mxCopyPtrToComplex16(in.pr[0], in.pi[0], a.data(), a.size());
+    kestrom::mxCopyPtrToComplex16(in.pr[1], in.pi[1], b.data(), b.size());
+    kestrom::mxCopyPtrToComplex16(in.pr[2], in.pi[2], z.data(), nz);
+    kestrom::mxCopyPtrToReal8(in.pr[3], lnpfq.data(), lnpfq.size());
+    kestrom::mxCopyPtrToReal8(in.pr[4], nterms.data(), nterms.size());
+    kestrom::mxCopyPtrToReal8(in.pr[5], nsig.data(), nsig.size());
 
     kestrom::SinkGuard console(to_console);
     for (std::size_t k = 0; k < nz; ++k) {
       try {
-        kestrom::kestrom_mex(result[k], a.data(), m[0], n[0], b.data(), m[1], n[1], z[k],
-                             lnpfq[0], nterms[0], nsig[0]);
+        kestrom::kestrom_mex(result[k], a.data(), in.m[0], in.n[0], b.data(), in.m[1], in.n[1],
+                             z[k], lnpfq[0], nterms[0], nsig[0]);
       } catch (const kestrom::Stop& stop) {
         char where[48] = "";
         if (nz > 1) std::snprintf(where, sizeof where, " at z(%zu)", k + 1);
         if (stop.has_code()) {
-          return report(error, "kestrom:stop", "evaluation stopped%s with stop code %s",
-                        where, stop.code().c_str());
+          return report(error, "kestrom:stop", "evaluation stopped%s with stop code %s", where,
+                        stop.code().c_str());
         }
         return report(error, "kestrom:stop", "evaluation stopped%s", where);
       }
     }
 
-    kestrom::mxCopyComplex16ToPtr(result.data(), mxGetPr(out), mxGetPi(out), nz);
+    kestrom::mxCopyComplex16ToPtr(result.data(), out_pr, out_pi, nz);
     return true;
   } catch (const std::bad_alloc&) {
     return report(error, "kestrom:memory", "out of memory for the local copies");
@@ -142,13 +154,16 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   if (nlhs != 1) mexErrMsgTxt("Kestrom_mex requires 1 output arguments");
 
   HostError error{};
-  if (!check_inputs(prhs, error)) mexErrMsgIdAndTxt(error.id, "%s", error.text);
+  HostInputs in{};
+  if (!read_inputs(prhs, in, error)) mexErrMsgIdAndTxt(error.id, "%s", error.text);
 
-  plhs[0] = mxCreateDoubleMatrix(mxGetM(prhs[2]), mxGetN(prhs[2]), mxCOMPLEX);
+  plhs[0] = mxCreateDoubleMatrix(in.m[2], in.n[2], mxCOMPLEX);
   if (mxGetNumberOfDimensions(prhs[2]) > 2) {
     mxSetDimensions(plhs[0], mxGetDimensions(prhs[2]), mxGetNumberOfDimensions(prhs[2]));
   }
-  if (!evaluate(plhs[0], prhs, error)) mexErrMsgIdAndTxt(error.id, "%s", error.text);
+  if (!evaluate(in, mxGetPr(plhs[0]), mxGetPi(plhs[0]), error)) {
+    mexErrMsgIdAndTxt(error.id, "%s", error.text);
+  }
 }
 
 #ifndef KESTROM_NO_MEXVERSION

@@ -1,0 +1,64 @@
+## memory_loop: resident memory of Octave over 10000 kestrom_mex calls with
+## values, warnings and stops mixed. Run from a folder where kestrom_mex is
+## on the path:
+##   octave-cli --norc --path build/<dir>/octave --path tests/gateway/octave \
+##     --eval "memory_loop"            (or memory_loop (calls, limit_kib))
+## Prints the figures; exits with status 1 when the growth after warm-up
+## exceeds limit_kib (default 256 KiB; a leak of 16 bytes a call shows as 800).
+function memory_loop (calls = 10000, limit_kib = 256)
+  warmup = 2000;
+  rss_kib ();  # its own first use costs some 400 KiB
+  one_round (warmup);
+  before = rss_kib ();
+  t0 = tic ();
+  counts = one_round (calls);
+  seconds = toc (t0);
+  after = rss_kib ();
+  printf ("calls %d (values %d, warnings %d, stops %d, input errors %d) in %.1f s\n",
+          calls, counts(1), counts(2), counts(3), counts(4), seconds);
+  printf ("resident memory: %d KiB after %d warm-up calls, %d KiB after %d more: growth %d KiB\n",
+          before, warmup, after, calls, after - before);
+  exit (double (after - before > limit_kib));
+endfunction
+
+function counts = one_round (calls)
+  counts = zeros (1, 4);
+  z = linspace (-0.9, 0.9, 16) + 0.1i;
+  for k = 1:calls
+    switch (mod (k, 8))
+      case {0, 1, 2}
+        y = kestrom_mex ([0.5 1], 2, z(mod (k, 16) + 1), 0, 0, 15);
+        counts(1) += 1;
+      case 3
+        y = kestrom_mex ([0.5 1], 2.5, z, 0, 0, 15);  # an array z, 0.9 < |z| too
+        counts(1) += 1;
+      case 4
+        evalc ("y = kestrom_mex ([], [], 1e-13 + 2i, 0, 0, 20);");  # two warnings
+        counts(2) += 1;
+      case 5
+        try
+          evalc ("y = kestrom_mex ([1 2 3], [4 5], [0.5 1.5], 0, 0, 15);");  # stop at z(2)
+        catch
+          counts(3) += 1;
+        end_try_catch
+      case 6
+        try
+          evalc ("y = kestrom_mex ([0.3 0.4], 200.1, 0.95, 0, 0, 15);");  # 010802
+        catch
+          counts(3) += 1;
+        end_try_catch
+      case 7
+        try
+          evalc ("y = kestrom_mex (1, int8 (2), 0.5, 0, 0, 15);");
+        catch
+          counts(4) += 1;
+        end_try_catch
+    endswitch
+  endfor
+endfunction
+
+function kib = rss_kib ()
+  txt = fileread ("/proc/self/status");
+  tok = regexp (txt, 'VmRSS:\s*(\d+)\s*kB', "tokens", "once");
+  kib = str2double (tok{1});
+endfunction
