@@ -27,3 +27,20 @@ echo "ln 1F1(1; 2; 800), beyond the range of a double:"
 run --a 1 --b 2 --z 800 --log
 echo
 echo "kestrom --help tells the rest."
+
+# The same evaluator inside Octave, through the plug-in kestrom_mex.mex.
+if ! command -v mkoctfile >/dev/null || ! command -v octave-cli >/dev/null; then
+  scripts/deps.sh test
+fi
+cmake -S . -B build/release >/dev/null
+cmake --build build/release -j"$(nproc)" --target kestrom_mex
+octave() {
+  echo ">> $1"
+  # Octave 7.3 reports an ignored exception of its own when it exits.
+  octave-cli --norc --quiet --no-window-system --path build/release/octave --eval "$1" \
+    2> >(grep -v 'ignoring const execution_exception' >&2)
+}
+echo
+echo "In Octave, with build/release/octave on the path (help kestrom_mex tells the rest):"
+octave 'y = kestrom_mex([0.5 1], 2, 0.5+0.2i, 0, 0, 15)'
+octave 'try, y = kestrom_mex([1 2 3], [4 5], 1.5, 0, 0, 15); catch err, disp(err.identifier), end'
