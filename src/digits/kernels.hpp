@@ -1,0 +1,227 @@
+// The passes over the digits behind armult and aradd, written so that the
+// result may be the operand itself and no work array is needed: each pass
+// runs from the last digit up, reads a digit before it writes that position,
+// and keeps the carry in a register. They do the same double operations, in
+// the same order, as the routines they serve, so the digits come out the same.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "common/consts.hpp"
+#include "common/types.hpp"
+
+namespace kestrom::kernels {
+
+// RADIX is a power of two: v / RADIX is exactly v times its reciprocal.
+inline bool power_of_two(double r) {
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(r);
+  const std::uint64_t expo = (u >> 52) & 0x7ffU;
+  if (expo != 0 && expo != 0x7ffU) return (u & ((std::uint64_t{1} << 52) - 1)) == 0;
+  int e = 0;
+  return std::frexp(r, &e) == CONSTS.HALF;
+}
+
+// Elements -1 .. L+1.
+inline void copy(const DigitArray& from, DigitArray& to, int L) {
+  if (&from != &to) std::memcpy(to.v.data(), from.v.data(), sizeof(double) * (L + 3));
+}
+
+// The zero DigitArray: sign ONE, digits 0, exponent 0.
+inline void set_zero(DigitArray& x, int L) {
+  std::memset(x.v.data() + 1, 0, sizeof(double) * (L + 2));
+  x[-1] = CONSTS.ONE;
+}
+
+// Whether armult of X by c gives zero without a pass.
+inline bool product_is_zero(const DigitArray& X, double c) {
+  return std::fabs(c) <= CONSTS.EPS || X[1] <= CONSTS.EPS;
+}
+
+// Y = X * c; Y may be X.
+inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX) {
+  const double HALF = CONSTS.HALF;
+  const double ONE = CONSTS.ONE;
+  const double s = c >= 0.0 ? ONE : -ONE;
+  const double ac = std::fabs(c);
+  if (ac <= CONSTS.EPS || X[1] <= CONSTS.EPS) {
+    set_zero(Y, L);
+    return;
+  }
+  const double sign = s * X[-1];
+  double expo = X[L + 1];
+  const bool pow2 = power_of_two(RADIX);
+  const double inv = ONE / RADIX;
+  double carry = 0.0;
+  for (int i = L; i >= 1; --i) {
+    const double v = X[i] * ac + carry;
+    if (v >= RADIX) {
+      const double q = pow2 ? v * inv : v / RADIX;
+      carry = static_cast<double>(static_cast<std::int64_t>(q));
+      Y[i] = v - carry * RADIX;
+    } else {
+      Y[i] = v;
+      carry = 0.0;
+    }
+  }
+  if (carry >= HALF) {
+    // The carry becomes the leading digit; the last digit is dropped.
+    for (int i = L; i >= 2; --i) Y[i] = Y[i - 1];
+    Y[1] = carry;
+    expo = expo + ONE;
+    if (Y[1] >= RADIX) {
+      // A carry of two digits: shift once more and split it.
+      const double C = carry;
+      for (int i = L; i >= 2; --i) Y[i] = Y[i - 1];
+      const double high = std::trunc(C / RADIX);
+      const double low = C - high * RADIX;
+      Y[1] = high;
+      // With one digit the low part lands on the exponent's place.
+      if (L >= 2) {
+        Y[2] = low;
+        expo = expo + ONE;
+      } else {
+        expo = low + ONE;
+      }
+    }
+  }
+  Y[0] = 0.0;
+  Y[-1] = sign;
+  Y[L + 1] = expo;
+  if (Y[1] < HALF) {
+    Y[-1] = ONE;
+    Y[L + 1] = 0.0;
+  }
+}
+
+// S = X + Y, where the sign of X is taken as xs and that of Y as ys (so that
+// ys = -Y(-1) subtracts). S may be X or Y.
+inline void add(const DigitArray& X, double xs, const DigitArray& Y, double ys, DigitArray& S,
+                int L, double RADIX) {
+  const double HALF = CONSTS.HALF;
+  const double ONE = CONSTS.ONE;
+
+  double ediff = X[L + 1] - Y[L + 1];
+  ediff = ediff > 0.0 ? ediff + HALF : ediff - HALF;
+  ediff = std::trunc(ediff);
+
+  if ((X[1] < HALF && X[1] > -HALF) || ediff <= -L) {
+    copy(Y, S, L);
+    S[-1] = ys;
+  } else if ((Y[1] < HALF && Y[1] > -HALF) || ediff >= L) {
+    copy(X, S, L);
+    S[-1] = xs;
+  } else {
+    const double sdiff = xs - ys;
+    const bool same_sign = sdiff < HALF && sdiff > -HALF;
+    const int D = static_cast<int>(ediff >= 0.0 ? ediff : -ediff);
+    double sign = xs;
+    double expo = 0.0;
+    double carry = 0.0;
+
+    if (same_sign) {
+      const DigitArray& U = ediff >= 0.0 ? X : Y;
+      const DigitArray& V = ediff >= 0.0 ? Y : X;
+      expo = U[L + 1];
+      for (int i = L; i > D; --i) {
+        const double v = U[i] + V[i - D] + carry;
+        if (v >= RADIX) {
+          S[i] = v - RADIX;
+          carry = ONE;
+        } else {
+          S[i] = v;
+          carry = 0.0;
+        }
+      }
+      for (int i = D; i >= 1; --i) {
+        const double v = U[i] + carry;
+        if (v >= RADIX) {
+          S[i] = v - RADIX;
+          carry = ONE;
+        } else {
+          S[i] = v;
+          carry = 0.0;
+        }
+      }
+      if (carry > HALF) {
+        // Carry out of digit 1: one more position, the last digit is dropped.
+        for (int i = L; i >= 2; --i) S[i] = S[i - 1];
+        S[1] = carry;
+        expo = expo + 1.0;
+      }
+      carry = 0.0;
+    } else {
+      int larger = 0;  // 1: X, -1: Y, 0: equal
+      if (ediff > 0.0) {
+        larger = 1;
+      } else if (ediff < 0.0) {
+        larger = -1;
+      } else {
+        for (int i = 1; i <= L; ++i) {
+          if (X[i] > Y[i]) {
+            larger = 1;
+            break;
+          }
+          if (X[i] < Y[i]) {
+            larger = -1;
+            break;
+          }
+        }
+      }
+      if (larger != 0) {
+        const DigitArray& U = larger > 0 ? X : Y;
+        const DigitArray& V = larger > 0 ? Y : X;
+        if (larger < 0) sign = ys;
+        expo = U[L + 1];
+        for (int i = L; i > D; --i) {
+          const double v = U[i] - V[i - D] + carry;
+          if (v >= 0.0) {
+            S[i] = v;
+            carry = 0.0;
+          } else {
+            S[i] = v + RADIX;
+            carry = -ONE;
+          }
+        }
+        for (int i = D; i >= 1; --i) {
+          const double v = U[i] + carry;
+          if (v >= 0.0) {
+            S[i] = v;
+            carry = 0.0;
+          } else {
+            S[i] = v + RADIX;
+            carry = -ONE;
+          }
+        }
+      } else {
+        for (int i = 1; i <= L; ++i) S[i] = 0.0;
+      }
+    }
+
+    // Normalise: bring the first nonzero digit to position 1.
+    int first = 1;
+    while (first <= L && S[first] < HALF) ++first;
+    if (first > L) {
+      sign = ONE;
+      expo = 0.0;
+    } else if (first > 1) {
+      const int shift = first - 1;
+      for (int j = 1; j <= L - shift; ++j) S[j] = S[j + shift];
+      for (int j = L - shift + 1; j <= L; ++j) S[j] = 0.0;
+      expo = expo - static_cast<double>(shift);
+    }
+    S[-1] = sign;
+    S[0] = carry;
+    S[L + 1] = expo;
+  }
+
+  // Zero always has sign ONE and exponent 0.
+  if (S[1] < HALF) {
+    S[-1] = ONE;
+    S[L + 1] = 0.0;
+  }
+}
+
+}  // namespace kestrom::kernels
