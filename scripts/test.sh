@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything from scratch and runs the whole test suite.
+# Builds everything from scratch and runs the whole test suite: the unit tests
+# in the normal build, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and short runs of the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -9,3 +11,17 @@ rm -rf build/test
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+# The unit tests under the sanitizers (CMakePresets.json "asan"); the tests
+# that load the module into Octave are left out there, Octave itself not
+# being built with them.
+rm -rf build/asan
+cmake --preset asan
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs"
+
+# Short fuzz runs of a fixed number of executions each (preset "fuzz", clang).
+rm -rf build/fuzz
+cmake --preset fuzz
+cmake --build --preset fuzz -j"$jobs"
+ctest --test-dir build/fuzz --output-on-failure -j2

@@ -1,0 +1,116 @@
+// libFuzzer target over pfq's whole input space: IP and IQ up to 12,
+// parameters and z anywhere in the double range (NaN, infinities, subnormals,
+// huge and tiny values, and ordinary ones that reach the summation), controls
+// anywhere in the 32-bit range. Every call must keep the contract of
+// tests/robustness/pfq_contract.hpp; a breach prints the call and aborts.
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "robustness/pfq_contract.hpp"
+
+namespace {
+
+using kestrom::Complex;
+using kestrom::robustness::PfqCall;
+
+// Reads the fuzz bytes front to back; past the end everything is zero.
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+  template <class T>
+  T raw() {
+    unsigned char buffer[sizeof(T)] = {};
+    for (unsigned char& c : buffer) c = byte();
+    T value;
+    std::memcpy(&value, buffer, sizeof(T));
+    return value;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// Values where the evaluator changes its course: thresholds of the split
+// form, integers and near-integers, the edges of the double range.
+const double special_values[] = {
+    0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 2.0, -2.0, -3.0, 10.0, 0.9, 0.95, 1.0 - DBL_EPSILON,
+    1.0 + DBL_EPSILON, 1e-12, 1e-13, 0x1p-38, 0x1p-39, -2.0 + 1e-13, 1e300, -1e300, DBL_MAX,
+    -DBL_MAX, DBL_MIN, std::numeric_limits<double>::denorm_min(),
+    -std::numeric_limits<double>::denorm_min(), INFINITY, -INFINITY,
+    std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(), 1e15,
+    3e9, -3e9, 0x1p28, -0x1p28, 715.0, -715.0, 743.75, 1e-300, 4096.0, 33554432.0, 0.992,
+    -2.992, 200.0, 1e5, -1e5};
+
+double draw_double(Bytes& in) {
+  const std::uint8_t tag = in.byte();
+  switch (tag % 4) {
+    case 0:  // any bit pattern at all
+      return in.raw<double>();
+    case 1:
+      return special_values[in.byte() % std::size(special_values)];
+    case 2: {  // dyadic values of moderate size, integers among them
+      const double v = in.raw<std::int16_t>();
+      return std::ldexp(v, -static_cast<int>(in.byte() % 24));
+    }
+    default:  // decimal fractions
+      return in.raw<std::int16_t>() / 1000.0;
+  }
+}
+
+Complex draw_complex(Bytes& in) {
+  const double re = draw_double(in);
+  const std::uint8_t tag = in.byte();
+  // Mostly real parameters, as in most uses; otherwise any imaginary part.
+  const double im = tag % 2 == 0 ? 0.0 : draw_double(in);
+  return {re, im};
+}
+
+int draw_control(Bytes& in, int small_range, int offset) {
+  const std::uint8_t tag = in.byte();
+  if (tag % 4 == 0) return in.raw<std::int32_t>();  // the whole 32-bit range
+  if (tag % 4 == 1) return 770 + in.byte() % 10;    // around the digit-count limit
+  return static_cast<int>(in.byte() % small_range) + offset;
+}
+
+PfqCall decode(const std::uint8_t* data, std::size_t size) {
+  Bytes in(data, size);
+  PfqCall call;
+  call.ip = in.byte() % (kestrom::robustness::MAX_DRAWN + 1);
+  call.iq = in.byte() % (kestrom::robustness::MAX_DRAWN + 1);
+  call.lnpfq = draw_control(in, 3, 0);
+  call.nterms = draw_control(in, 24, -2);
+  call.nsig = draw_control(in, 24, -2);
+  call.z = draw_complex(in);
+  for (int i = 0; i < call.ip; ++i) call.a[static_cast<std::size_t>(i)] = draw_complex(in);
+  for (int j = 0; j < call.iq; ++j) call.b[static_cast<std::size_t>(j)] = draw_complex(in);
+  return call;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const PfqCall call = decode(data, size);
+  // KESTROM_FUZZ_SHOW=1 prints every call before it runs (to see a slow one).
+  static const bool show = std::getenv("KESTROM_FUZZ_SHOW") != nullptr;
+  if (show) std::fprintf(stderr, "call: %s\n", kestrom::robustness::describe(call).c_str());
+  const auto outcome = kestrom::robustness::run_pfq(call);
+  const std::string broken = kestrom::robustness::contract_violation(call, outcome);
+  if (!broken.empty()) {
+    std::fprintf(stderr, "pfq broke its contract: %s\n  call: %s\n  outcome: %s\n",
+                 broken.c_str(), kestrom::robustness::describe(call).c_str(),
+                 kestrom::robustness::describe(outcome).c_str());
+    std::abort();
+  }
+  return 0;
+}
