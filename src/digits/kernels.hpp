@@ -225,3 +225,80 @@ inline void add(const DigitArray& X, double xs, const DigitArray& Y, double ys, 
 }
 
 }  // namespace kestrom::kernels
+
+namespace kestrom::kernels {
+
+// Whether x is the zero DigitArray exactly as the operations leave it: sign
+// ONE, carry position 0, exponent 0 and leading digit 0 (a normalised array
+// with a zero leading digit has every digit 0).
+inline bool is_canonical_zero(const DigitArray& x, int L) {
+  return x[1] == 0.0 && x[0] == 0.0 && x[-1] == CONSTS.ONE && x[L + 1] == 0.0;
+}
+
+// An intermediate result of a complex operation: held in an array, or known
+// to be zero (digits 0, sign ONE) with exponent e and held nowhere.
+struct Part {
+  DigitArray* a = nullptr;
+  double e = 0.0;
+};
+
+inline Part zero_part(double e = 0.0) { return Part{nullptr, e}; }
+
+// x + y, or x - y when `negate_y`, with the outcome of aradd: an operand that
+// is zero is taken over from the other one, including the rule that a zero y
+// whose exponent lies L or more places above that of x gives zero. A general
+// sum goes into `out`; otherwise the result may be an operand's array (whose
+// sign is negated in place when y is taken over for a difference).
+inline Part sum(Part x, Part y, bool negate_y, DigitArray& out, int L, double RADIX) {
+  const double HALF = CONSTS.HALF;
+  if (x.a == nullptr) {
+    if (y.a == nullptr) return zero_part();
+    DigitArray& Y = *y.a;
+    if (Y[1] < HALF) return zero_part();
+    if (negate_y) Y[-1] = -CONSTS.ONE * Y[-1];
+    return y;
+  }
+  const DigitArray& X = *x.a;
+  if (y.a == nullptr) {
+    if (X[1] < HALF && X[1] > -HALF) return zero_part();
+    double ediff = X[L + 1] - y.e;
+    ediff = ediff > 0.0 ? ediff + HALF : ediff - HALF;
+    ediff = std::trunc(ediff);
+    if (ediff <= -L) return zero_part();
+    return x;
+  }
+  const DigitArray& Y = *y.a;
+  add(X, X[-1], Y, negate_y ? -CONSTS.ONE * Y[-1] : Y[-1], out, L, RADIX);
+  return Part{&out, 0.0};
+}
+
+// A product X * c that is zero needs no pass.
+inline Part product(const DigitArray& X, double c, DigitArray& T, int L, double RADIX) {
+  if (product_is_zero(X, c)) return zero_part();
+  mult(X, c, T, L, RADIX);
+  return Part{&T, 0.0};
+}
+
+// (R, I) = (XR + i XI) * (br + i bi) as cmpmul forms it, with the products
+// that are zero left out. T1..T4 hold the four products, R and I the sums.
+inline void cmul(const DigitArray& XR, const DigitArray& XI, double br, double bi, DigitArray& T1,
+                 DigitArray& T2, DigitArray& T3, DigitArray& T4, DigitArray& OR, DigitArray& OI,
+                 Part& R, Part& I, int L, double RADIX) {
+  const Part p1 = product(XR, br, T1, L, RADIX);
+  const Part p2 = product(XI, bi, T2, L, RADIX);
+  R = sum(p1, p2, true, OR, L, RADIX);
+  const Part p3 = product(XR, bi, T3, L, RADIX);
+  const Part p4 = product(XI, br, T4, L, RADIX);
+  I = sum(p3, p4, false, OI, L, RADIX);
+}
+
+// Stores a part into X.
+inline void store(const Part& p, DigitArray& X, int L) {
+  if (p.a == nullptr) {
+    if (!is_canonical_zero(X, L)) set_zero(X, L);
+  } else {
+    copy(*p.a, X, L);
+  }
+}
+
+}  // namespace kestrom::kernels

@@ -15,16 +15,12 @@
 #include "common/stop.hpp"
 #include "common/storage.hpp"
 #include "digits/digits.hpp"
+#include "digits/kernels.hpp"
 #include "summation/hyper_internal.hpp"
 
 namespace kestrom::detail {
 
 namespace {
-
-// Elements -1 .. L+1, all that the operations read or write.
-void copy_digits(const DigitArray& from, DigitArray& to, int L) {
-  std::copy_n(from.v.begin(), L + 3, to.v.begin());
-}
 
 void set_one(DigitArray& x, bool one, int L) {
   x[-1] = CONSTS.ONE;
@@ -51,32 +47,63 @@ struct Loop {
   HyperStorage& h;
   int L;
 
-  // X = X * (hr + lr/RADIX + i (hi + li/RADIX)).
+  // X = X * (hr + lr/RADIX + i (hi + li/RADIX)): the two products by the
+  // whole-number parts, the second one RADIX times smaller, added. Products
+  // that are zero (a zero part of X or of the factor) are left out, with
+  // the outcome they would have had; a zero low part lets the high product
+  // be formed in place.
   void product(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li) {
-    cmpmul(XR, XI, hr, hi, h.QR1, h.QI1, h.WK1, h.WK2, h.WK3, h.WK4, h.WK5, h.WK6, L, c.RADIX);
-    cmpmul(XR, XI, lr, li, h.QR2, h.QI2, h.WK1, h.WK2, h.WK3, h.WK4, h.WK5, h.WK6, L, c.RADIX);
-    h.QR2[L + 1] -= 1.0;
-    h.QI2[L + 1] -= 1.0;
-    cmpadd(h.QR1, h.QI1, h.QR2, h.QI2, XR, XI, h.WK1, L, c.RADIX);
+    using kernels::Part;
+    const double R = c.RADIX;
+    const bool low_zero = std::fabs(lr) <= CONSTS.EPS && std::fabs(li) <= CONSTS.EPS;
+    if (low_zero && XI[1] <= CONSTS.EPS && std::fabs(hi) <= CONSTS.EPS) {
+      // (XR * hr - 0) + 0/RADIX, and an imaginary part that stays zero.
+      Part r = kernels::zero_part();
+      if (!kernels::product_is_zero(XR, hr)) {
+        kernels::mult(XR, hr, XR, L, R);
+        r = Part{&XR, 0.0};
+      }
+      r = kernels::sum(r, kernels::zero_part(), true, h.QR1, L, R);
+      r = kernels::sum(r, kernels::zero_part(-1.0), false, h.QR1, L, R);
+      kernels::store(r, XR, L);
+      kernels::store(kernels::zero_part(), XI, L);
+      return;
+    }
+    Part q1r, q1i, q2r, q2i;
+    kernels::cmul(XR, XI, hr, hi, h.WK1, h.WK2, h.WK3, h.WK4, h.QR1, h.QI1, q1r, q1i, L, R);
+    if (low_zero) {
+      q2r = kernels::zero_part(-1.0);
+      q2i = kernels::zero_part(-1.0);
+    } else {
+      kernels::cmul(XR, XI, lr, li, h.WK5, h.WK6, h.FOO1, h.FOO2, h.QR2, h.QI2, q2r, q2i, L, R);
+      // The low product is RADIX times smaller, also when it is zero.
+      for (Part* q : {&q2r, &q2i}) {
+        if (q->a == nullptr) {
+          q->e = q->e - 1.0;
+        } else {
+          (*q->a)[L + 1] -= 1.0;
+        }
+      }
+    }
+    kernels::store(kernels::sum(q1r, q2r, false, XR, L, R), XR, L);
+    kernels::store(kernels::sum(q1i, q2i, false, XI, L, R), XI, L);
   }
 
-  // X = X * s for a whole number s.
+  // X = X * s for a whole number s, in place.
   void scale(DigitArray& X, double s) {
-    copy_digits(X, h.FOO1, L);
-    copy_digits(X, h.FOO2, L);
-    armult(h.FOO1, s, h.FOO2, h.WK6, L, c.RADIX);
-    copy_digits(h.FOO2, X, L);
+    if (kernels::product_is_zero(X, s)) {
+      kernels::store(kernels::zero_part(), X, L);
+    } else {
+      kernels::mult(X, s, X, L, c.RADIX);
+    }
   }
 
-  // SUM = SUM + NUM.
+  // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
   void add_term() {
-    copy_digits(h.SUMR, h.FOO1, L);
-    copy_digits(h.SUMR, h.FOO2, L);
-    copy_digits(h.SUMI, h.BAR1, L);
-    copy_digits(h.SUMI, h.BAR2, L);
-    cmpadd(h.FOO1, h.BAR1, h.NUMR, h.NUMI, h.FOO2, h.BAR2, h.WK1, L, c.RADIX);
-    copy_digits(h.BAR2, h.SUMI, L);
-    copy_digits(h.FOO2, h.SUMR, L);
+    kernels::add(h.SUMR, h.SUMR[-1], h.NUMR, h.NUMR[-1], h.SUMR, L, c.RADIX);
+    if (!(kernels::is_canonical_zero(h.SUMI, L) && kernels::is_canonical_zero(h.NUMI, L))) {
+      kernels::add(h.SUMI, h.SUMI[-1], h.NUMI, h.NUMI[-1], h.SUMI, L, c.RADIX);
+    }
   }
 
   // True when a multiplier of the next term would make digit products inexact.
