@@ -3,7 +3,9 @@
 #include "common/storage.hpp"
 #include "digits/digits.hpp"
 #include "expform/expform.hpp"
+#include "expform/pow10.hpp"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -11,17 +13,36 @@ namespace kestrom {
 
 namespace {
 
+// The scaling of a leading value depends on the exponent alone; the last
+// one of each operand is kept with its power of ten, which the next term
+// mostly meets again. The logarithms are the library's, taken once.
+struct DecadeMemo {
+  double e = std::numeric_limits<double>::quiet_NaN();
+  int NBITS = -1;
+  double N10 = 0.0;
+  double P = 1.0;
+};
+
+thread_local std::array<DecadeMemo, 4> memo;
+
 // The leading value of A from its first three digits: A ~ MF * 10^N10.
-void leading_value(const DigitArray& A, int L, double RADIX, int NBITS, double& MF,
+void leading_value(const DigitArray& A, int L, double RADIX, int NBITS, DecadeMemo& m, double& MF,
                    double& N10) {
+  static const double log10_two = std::log10(CONSTS.TWO);
+  static const double log10_ten = std::log10(CONSTS.TEN);
   const double e = A[L + 1];
-  const double E10 =
-      (e - 2.0) * static_cast<double>(NBITS / 2) * std::log10(CONSTS.TWO) / std::log10(CONSTS.TEN);
-  N10 = std::trunc(E10);
-  const double F10 = E10 - N10;
+  if (!(e == m.e && NBITS == m.NBITS)) {
+    const double E10 = (e - 2.0) * static_cast<double>(NBITS / 2) * log10_two / log10_ten;
+    m.N10 = std::trunc(E10);
+    m.P = std::pow(10.0, E10 - m.N10);
+    m.e = e;
+    m.NBITS = NBITS;
+  }
+  N10 = m.N10;
   double M = A[1] * (RADIX * RADIX) + A[2] * RADIX + A[3];
   if (A[-1] < 0.0) M = -M;
-  MF = M * std::pow(10.0, F10);
+  // 10^F10 is finite and positive: a zero M stays the same zero.
+  MF = M == 0.0 ? M : M * m.P;
 }
 
 }  // namespace
@@ -34,14 +55,14 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
   ExpComplex& CE = st.CE;
 
   double mr = 0.0, nr = 0.0, mi = 0.0, ni = 0.0;
-  leading_value(SR, L, RADIX, NBITS, mr, nr);
-  leading_value(SI, L, RADIX, NBITS, mi, ni);
+  leading_value(SR, L, RADIX, NBITS, memo[0], mr, nr);
+  leading_value(SI, L, RADIX, NBITS, memo[1], mi, ni);
   conv12(Complex(mr, mi), AE);
   AE(1, 2) = AE(1, 2) + nr;
   AE(2, 2) = AE(2, 2) + ni;
 
-  leading_value(DR, L, RADIX, NBITS, mr, nr);
-  leading_value(DI, L, RADIX, NBITS, mi, ni);
+  leading_value(DR, L, RADIX, NBITS, memo[2], mr, nr);
+  leading_value(DI, L, RADIX, NBITS, memo[3], mi, ni);
   conv12(Complex(mr, mi), BE);
   BE(1, 2) = BE(1, 2) + nr;
   BE(2, 2) = BE(2, 2) + ni;
@@ -68,7 +89,7 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
   if (dexp < -TENMAX) {
     x = CONSTS.ZERO;
   } else if (dexp <= TENMAX) {
-    x = CE(1, 1) * std::pow(CONSTS.TEN, dexp);
+    x = CE(1, 1) * pow_ten(dexp);
   } else {
     // The real part dominates beyond any double: only its sign matters.
     x = std::copysign(std::numeric_limits<double>::infinity(), CE(1, 1));

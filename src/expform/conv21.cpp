@@ -4,6 +4,7 @@
 #include "common/probes.hpp"
 #include "common/stop.hpp"
 #include "expform/expform.hpp"
+#include "expform/pow10.hpp"
 
 #include <cmath>
 #include <string>
@@ -24,11 +25,11 @@ void conv21(const ExpComplex& C, Complex& z) {
     stop_run();
   }
 
-  const double re = C(1, 1) * std::pow(CONSTS.TEN, C(1, 2));
+  const double re = C(1, 1) * pow_ten(C(1, 2));
   if (C(2, 2) < -DECLIM) {
     z = Complex(re, CONSTS.ZERO);
   } else {
-    z = Complex(re, C(2, 1) * std::pow(CONSTS.TEN, C(2, 2)));
+    z = Complex(re, C(2, 1) * pow_ten(C(2, 2)));
   }
 }
 

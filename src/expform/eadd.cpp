@@ -1,5 +1,6 @@
 #include "common/consts.hpp"
 #include "expform/expform.hpp"
+#include "expform/pow10.hpp"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ void eadd(const double& m1, const double& e1, const double& m2, const double& e2
     return;
   }
 
-  double s = a * std::pow(CONSTS.TEN, d) + b;
+  double s = a * pow_ten(d) + b;
   double e = eb;
   while (std::abs(s) >= CONSTS.TEN) {
     s = s / CONSTS.TEN;
