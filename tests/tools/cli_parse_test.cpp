@@ -12,6 +12,14 @@
 namespace kestrom::cli {
 namespace {
 
+// The text in double quotes, as the parser names a bad argument.
+std::string quoted(const char* text) {
+  std::string s(1, '"');
+  s.append(text);
+  s.push_back('"');
+  return s;
+}
+
 struct ComplexCase {
   const char* text;
   double re;
@@ -91,7 +99,7 @@ TEST(ParseComplex, RefusesMalformedTextWithAMessageQuotingIt) {
     const Parsed<Complex> p = parse_complex(c.text);
     ASSERT_FALSE(p.ok());
     const std::string expected =
-        *c.message ? std::string(c.message) : "\"" + std::string(c.text) + "\"" + forms;
+        *c.message ? std::string(c.message) : quoted(c.text) + forms;
     EXPECT_EQ(p.error, expected);
   }
   EXPECT_EQ(parse_complex("1 + 2i").error, "\"1 + 2i\"" + forms + "; a number has no blanks inside");
@@ -101,8 +109,7 @@ TEST(ParseComplex, RefusesNonFiniteAndOutOfRangeNumbers) {
   for (const char* text : {"inf", "-Inf", "nan", "1+infi", "NaNi", "infinity"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(parse_complex(text).error,
-              "\"" + std::string(text) +
-                  "\" is not a finite number: infinite and NaN values are not accepted");
+              quoted(text) + " is not a finite number: infinite and NaN values are not accepted");
   }
   EXPECT_EQ(parse_complex("1e400").error, "\"1e400\" is beyond the range of a double");
   EXPECT_EQ(parse_complex("1-1e309i").error, "\"1-1e309i\" is beyond the range of a double");
