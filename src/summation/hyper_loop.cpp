@@ -42,6 +42,13 @@ bool complex_exponent(const DigitArray& re, const DigitArray& im, int L, double&
   return true;
 }
 
+// True when adding Y to X leaves X as it is: Y is zero, or lies L or more
+// digits below X, where the addition returns X unchanged.
+bool absorbed(const DigitArray& X, const DigitArray& Y, int L) {
+  if (Y[1] < CONSTS.HALF && Y[1] > -CONSTS.HALF) return true;
+  return X[1] >= CONSTS.HALF && X[L + 1] - Y[L + 1] >= L;
+}
+
 struct Loop {
   HyperCall& c;
   HyperStorage& h;
@@ -150,6 +157,7 @@ struct Loop {
     Complex PREVVAL(0.0, 0.0);
     Complex CURVAL;
     double term_max = 0.0;  // largest exponent of NUM less that of DENOM
+    bool settled = false;
 
     for (;;) {
       arydiv(h.SUMR, h.SUMI, h.DENOMR, h.DENOMI, CURVAL, L, c.LNPFQ, c.RADIX, c.NBITS);
@@ -166,6 +174,11 @@ struct Loop {
       if (CURVAL == PREVVAL && std::isfinite(CURVAL.real()) && std::isfinite(CURVAL.imag())) {
         break;
       }
+      // The last term fell below every digit of the sum: the relative test
+      // would have finished in exact arithmetic, and what a finite CURVAL
+      // still does is the rounding of its conversion, which the test cannot
+      // tell from progress when the logarithm is near zero.
+      if (settled && std::isfinite(CURVAL.real()) && std::isfinite(CURVAL.imag())) break;
       PREVVAL = CURVAL;
       if (NADD == c.NLAST) break;
       if (beyond_exact_range(NSCALED)) exact_range_error(CURVAL);
@@ -197,6 +210,7 @@ struct Loop {
         scale(h.NUMI, c.PSCALE);
       }
 
+      settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
       add_term();
 
       NSCALED = NSCALED + c.PSCALE;
