@@ -1,0 +1,146 @@
+// Bad input at the library's surface: each call gets its own message, in
+// the order of the checks, and nothing else happens (no other record, no
+// change to the caller's Z or NSIG, no parameter table written).
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "common/storage.hpp"
+#include "support/records.hpp"
+#include "robustness/pfq_contract.hpp"
+
+namespace {
+
+using kestrom::Complex;
+using kestrom::robustness::PfqCall;
+using kestrom::robustness::PfqOutcome;
+using Records = std::vector<std::string>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+const Records kLnpfq = {"  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1"};
+const Records kFinite = {"  ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE"};
+const Records kCounts = {" ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10"};
+const Records kDigits = {" ERROR IN FN HYPER: L MUST BE <  777"};
+
+// 1F1(0.5; 2; 0.5) with room for twelve parameters of each kind.
+PfqCall kummer() {
+  PfqCall c;
+  c.ip = 1;
+  c.iq = 1;
+  c.a.fill(Complex(0.5, 0.0));
+  c.b.fill(Complex(2.0, 0.0));
+  c.z = {0.5, 0.0};
+  return c;
+}
+
+template <class F>
+PfqCall with(F change) {
+  PfqCall c = kummer();
+  change(c);
+  return c;
+}
+
+// Equal, a NaN counting as equal to a NaN.
+bool same(const Complex& x, const Complex& y) {
+  auto eq = [](double u, double v) { return u == v || (std::isnan(u) && std::isnan(v)); };
+  return eq(x.real(), y.real()) && eq(x.imag(), y.imag());
+}
+
+struct Case {
+  const char* what;
+  PfqCall call;
+  Records records;
+};
+
+TEST(BadInput, EachRefusalWritesItsRecordAndStops) {
+  const Case cases[] = {
+      {"LNPFQ = 2", with([](PfqCall& c) { c.lnpfq = 2; }), kLnpfq},
+      {"LNPFQ = -1", with([](PfqCall& c) { c.lnpfq = -1; }), kLnpfq},
+      {"LNPFQ = INT_MIN", with([](PfqCall& c) { c.lnpfq = INT_MIN; }), kLnpfq},
+      {"LNPFQ = 2 before a NaN", with([](PfqCall& c) { c.lnpfq = 2, c.z = {kNaN, 0}; }), kLnpfq},
+      {"NaN in Re a(1)", with([](PfqCall& c) { c.a[0] = {kNaN, 0}; }), kFinite},
+      {"-inf in Im a(1)", with([](PfqCall& c) { c.a[0] = {0.5, -kInf}; }), kFinite},
+      {"+inf in Re b(1)", with([](PfqCall& c) { c.b[0] = {kInf, 0}; }), kFinite},
+      {"NaN in Im b(1)", with([](PfqCall& c) { c.b[0] = {2, kNaN}; }), kFinite},
+      {"NaN in Re z", with([](PfqCall& c) { c.z = {kNaN, 0}; }), kFinite},
+      {"+inf in Im z", with([](PfqCall& c) { c.z = {0, kInf}; }), kFinite},
+      {"the last of ten parameters infinite",
+       with([](PfqCall& c) { c.ip = 10, c.a[9] = {-kInf, 0}; }), kFinite},
+      // Divergence would also fail for |z| = inf; finiteness is checked first.
+      {"2F0 at z = inf", with([](PfqCall& c) { c.ip = 2, c.iq = 0, c.z = {kInf, 0}; }), kFinite},
+      {"a NaN among eleven parameters", with([](PfqCall& c) { c.ip = 11, c.a[10] = {kNaN, 0}; }),
+       kFinite},
+      {"IP = 11", with([](PfqCall& c) { c.ip = 11; }), kCounts},
+      {"IQ = 11", with([](PfqCall& c) { c.iq = 11; }), kCounts},
+      {"IP = IQ = 12", with([](PfqCall& c) { c.ip = 12, c.iq = 12; }), kCounts},
+      {"IP = -1", with([](PfqCall& c) { c.ip = -1; }), kCounts},
+      {"IQ = INT_MIN", with([](PfqCall& c) { c.iq = INT_MIN; }), kCounts},
+      {"NTERMS = 777", with([](PfqCall& c) { c.nterms = 777; }), kDigits},
+      {"NTERMS = INT_MAX", with([](PfqCall& c) { c.nterms = INT_MAX; }), kDigits},
+      {"NTERMS = 777 with NSIG = 20: no precision warning",
+       with([](PfqCall& c) { c.nterms = 777, c.nsig = 20; }), kDigits},
+  };
+  kestrom::HyperStorage& h = kestrom::storage().hyper;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A table entry that a refused count must leave alone.
+    h.AR[1] = h.CR[1] = -12345.0;
+    const PfqOutcome out = kestrom::robustness::run_pfq(c.call);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_EQ(out.stop_code, "");
+    EXPECT_EQ(out.records, c.records);
+    EXPECT_TRUE(same(out.z_after, c.call.z)) << out.z_after;
+    if (c.records != kDigits) {
+      EXPECT_EQ(out.nsig_after, c.call.nsig);
+      EXPECT_EQ(h.AR[1], -12345.0);
+      EXPECT_EQ(h.CR[1], -12345.0);
+    }
+  }
+}
+
+TEST(BadInput, OddButValidControlsAreEvaluated) {
+  // 1F1(0.5; 2; 0.5), from mpmath (reference/robustness_values.py).
+  const Complex kummer_value(1.1424064428509526, 0.0);
+  struct Valid {
+    const char* what;
+    PfqCall call;
+    Complex value;
+    double rel;
+    int nsig_after;
+  };
+  const Valid cases[] = {
+      // TOL = 10^5 > 1: the first pass finishes with the first term.
+      {"NSIG = -5", with([](PfqCall& c) { c.nsig = -5; }), {1.0, 0.0}, 0.0, -5},
+      {"NSIG = INT_MIN", with([](PfqCall& c) { c.nsig = INT_MIN; }), {1.0, 0.0}, 0.0, INT_MIN},
+      {"NTERMS = -1000000", with([](PfqCall& c) { c.nterms = -1000000; }), kummer_value, 1e-14,
+       15},
+      {"NTERMS = INT_MIN", with([](PfqCall& c) { c.nterms = INT_MIN; }), kummer_value, 1e-14, 15},
+      {"NTERMS = 776", with([](PfqCall& c) { c.nterms = 776; }), kummer_value, 1e-14, 15},
+  };
+  for (const Valid& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PfqOutcome out = kestrom::robustness::run_pfq(c.call);
+    ASSERT_FALSE(out.stopped);
+    EXPECT_EQ(out.records, Records{});
+    EXPECT_LE(std::abs(out.value - c.value), c.rel * std::abs(c.value)) << out.value;
+    EXPECT_EQ(out.nsig_after, c.nsig_after);
+  }
+}
+
+TEST(BadInput, NoParametersNeedNoStorage) {
+  // IP = IQ = 0 reads neither list: 0F0(;;z) = exp z.
+  kestrom::testing::RecordCapture capture;
+  Complex z(1.0, 2.0);
+  int nsig = 15;
+  const Complex value = kestrom::pfq(nullptr, nullptr, 0, 0, z, 0, 0, nsig);
+  EXPECT_LE(std::abs(value - std::exp(Complex(1.0, 2.0))), 1e-15 * std::exp(1.0));
+  EXPECT_TRUE(capture.lines.empty());
+}
+
+}  // namespace

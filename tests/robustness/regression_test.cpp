@@ -1,0 +1,67 @@
+// Inputs the fuzz targets found, each with the outcome it must now have.
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "robustness/pfq_contract.hpp"
+
+namespace {
+
+using kestrom::Complex;
+using kestrom::robustness::describe;
+using kestrom::robustness::PfqCall;
+using kestrom::robustness::PfqOutcome;
+
+// Logarithms near zero: the sum is 1 + 1e-8, its logarithm held to about
+// 1e-16 absolute by the conversion of the quotient. Before the loop finished
+// on a sum that the terms no longer change, the relative test on the
+// logarithm never held (the rounding of each pass is larger than TOL times
+// 1e-8), and the call ran 65536 passes into the exactness-bound stop.
+// mpmath values from reference/robustness_values.py.
+TEST(FuzzRegression, LogarithmNearZeroFinishes) {
+  const Complex w(-0.001, -0.001);
+  struct Case {
+    const char* what;
+    std::vector<Complex> a, b;
+    int nterms, nsig;
+    Complex log;
+  };
+  const Case cases[] = {
+      {"2F1, found as fuzz input be05a575",
+       {w, w},
+       {{-0.001, 0.255}},
+       20,
+       13,
+       {-7.8718496119931969e-9, -7.8049215903938861e-9}},
+      {"1F8, found as fuzz input 80feceae",
+       {w},
+       {w, {-1, -1}, {-1, -1}, {-1, 6296.5}, {12.799, -1}, {-1, -1}, {-1, 6296.5}, w},
+       13,
+       13,
+       {-4.5159893185829994e-10, -5.2780809757298839e-10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PfqCall call;
+    call.ip = static_cast<int>(c.a.size());
+    call.iq = static_cast<int>(c.b.size());
+    std::copy(c.a.begin(), c.a.end(), call.a.begin());
+    std::copy(c.b.begin(), c.b.end(), call.b.begin());
+    call.z = w;
+    call.nterms = c.nterms;
+    call.nsig = c.nsig;
+    for (int lnpfq : {1, 0}) {
+      call.lnpfq = lnpfq;
+      const PfqOutcome out = kestrom::robustness::run_pfq(call);
+      ASSERT_FALSE(out.stopped) << describe(call) << "\n" << describe(out);
+      EXPECT_TRUE(out.records.empty());
+      // Absolute: a logarithm near zero is known to the rounding of 1.
+      const Complex log = lnpfq == 1 ? out.value : std::log(out.value);
+      EXPECT_LE(std::abs(log - c.log), 1e-15) << "LNPFQ=" << lnpfq << ": " << out.value;
+    }
+  }
+}
+
+}  // namespace
