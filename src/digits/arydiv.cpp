@@ -2,6 +2,7 @@
 #include "common/probes.hpp"
 #include "common/storage.hpp"
 #include "digits/digits.hpp"
+#include "expform/decades.hpp"
 #include "expform/expform.hpp"
 #include "expform/pow10.hpp"
 
@@ -54,18 +55,29 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
   ExpComplex& BE = st.BE;
   ExpComplex& CE = st.CE;
 
-  double mr = 0.0, nr = 0.0, mi = 0.0, ni = 0.0;
-  leading_value(SR, L, RADIX, NBITS, memo[0], mr, nr);
-  leading_value(SI, L, RADIX, NBITS, memo[1], mi, ni);
-  conv12(Complex(mr, mi), AE);
-  AE(1, 2) = AE(1, 2) + nr;
-  AE(2, 2) = AE(2, 2) + ni;
+  // The four leading values, and their conversions as conv12 makes them,
+  // the four scalings interleaved.
+  double mf[4], n10[4];
+  leading_value(SR, L, RADIX, NBITS, memo[0], mf[0], n10[0]);
+  leading_value(SI, L, RADIX, NBITS, memo[1], mf[1], n10[1]);
+  leading_value(DR, L, RADIX, NBITS, memo[2], mf[2], n10[2]);
+  leading_value(DI, L, RADIX, NBITS, memo[3], mf[3], n10[3]);
+  double mant[4], expo[4];
+  to_expform_n<4>(mf, mant, expo);
 
-  leading_value(DR, L, RADIX, NBITS, memo[2], mr, nr);
-  leading_value(DI, L, RADIX, NBITS, memo[3], mi, ni);
-  conv12(Complex(mr, mi), BE);
-  BE(1, 2) = BE(1, 2) + nr;
-  BE(2, 2) = BE(2, 2) + ni;
+  AE(1, 1) = mant[0];
+  AE(1, 2) = expo[0];
+  AE(2, 1) = mant[1];
+  AE(2, 2) = expo[1];
+  AE(1, 2) = AE(1, 2) + n10[0];
+  AE(2, 2) = AE(2, 2) + n10[1];
+
+  BE(1, 1) = mant[2];
+  BE(1, 2) = expo[2];
+  BE(2, 1) = mant[3];
+  BE(2, 2) = expo[3];
+  BE(1, 2) = BE(1, 2) + n10[2];
+  BE(2, 2) = BE(2, 2) + n10[3];
 
   ecpdiv(AE, BE, CE);
 

@@ -24,6 +24,15 @@ inline bool power_of_two(double r) {
   return std::frexp(r, &e) == CONSTS.HALF;
 }
 
+// k when RADIX = 2^k, a normal double; -1 otherwise.
+inline int radix_shift(double r) {
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(r);
+  const std::uint64_t expo = (u >> 52) & 0x7ffU;
+  if ((u >> 63) != 0 || expo == 0 || expo == 0x7ffU) return -1;
+  if ((u & ((std::uint64_t{1} << 52) - 1)) != 0) return -1;
+  return static_cast<int>(expo) - 1023;
+}
+
 // Elements -1 .. L+1.
 inline void copy(const DigitArray& from, DigitArray& to, int L) {
   if (&from != &to) std::memcpy(to.v.data(), from.v.data(), sizeof(double) * (L + 3));
@@ -53,17 +62,33 @@ inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RAD
   const double sign = s * X[-1];
   double expo = X[L + 1];
   const bool pow2 = power_of_two(RADIX);
-  const double inv = ONE / RADIX;
   double carry = 0.0;
-  for (int i = L; i >= 1; --i) {
-    const double v = X[i] * ac + carry;
-    if (v >= RADIX) {
-      const double q = pow2 ? v * inv : v / RADIX;
-      carry = static_cast<double>(static_cast<std::int64_t>(q));
-      Y[i] = v - carry * RADIX;
-    } else {
-      Y[i] = v;
-      carry = 0.0;
+  const int shift = radix_shift(RADIX);
+  if (shift >= 1 && shift <= 30 && ac == std::trunc(ac) && ac * RADIX < 0x1p53) {
+    // Whole digits below RADIX = 2^shift times a whole multiplier below
+    // 2^53/RADIX: every product and sum is a whole number below 2^53, so the
+    // pass is the same in 64-bit integers, with the carry a shift and the
+    // digit a mask, and the dependency from digit to digit one addition.
+    const std::int64_t mask = (std::int64_t{1} << shift) - 1;
+    std::int64_t k = 0;
+    for (int i = L; i >= 1; --i) {
+      const std::int64_t v = static_cast<std::int64_t>(X[i] * ac) + k;
+      k = v >> shift;
+      Y[i] = static_cast<double>(v & mask);
+    }
+    carry = static_cast<double>(k);
+  } else {
+    const double inv = ONE / RADIX;
+    for (int i = L; i >= 1; --i) {
+      const double v = X[i] * ac + carry;
+      if (v >= RADIX) {
+        const double q = pow2 ? v * inv : v / RADIX;
+        carry = static_cast<double>(static_cast<std::int64_t>(q));
+        Y[i] = v - carry * RADIX;
+      } else {
+        Y[i] = v;
+        carry = 0.0;
+      }
     }
   }
   if (carry >= HALF) {
