@@ -326,4 +326,48 @@ inline void store(const Part& p, DigitArray& X, int L) {
   }
 }
 
+// X = X * (hr + lr/RADIX + i (hi + li/RADIX)) as the summation's product
+// step forms it: cmpmul by (hr, hi) and by (lr, li), the second product's
+// exponents lowered by one (zero included), and cmpadd of the two into X.
+// Products that are zero (a zero part of X or of the factor) are left out
+// with the outcome they would have had; a zero low part lets the high
+// product be formed in place. `scratch` holds twelve arrays distinct from X.
+inline void product_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi,
+                         double li, DigitArray* const (&scratch)[12], int L, double R) {
+  const bool low_zero = std::fabs(lr) <= CONSTS.EPS && std::fabs(li) <= CONSTS.EPS;
+  if (low_zero && XI[1] <= CONSTS.EPS && std::fabs(hi) <= CONSTS.EPS) {
+    // (XR * hr - 0) + 0/RADIX, and an imaginary part that stays zero.
+    Part r = zero_part();
+    if (!product_is_zero(XR, hr)) {
+      mult(XR, hr, XR, L, R);
+      r = Part{&XR, 0.0};
+    }
+    r = sum(r, zero_part(), true, *scratch[4], L, R);
+    r = sum(r, zero_part(-1.0), false, *scratch[4], L, R);
+    store(r, XR, L);
+    store(zero_part(), XI, L);
+    return;
+  }
+  Part q1r, q1i, q2r, q2i;
+  cmul(XR, XI, hr, hi, *scratch[0], *scratch[1], *scratch[2], *scratch[3], *scratch[4],
+       *scratch[5], q1r, q1i, L, R);
+  if (low_zero) {
+    q2r = zero_part(-1.0);
+    q2i = zero_part(-1.0);
+  } else {
+    cmul(XR, XI, lr, li, *scratch[6], *scratch[7], *scratch[8], *scratch[9], *scratch[10],
+         *scratch[11], q2r, q2i, L, R);
+    // The low product is RADIX times smaller, also when it is zero.
+    for (Part* q : {&q2r, &q2i}) {
+      if (q->a == nullptr) {
+        q->e = q->e - 1.0;
+      } else {
+        (*q->a)[L + 1] -= 1.0;
+      }
+    }
+  }
+  store(sum(q1r, q2r, false, XR, L, R), XR, L);
+  store(sum(q1i, q2i, false, XI, L, R), XI, L);
+}
+
 }  // namespace kestrom::kernels

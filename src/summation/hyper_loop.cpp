@@ -54,46 +54,11 @@ struct Loop {
   HyperStorage& h;
   int L;
 
-  // X = X * (hr + lr/RADIX + i (hi + li/RADIX)): the two products by the
-  // whole-number parts, the second one RADIX times smaller, added. Products
-  // that are zero (a zero part of X or of the factor) are left out, with
-  // the outcome they would have had; a zero low part lets the high product
-  // be formed in place.
+  // X = X * (hr + lr/RADIX + i (hi + li/RADIX)).
   void product(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li) {
-    using kernels::Part;
-    const double R = c.RADIX;
-    const bool low_zero = std::fabs(lr) <= CONSTS.EPS && std::fabs(li) <= CONSTS.EPS;
-    if (low_zero && XI[1] <= CONSTS.EPS && std::fabs(hi) <= CONSTS.EPS) {
-      // (XR * hr - 0) + 0/RADIX, and an imaginary part that stays zero.
-      Part r = kernels::zero_part();
-      if (!kernels::product_is_zero(XR, hr)) {
-        kernels::mult(XR, hr, XR, L, R);
-        r = Part{&XR, 0.0};
-      }
-      r = kernels::sum(r, kernels::zero_part(), true, h.QR1, L, R);
-      r = kernels::sum(r, kernels::zero_part(-1.0), false, h.QR1, L, R);
-      kernels::store(r, XR, L);
-      kernels::store(kernels::zero_part(), XI, L);
-      return;
-    }
-    Part q1r, q1i, q2r, q2i;
-    kernels::cmul(XR, XI, hr, hi, h.WK1, h.WK2, h.WK3, h.WK4, h.QR1, h.QI1, q1r, q1i, L, R);
-    if (low_zero) {
-      q2r = kernels::zero_part(-1.0);
-      q2i = kernels::zero_part(-1.0);
-    } else {
-      kernels::cmul(XR, XI, lr, li, h.WK5, h.WK6, h.FOO1, h.FOO2, h.QR2, h.QI2, q2r, q2i, L, R);
-      // The low product is RADIX times smaller, also when it is zero.
-      for (Part* q : {&q2r, &q2i}) {
-        if (q->a == nullptr) {
-          q->e = q->e - 1.0;
-        } else {
-          (*q->a)[L + 1] -= 1.0;
-        }
-      }
-    }
-    kernels::store(kernels::sum(q1r, q2r, false, XR, L, R), XR, L);
-    kernels::store(kernels::sum(q1i, q2i, false, XI, L, R), XI, L);
+    DigitArray* scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
+                               &h.WK5, &h.WK6, &h.FOO1, &h.FOO2, &h.QR2, &h.QI2};
+    kernels::product_step(XR, XI, hr, lr, hi, li, scratch, L, c.RADIX);
   }
 
   // X = X * s for a whole number s, in place.

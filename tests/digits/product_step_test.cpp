@@ -1,0 +1,108 @@
+// The summation's product step, as kernels::product_step forms it (zero
+// products left out, the high product in place when the low part is zero),
+// against the composition it stands for: cmpmul by the high and by the low
+// parts, the second product's exponents lowered by one, cmpadd into X. Every
+// element -1..L+1 must agree, for zero and non-zero parts, signs, carries,
+// multipliers up to the exact range, and exponents far enough apart for the
+// rule that a zero lying L or more places above the other operand wins.
+#include "digits/digits.hpp"
+#include "digits/kernels.hpp"
+#include "digits/digit_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace kestrom {
+namespace {
+
+struct Rng {
+  std::mt19937_64 g{20261222};
+  std::uint64_t below(std::uint64_t n) { return g() % n; }
+  bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
+};
+
+// A normalised DigitArray of L digits: zero, or a leading digit >= 1, digits
+// often at the top of their range so that carries run.
+DigitArray random_array(Rng& r, int L, double RADIX, int zero_percent) {
+  DigitArray a = testing::blank();
+  const auto R = static_cast<std::uint64_t>(RADIX);
+  if (r.chance(zero_percent)) {
+    a[-1] = 1.0;
+    for (int i = 0; i <= L + 1; ++i) a[i] = 0.0;
+    return a;
+  }
+  a[-1] = r.chance(50) ? 1.0 : -1.0;
+  a[0] = 0.0;
+  for (int i = 1; i <= L; ++i) {
+    const std::uint64_t pick = r.below(4);
+    a[i] = static_cast<double>(pick == 0 ? R - 1 : pick == 1 ? 0 : r.below(R));
+  }
+  if (a[1] < 1.0) a[1] = 1.0;
+  a[L + 1] = static_cast<double>(static_cast<std::int64_t>(r.below(6 * L + 1)) - 3 * L);
+  return a;
+}
+
+// A whole multiplier: zero, small, or up to the exact range 2^53/RADIX.
+double random_multiplier(Rng& r, double RADIX, int zero_percent) {
+  if (r.chance(zero_percent)) return 0.0;
+  const auto top = static_cast<std::uint64_t>(0x1p53 / RADIX) - 1;
+  const std::uint64_t m = r.chance(40) ? 1 + r.below(9) : 1 + r.below(top);
+  return r.chance(30) ? -static_cast<double>(m) : static_cast<double>(m);
+}
+
+void reference_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li,
+                    int L, double R) {
+  DigitArray QR1, QI1, QR2, QI2, W1, W2, W3, W4, W5, W6;
+  cmpmul(XR, XI, hr, hi, QR1, QI1, W1, W2, W3, W4, W5, W6, L, R);
+  cmpmul(XR, XI, lr, li, QR2, QI2, W1, W2, W3, W4, W5, W6, L, R);
+  QR2[L + 1] -= 1.0;
+  QI2[L + 1] -= 1.0;
+  cmpadd(QR1, QI1, QR2, QI2, XR, XI, W1, L, R);
+}
+
+TEST(ProductStep, AgreesWithTheCmpmulCmpaddComposition) {
+  Rng r;
+
+  for (double RADIX : {0x1p25, 0x1p4}) {
+    for (int L : {1, 2, 3, 5, 8}) {
+      for (int n = 0; n < 4000; ++n) {
+        // Real and complex X, real and complex factors, zero low parts.
+        const int zero_im = r.chance(50) ? 100 : 20;
+        DigitArray XR = random_array(r, L, RADIX, 10);
+        DigitArray XI = random_array(r, L, RADIX, zero_im);
+        const double hr = random_multiplier(r, RADIX, 10);
+        const double hi = random_multiplier(r, RADIX, zero_im == 100 ? 70 : 30);
+        const bool low_zero = r.chance(30);
+        const double lr = low_zero ? 0.0 : random_multiplier(r, RADIX, 20);
+        const double li = low_zero ? 0.0 : random_multiplier(r, RADIX, 50);
+
+        DigitArray wantR = XR, wantI = XI;
+        reference_step(wantR, wantI, hr, lr, hi, li, L, RADIX);
+
+        DigitArray gotR = XR, gotI = XI;
+        DigitArray S[12];
+        for (DigitArray& s : S) s = testing::junk(L);
+        DigitArray* scratch[12];
+        for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
+        kernels::product_step(gotR, gotI, hr, lr, hi, li, scratch, L, RADIX);
+
+        for (int i = -1; i <= L + 1; ++i) {
+          ASSERT_EQ(gotR[i], wantR[i]) << "real part, element " << i << ", L " << L << ", case " << n;
+          ASSERT_EQ(gotI[i], wantI[i]) << "imaginary part, element " << i << ", L " << L
+                                       << ", case " << n;
+        }
+        // Elements beyond L+1 are left alone.
+        for (int i = L + 2; i <= LMAX + 1; ++i) {
+          ASSERT_EQ(gotR[i], testing::SENTINEL);
+          ASSERT_EQ(gotI[i], testing::SENTINEL);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrom
