@@ -7,6 +7,10 @@ raw double (tag 0) and every imaginary part flagged present or absent.
 Every seed runs in milliseconds, so that the short run in the test command
 spends its executions on mutations rather than on a few slowly converging
 series (the fuzzer finds those by itself).
+
+The files corpus/pfq/found_* are not written here: they are inputs the fuzzer
+found, kept byte for byte (tests/robustness/regression_test.cpp has them as
+calls).
 """
 import math
 import os
