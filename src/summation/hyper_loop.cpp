@@ -183,8 +183,15 @@ struct Loop {
       for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + c.PSCALE;
     }
 
-    Complex result;
-    arydiv(h.SUMR, h.SUMI, h.DENOMR, h.DENOMI, result, L, c.LNPFQ, c.RADIX, c.NBITS);
+    // Every way out of the loop leaves SUM and DENOM as the last quotient
+    // found them: that quotient is the result.
+    const Complex result = CURVAL;
+    // A value beyond the double range is no answer, also when the loop ends
+    // at the last term of a terminating series: stop with the exponent
+    // message, as at the exactness bound.
+    if (c.LNPFQ == 0 && !(std::isfinite(result.real()) && std::isfinite(result.imag()))) {
+      exact_range_error(result);
+    }
 
     double esum = 0.0, eden = 0.0;
     zero = !complex_exponent(h.SUMR, h.SUMI, L, esum);
