@@ -64,4 +64,41 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
   }
 }
 
+// A terminating series whose value, about e^737, lies beyond the double
+// range but below the limit of the exponent-form conversion: the loop ended
+// at its last term and returned inf + 0i with no record. It now stops with
+// the exponent message, which advises LNPFQ = 1, and that logarithm is right.
+// Found as fuzz input d6c587d4 (NTERMS = 4, NSIG = 4).
+TEST(FuzzRegression, TerminatingSumBeyondTheDoubleRangeStops) {
+  const double c = -132.53125;
+  PfqCall call;
+  call.ip = 4;
+  call.iq = 5;
+  call.a[0] = -8482.0;
+  call.a[1] = -0.0647125244140625;
+  call.a[2] = call.a[3] = c;
+  for (int j = 0; j < 5; ++j) call.b[static_cast<std::size_t>(j)] = c;
+  call.z = -230.0;
+  call.nterms = 4;
+  call.nsig = 4;
+
+  const PfqOutcome out = kestrom::robustness::run_pfq(call);
+  EXPECT_TRUE(out.stopped) << describe(out);
+  EXPECT_EQ(out.stop_code, "");
+  const std::vector<std::string> exponent = {
+      " ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER",
+      " THAN THE MAXIMUM MACHINE EXPONENT 322", " SUGGESTIONS:", " 1) RE-RUN USING LNPFQ=1.",
+      " 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION"};
+  EXPECT_EQ(out.records, exponent);
+
+  call.lnpfq = 1;
+  call.nterms = 0;
+  call.nsig = 15;
+  const PfqOutcome log = kestrom::robustness::run_pfq(call);
+  ASSERT_FALSE(log.stopped) << describe(log);
+  EXPECT_TRUE(log.records.empty());
+  EXPECT_NEAR(log.value.real(), 737.04133627029375, 1e-12);
+  EXPECT_EQ(log.value.imag(), 0.0);
+}
+
 }  // namespace
