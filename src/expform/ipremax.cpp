@@ -22,18 +22,27 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
   const double lnz = std::log(Z).real();
   double TMAX = 0.0;  // log10 of the term of index 0
 
+  // ln (a - 1)! and ln (b - 1)! do not depend on I: the first ones are
+  // formed once (the caller's tables hold ten of each).
+  constexpr int KEPT = 16;
+  auto flo = [](const Complex& a) {
+    return factor(Complex(a.real() - CONSTS.ONE, a.imag() - 0.0)).real();
+  };
+  double flo_a[KEPT];
+  double flo_b[KEPT];
+  for (int j = 0; j < std::min(IP, KEPT); ++j) flo_a[j] = flo(A[j]);
+  for (int j = 0; j < std::min(IQ, KEPT); ++j) flo_b[j] = flo(B[j]);
+
   for (int I = 1; I <= ILAST; ++I) {
     const double FI = I;
     double S = 0.0;
     for (int j = 0; j < IP; ++j) {
       const Complex hi(A[j].real() + (FI - CONSTS.ONE), A[j].imag() + 0.0);
-      const Complex lo(A[j].real() - CONSTS.ONE, A[j].imag() - 0.0);
-      S = S + (factor(hi).real() - factor(lo).real());
+      S = S + (factor(hi).real() - (j < KEPT ? flo_a[j] : flo(A[j])));
     }
     for (int j = 0; j < IQ; ++j) {
       const Complex hi(B[j].real() + (FI - CONSTS.ONE), B[j].imag() + 0.0);
-      const Complex lo(B[j].real() - CONSTS.ONE, B[j].imag() - 0.0);
-      S = S + (factor(lo).real() - factor(hi).real());
+      S = S + ((j < KEPT ? flo_b[j] : flo(B[j])) - factor(hi).real());
     }
     const double T = log10e * ((FI * lnz - factor(Complex(FI, CONSTS.ZERO)).real()) + S);
     if (T < TMAX && I > 2) return I;
