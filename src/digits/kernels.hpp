@@ -33,6 +33,15 @@ inline int radix_shift(double r) {
   return static_cast<int>(expo) - 1023;
 }
 
+// std::trunc(x) for every double, by a conversion to 64-bit integers where
+// |x| < 2^52 (beyond, every double is whole; NaN goes through as it is).
+inline double whole_part(double x) {
+  if (std::fabs(x) < 0x1p52) {
+    return std::copysign(static_cast<double>(static_cast<std::int64_t>(x)), x);
+  }
+  return x;
+}
+
 // Elements -1 .. L+1.
 inline void copy(const DigitArray& from, DigitArray& to, int L) {
   if (&from != &to) std::memcpy(to.v.data(), from.v.data(), sizeof(double) * (L + 3));
@@ -61,10 +70,12 @@ inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RAD
   }
   const double sign = s * X[-1];
   double expo = X[L + 1];
-  const bool pow2 = power_of_two(RADIX);
   double carry = 0.0;
   const int shift = radix_shift(RADIX);
-  if (shift >= 1 && shift <= 30 && ac == std::trunc(ac) && ac * RADIX < 0x1p53) {
+  // ac * RADIX < 2^53 with RADIX >= 2 puts ac below 2^52, where the
+  // conversion tells whether it is whole.
+  if (shift >= 1 && shift <= 30 && ac * RADIX < 0x1p53 &&
+      static_cast<double>(static_cast<std::int64_t>(ac)) == ac) {
     // Whole digits below RADIX = 2^shift times a whole multiplier below
     // 2^53/RADIX: every product and sum is a whole number below 2^53, so the
     // pass is the same in 64-bit integers, with the carry a shift and the
@@ -78,6 +89,7 @@ inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RAD
     }
     carry = static_cast<double>(k);
   } else {
+    const bool pow2 = power_of_two(RADIX);
     const double inv = ONE / RADIX;
     for (int i = L; i >= 1; --i) {
       const double v = X[i] * ac + carry;
@@ -130,7 +142,7 @@ inline void add(const DigitArray& X, double xs, const DigitArray& Y, double ys, 
 
   double ediff = X[L + 1] - Y[L + 1];
   ediff = ediff > 0.0 ? ediff + HALF : ediff - HALF;
-  ediff = std::trunc(ediff);
+  ediff = whole_part(ediff);
 
   if ((X[1] < HALF && X[1] > -HALF) || ediff <= -L) {
     copy(Y, S, L);
@@ -288,7 +300,7 @@ inline Part sum(Part x, Part y, bool negate_y, DigitArray& out, int L, double RA
     if (X[1] < HALF && X[1] > -HALF) return zero_part();
     double ediff = X[L + 1] - y.e;
     ediff = ediff > 0.0 ? ediff + HALF : ediff - HALF;
-    ediff = std::trunc(ediff);
+    ediff = whole_part(ediff);
     if (ediff <= -L) return zero_part();
     return x;
   }
