@@ -8,15 +8,18 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace kestrom {
 
 namespace {
 
-// The scaling of a leading value depends on the exponent alone; the last
-// one of each operand is kept with its power of ten, which the next term
-// mostly meets again. The logarithms are the library's, taken once.
+// The scaling of a leading value depends on the exponent alone: the
+// scalings met are kept with their powers of ten in a small table indexed by
+// the exponent, which the next terms mostly meet again. The logarithms are
+// the library's, taken once.
 struct DecadeMemo {
   double e = std::numeric_limits<double>::quiet_NaN();
   int NBITS = -1;
@@ -24,14 +27,17 @@ struct DecadeMemo {
   double P = 1.0;
 };
 
-thread_local std::array<DecadeMemo, 4> memo;
+constexpr std::size_t MEMO_SIZE = 512;
+thread_local std::array<DecadeMemo, MEMO_SIZE> memo;
 
-// The leading value of A from its first three digits: A ~ MF * 10^N10.
-void leading_value(const DigitArray& A, int L, double RADIX, int NBITS, DecadeMemo& m, double& MF,
-                   double& N10) {
+DecadeMemo& scaling(double e, int NBITS) {
   static const double log10_two = std::log10(CONSTS.TWO);
   static const double log10_ten = std::log10(CONSTS.TEN);
-  const double e = A[L + 1];
+  std::size_t slot = 0;
+  if (std::fabs(e) < 0x1p52) {
+    slot = static_cast<std::size_t>(static_cast<std::int64_t>(e)) & (MEMO_SIZE - 1);
+  }
+  DecadeMemo& m = memo[slot];
   if (!(e == m.e && NBITS == m.NBITS)) {
     const double E10 = (e - 2.0) * static_cast<double>(NBITS / 2) * log10_two / log10_ten;
     m.N10 = std::trunc(E10);
@@ -39,6 +45,12 @@ void leading_value(const DigitArray& A, int L, double RADIX, int NBITS, DecadeMe
     m.e = e;
     m.NBITS = NBITS;
   }
+  return m;
+}
+
+// The leading value of A from its first three digits: A ~ MF * 10^N10.
+void leading_value(const DigitArray& A, int L, double RADIX, int NBITS, double& MF, double& N10) {
+  const DecadeMemo& m = scaling(A[L + 1], NBITS);
   N10 = m.N10;
   double M = A[1] * (RADIX * RADIX) + A[2] * RADIX + A[3];
   if (A[-1] < 0.0) M = -M;
@@ -58,10 +70,10 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
   // The four leading values, and their conversions as conv12 makes them,
   // the four scalings interleaved.
   double mf[4], n10[4];
-  leading_value(SR, L, RADIX, NBITS, memo[0], mf[0], n10[0]);
-  leading_value(SI, L, RADIX, NBITS, memo[1], mf[1], n10[1]);
-  leading_value(DR, L, RADIX, NBITS, memo[2], mf[2], n10[2]);
-  leading_value(DI, L, RADIX, NBITS, memo[3], mf[3], n10[3]);
+  leading_value(SR, L, RADIX, NBITS, mf[0], n10[0]);
+  leading_value(SI, L, RADIX, NBITS, mf[1], n10[1]);
+  leading_value(DR, L, RADIX, NBITS, mf[2], n10[2]);
+  leading_value(DI, L, RADIX, NBITS, mf[3], n10[3]);
   double mant[4], expo[4];
   to_expform_n<4>(mf, mant, expo);
 
