@@ -281,6 +281,17 @@ struct Part {
 
 inline Part zero_part(double e = 0.0) { return Part{nullptr, e}; }
 
+// Whether sum(x, y) with X = *x.a and y a zero of exponent e returns x
+// (otherwise it returns a zero).
+inline bool sum_with_zero_keeps(const DigitArray& X, double e, int L) {
+  const double HALF = CONSTS.HALF;
+  if (X[1] < HALF && X[1] > -HALF) return false;
+  double ediff = X[L + 1] - e;
+  ediff = ediff > 0.0 ? ediff + HALF : ediff - HALF;
+  ediff = whole_part(ediff);
+  return !(ediff <= -L);
+}
+
 // x + y, or x - y when `negate_y`, with the outcome of aradd: an operand that
 // is zero is taken over from the other one, including the rule that a zero y
 // whose exponent lies L or more places above that of x gives zero. A general
@@ -296,14 +307,7 @@ inline Part sum(Part x, Part y, bool negate_y, DigitArray& out, int L, double RA
     return y;
   }
   const DigitArray& X = *x.a;
-  if (y.a == nullptr) {
-    if (X[1] < HALF && X[1] > -HALF) return zero_part();
-    double ediff = X[L + 1] - y.e;
-    ediff = ediff > 0.0 ? ediff + HALF : ediff - HALF;
-    ediff = whole_part(ediff);
-    if (ediff <= -L) return zero_part();
-    return x;
-  }
+  if (y.a == nullptr) return sum_with_zero_keeps(X, y.e, L) ? x : zero_part();
   const DigitArray& Y = *y.a;
   add(X, X[-1], Y, negate_y ? -CONSTS.ONE * Y[-1] : Y[-1], out, L, RADIX);
   return Part{&out, 0.0};
@@ -348,15 +352,14 @@ inline void product_step(DigitArray& XR, DigitArray& XI, double hr, double lr, d
                          double li, DigitArray* const (&scratch)[12], int L, double R) {
   const bool low_zero = std::fabs(lr) <= CONSTS.EPS && std::fabs(li) <= CONSTS.EPS;
   if (low_zero && XI[1] <= CONSTS.EPS && std::fabs(hi) <= CONSTS.EPS) {
-    // (XR * hr - 0) + 0/RADIX, and an imaginary part that stays zero.
-    Part r = zero_part();
+    // (XR * hr - 0) + 0/RADIX, and an imaginary part that stays zero: the
+    // product stays unless sum() turns it into zero against either zero.
+    bool kept = false;
     if (!product_is_zero(XR, hr)) {
       mult(XR, hr, XR, L, R);
-      r = Part{&XR, 0.0};
+      kept = sum_with_zero_keeps(XR, 0.0, L) && sum_with_zero_keeps(XR, -1.0, L);
     }
-    r = sum(r, zero_part(), true, *scratch[4], L, R);
-    r = sum(r, zero_part(-1.0), false, *scratch[4], L, R);
-    store(r, XR, L);
+    if (!kept) store(zero_part(), XR, L);
     store(zero_part(), XI, L);
     return;
   }

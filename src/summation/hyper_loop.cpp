@@ -54,10 +54,12 @@ struct Loop {
   HyperStorage& h;
   int L;
 
+  // The product step's work arrays.
+  DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
+                                   &h.WK5, &h.WK6, &h.FOO1, &h.FOO2, &h.QR2, &h.QI2};
+
   // X = X * (hr + lr/RADIX + i (hi + li/RADIX)).
   void product(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li) {
-    DigitArray* scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
-                               &h.WK5, &h.WK6, &h.FOO1, &h.FOO2, &h.QR2, &h.QI2};
     kernels::product_step(XR, XI, hr, lr, hi, li, scratch, L, c.RADIX);
   }
 
