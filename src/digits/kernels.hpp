@@ -82,6 +82,22 @@ inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RAD
     // digit a mask, and the dependency from digit to digit one addition.
     const std::int64_t mask = (std::int64_t{1} << shift) - 1;
     std::int64_t k = 0;
+    if (ac < RADIX && X[1] * ac >= RADIX) {
+      // The carry out of digit 1 is sure to be a single digit (ac < RADIX
+      // keeps every carry at most ac): the digits go straight to their
+      // places one lower, the last one dropped, as the shift below does.
+      k = static_cast<std::int64_t>(X[L] * ac) >> shift;
+      for (int i = L - 1; i >= 1; --i) {
+        const std::int64_t v = static_cast<std::int64_t>(X[i] * ac) + k;
+        k = v >> shift;
+        Y[i + 1] = static_cast<double>(v & mask);
+      }
+      Y[1] = static_cast<double>(k);
+      Y[0] = 0.0;
+      Y[-1] = sign;
+      Y[L + 1] = expo + ONE;
+      return;
+    }
     for (int i = L; i >= 1; --i) {
       const std::int64_t v = static_cast<std::int64_t>(X[i] * ac) + k;
       k = v >> shift;
