@@ -75,7 +75,23 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
   leading_value(DR, L, RADIX, NBITS, mf[2], n10[2]);
   leading_value(DI, L, RADIX, NBITS, mf[3], n10[3]);
   double mant[4], expo[4];
-  to_expform_n<4>(mf, mant, expo);
+  if (mf[1] == 0.0 && mf[3] == 0.0) {
+    // Real operands: a zero goes through the scaling as it is, exponent 0,
+    // so only the two real parts take the decade steps.
+    const double re[2] = {mf[0], mf[2]};
+    double rm[2], rx[2];
+    to_expform_n<2>(re, rm, rx);
+    mant[0] = rm[0];
+    expo[0] = rx[0];
+    mant[2] = rm[1];
+    expo[2] = rx[1];
+    mant[1] = mf[1];
+    expo[1] = CONSTS.ZERO;
+    mant[3] = mf[3];
+    expo[3] = CONSTS.ZERO;
+  } else {
+    to_expform_n<4>(mf, mant, expo);
+  }
 
   AE(1, 1) = mant[0];
   AE(1, 2) = expo[0];
