@@ -80,9 +80,9 @@ struct Loop {
     }
   }
 
-  // True when a multiplier of the next term would make digit products inexact.
-  bool beyond_exact_range(double NSCALED) const {
-    const double bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
+  // True when a multiplier of the next term would make digit products
+  // inexact: one of magnitude `bound` = 2^(NBITS+2)/RADIX or more.
+  bool beyond_exact_range(double NSCALED, double bound) const {
     auto big = [bound](double m) { return !(std::fabs(m) < bound); };
     if (big(NSCALED) || big(c.ZR) || big(c.ZI)) return true;
     for (int i = 1; i <= c.IP; ++i) {
@@ -125,6 +125,7 @@ struct Loop {
     Complex CURVAL;
     double term_max = 0.0;  // largest exponent of NUM less that of DENOM
     bool settled = false;
+    const double exact_bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
 
     for (;;) {
       arydiv(h.SUMR, h.SUMI, h.DENOMR, h.DENOMI, CURVAL, L, c.LNPFQ, c.RADIX, c.NBITS);
@@ -148,7 +149,7 @@ struct Loop {
       if (settled && std::isfinite(CURVAL.real()) && std::isfinite(CURVAL.imag())) break;
       PREVVAL = CURVAL;
       if (NADD == c.NLAST) break;
-      if (beyond_exact_range(NSCALED)) exact_range_error(CURVAL);
+      if (beyond_exact_range(NSCALED, exact_bound)) exact_range_error(CURVAL);
 
       NADD = NADD + 1;
 
