@@ -24,13 +24,13 @@ inline bool power_of_two(double r) {
   return std::frexp(r, &e) == CONSTS.HALF;
 }
 
-// k when RADIX = 2^k, a normal double; -1 otherwise.
+// k when RADIX = 2^k with 1 <= k <= 30, else 0: a positive double whose
+// fraction bits are all zero and whose biased exponent is 1023 + k.
 inline int radix_shift(double r) {
   const std::uint64_t u = std::bit_cast<std::uint64_t>(r);
-  const std::uint64_t expo = (u >> 52) & 0x7ffU;
-  if ((u >> 63) != 0 || expo == 0 || expo == 0x7ffU) return -1;
-  if ((u & ((std::uint64_t{1} << 52) - 1)) != 0) return -1;
-  return static_cast<int>(expo) - 1023;
+  const std::uint64_t top = u >> 52;  // sign and biased exponent
+  if ((u << 12) != 0 || top - 1024 >= 30) return 0;
+  return static_cast<int>(top - 1023);
 }
 
 // std::trunc(x) for every double, by a conversion to 64-bit integers where
@@ -74,7 +74,7 @@ inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RAD
   const int shift = radix_shift(RADIX);
   // ac * RADIX < 2^53 with RADIX >= 2 puts ac below 2^52, where the
   // conversion tells whether it is whole.
-  if (shift >= 1 && shift <= 30 && ac * RADIX < 0x1p53 &&
+  if (shift != 0 && ac * RADIX < 0x1p53 &&
       static_cast<double>(static_cast<std::int64_t>(ac)) == ac) {
     // Whole digits below RADIX = 2^shift times a whole multiplier below
     // 2^53/RADIX: every product and sum is a whole number below 2^53, so the
