@@ -10,6 +10,7 @@
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"
 #include "summation/hyper_internal.hpp"
+#include "support/named_values.hpp"
 #include "support/records.hpp"
 
 #include <gtest/gtest.h>
@@ -80,24 +81,9 @@ inline double log_err(Complex got, Complex want) {
 
 // The value named `name` in tests/data/hyper_values.csv.
 inline Complex mpmath_value(const std::string& name) {
-  static const std::map<std::string, Complex> table = [] {
-    std::map<std::string, Complex> t;
-    std::ifstream in(std::string(KESTROM_SOURCE_DIR) + "/tests/data/hyper_values.csv");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#' || line.rfind("name,", 0) == 0) continue;
-      std::stringstream ss(line);
-      std::string key, re, im;
-      std::getline(ss, key, ',');
-      std::getline(ss, re, ',');
-      std::getline(ss, im, ',');
-      t[key] = Complex(std::stod(re), std::stod(im));
-    }
-    return t;
-  }();
-  const auto it = table.find(name);
-  EXPECT_NE(it, table.end()) << "no mpmath value named " << name;
-  return it == table.end() ? Complex(NAN, NAN) : it->second;
+  static const auto table = read_named_values("tests/data/hyper_values.csv");
+  EXPECT_EQ(table.count(name), 1u) << "no mpmath value named " << name;
+  return find_named_value(table, name);
 }
 
 using Records = std::vector<std::string>;
