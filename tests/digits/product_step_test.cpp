@@ -49,7 +49,11 @@ DigitArray random_array(Rng& r, int L, double RADIX, int zero_percent) {
 double random_multiplier(Rng& r, double RADIX, int zero_percent) {
   if (r.chance(zero_percent)) return 0.0;
   const auto top = static_cast<std::uint64_t>(0x1p53 / RADIX) - 1;
-  const std::uint64_t m = r.chance(40) ? 1 + r.below(9) : 1 + r.below(top);
+  // Now and then one beyond the exact range, where mult takes its pass in
+  // doubles.
+  const std::uint64_t m = r.chance(40)   ? 1 + r.below(9)
+                          : r.chance(5) ? top + 1 + r.below(3 * top)
+                                        : 1 + r.below(top);
   return r.chance(30) ? -static_cast<double>(m) : static_cast<double>(m);
 }
 
@@ -66,9 +70,10 @@ void reference_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double
 TEST(ProductStep, AgreesWithTheCmpmulCmpaddComposition) {
   Rng r;
 
-  for (double RADIX : {0x1p25, 0x1p4}) {
-    for (int L : {1, 2, 3, 5, 8}) {
-      for (int n = 0; n < 4000; ++n) {
+  // Powers of two take the integer passes, 10 the passes in doubles.
+  for (double RADIX : {0x1p25, 0x1p4, 10.0}) {
+    for (int L : {1, 2, 3, 4, 5, 6, 7, 8, 13, 40}) {
+      for (int n = 0; n < (RADIX == 10.0 ? 1000 : 4000); ++n) {
         // Real and complex X, real and complex factors, zero low parts.
         const int zero_im = r.chance(50) ? 100 : 20;
         DigitArray XR = random_array(r, L, RADIX, 10);
