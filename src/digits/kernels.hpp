@@ -58,8 +58,8 @@ inline bool product_is_zero(const DigitArray& X, double c) {
   return std::fabs(c) <= CONSTS.EPS || X[1] <= CONSTS.EPS;
 }
 
-// Y = X * c; Y may be X.
-inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX) {
+// Y = X * c; Y may be X. `shift` is radix_shift(RADIX).
+inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX, int shift) {
   const double HALF = CONSTS.HALF;
   const double ONE = CONSTS.ONE;
   const double s = c >= 0.0 ? ONE : -ONE;
@@ -71,7 +71,6 @@ inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RAD
   const double sign = s * X[-1];
   double expo = X[L + 1];
   double carry = 0.0;
-  const int shift = radix_shift(RADIX);
   // ac * RADIX < 2^53 with RADIX >= 2 puts ac below 2^52, where the
   // conversion tells whether it is whole.
   if (shift != 0 && ac * RADIX < 0x1p53 &&
@@ -147,6 +146,10 @@ inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RAD
     Y[-1] = ONE;
     Y[L + 1] = 0.0;
   }
+}
+
+inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX) {
+  mult(X, c, Y, L, RADIX, radix_shift(RADIX));
 }
 
 // S = X + Y, where the sign of X is taken as xs and that of Y as ys (so that
@@ -330,9 +333,10 @@ inline Part sum(Part x, Part y, bool negate_y, DigitArray& out, int L, double RA
 }
 
 // A product X * c that is zero needs no pass.
-inline Part product(const DigitArray& X, double c, DigitArray& T, int L, double RADIX) {
+inline Part product(const DigitArray& X, double c, DigitArray& T, int L, double RADIX,
+                    int shift) {
   if (product_is_zero(X, c)) return zero_part();
-  mult(X, c, T, L, RADIX);
+  mult(X, c, T, L, RADIX, shift);
   return Part{&T, 0.0};
 }
 
@@ -340,12 +344,12 @@ inline Part product(const DigitArray& X, double c, DigitArray& T, int L, double 
 // that are zero left out. T1..T4 hold the four products, R and I the sums.
 inline void cmul(const DigitArray& XR, const DigitArray& XI, double br, double bi, DigitArray& T1,
                  DigitArray& T2, DigitArray& T3, DigitArray& T4, DigitArray& OR, DigitArray& OI,
-                 Part& R, Part& I, int L, double RADIX) {
-  const Part p1 = product(XR, br, T1, L, RADIX);
-  const Part p2 = product(XI, bi, T2, L, RADIX);
+                 Part& R, Part& I, int L, double RADIX, int shift) {
+  const Part p1 = product(XR, br, T1, L, RADIX, shift);
+  const Part p2 = product(XI, bi, T2, L, RADIX, shift);
   R = sum(p1, p2, true, OR, L, RADIX);
-  const Part p3 = product(XR, bi, T3, L, RADIX);
-  const Part p4 = product(XI, br, T4, L, RADIX);
+  const Part p3 = product(XR, bi, T3, L, RADIX, shift);
+  const Part p4 = product(XI, br, T4, L, RADIX, shift);
   I = sum(p3, p4, false, OI, L, RADIX);
 }
 
@@ -370,24 +374,27 @@ inline void product_step(DigitArray& XR, DigitArray& XI, double hr, double lr, d
   if (low_zero && XI[1] <= CONSTS.EPS && std::fabs(hi) <= CONSTS.EPS) {
     // (XR * hr - 0) + 0/RADIX, and an imaginary part that stays zero: the
     // product stays unless sum() turns it into zero against either zero.
+    // The exponent difference rounds monotonically, so keeping it against
+    // the zero of exponent 0 keeps it against the one of exponent -1 too.
     bool kept = false;
     if (!product_is_zero(XR, hr)) {
       mult(XR, hr, XR, L, R);
-      kept = sum_with_zero_keeps(XR, 0.0, L) && sum_with_zero_keeps(XR, -1.0, L);
+      kept = sum_with_zero_keeps(XR, 0.0, L);
     }
     if (!kept) store(zero_part(), XR, L);
     store(zero_part(), XI, L);
     return;
   }
+  const int shift = radix_shift(R);
   Part q1r, q1i, q2r, q2i;
   cmul(XR, XI, hr, hi, *scratch[0], *scratch[1], *scratch[2], *scratch[3], *scratch[4],
-       *scratch[5], q1r, q1i, L, R);
+       *scratch[5], q1r, q1i, L, R, shift);
   if (low_zero) {
     q2r = zero_part(-1.0);
     q2i = zero_part(-1.0);
   } else {
     cmul(XR, XI, lr, li, *scratch[6], *scratch[7], *scratch[8], *scratch[9], *scratch[10],
-         *scratch[11], q2r, q2i, L, R);
+         *scratch[11], q2r, q2i, L, R, shift);
     // The low product is RADIX times smaller, also when it is zero.
     for (Part* q : {&q2r, &q2i}) {
       if (q->a == nullptr) {
