@@ -33,15 +33,6 @@ inline int radix_shift(double r) {
   return static_cast<int>(top - 1023);
 }
 
-// std::trunc(x) for every double, by a conversion to 64-bit integers where
-// |x| < 2^52 (beyond, every double is whole; NaN goes through as it is).
-inline double whole_part(double x) {
-  if (std::fabs(x) < 0x1p52) {
-    return std::copysign(static_cast<double>(static_cast<std::int64_t>(x)), x);
-  }
-  return x;
-}
-
 // Elements -1 .. L+1.
 inline void copy(const DigitArray& from, DigitArray& to, int L) {
   if (&from != &to) std::memcpy(to.v.data(), from.v.data(), sizeof(double) * (L + 3));
@@ -159,20 +150,28 @@ inline void add(const DigitArray& X, double xs, const DigitArray& Y, double ys, 
   const double HALF = CONSTS.HALF;
   const double ONE = CONSTS.ONE;
 
-  double ediff = X[L + 1] - Y[L + 1];
-  ediff = ediff > 0.0 ? ediff + HALF : ediff - HALF;
-  ediff = whole_part(ediff);
+  // The exponent difference rounded to the nearest whole number, halves
+  // away from zero: ediff = trunc(h) with h = d +- HALF. For a whole n,
+  // trunc(h) <= -n exactly when h <= -n (h <= 0 here) and trunc(h) >= n
+  // exactly when h >= n (h > 0), so the tests need not form ediff; where
+  // neither holds |h| < L and the conversion to int is trunc itself.
+  const double d = X[L + 1] - Y[L + 1];
+  const bool up = d > 0.0;
+  const double h = up ? d + HALF : d - HALF;
+  const double Ld = static_cast<double>(L);
 
-  if ((X[1] < HALF && X[1] > -HALF) || ediff <= -L) {
+  if ((X[1] < HALF && X[1] > -HALF) || (!up && h <= -Ld)) {
     copy(Y, S, L);
     S[-1] = ys;
-  } else if ((Y[1] < HALF && Y[1] > -HALF) || ediff >= L) {
+  } else if ((Y[1] < HALF && Y[1] > -HALF) || (up && h >= Ld)) {
     copy(X, S, L);
     S[-1] = xs;
   } else {
+    const int ed = static_cast<int>(h);
+    const double ediff = static_cast<double>(ed);
     const double sdiff = xs - ys;
     const bool same_sign = sdiff < HALF && sdiff > -HALF;
-    const int D = static_cast<int>(ediff >= 0.0 ? ediff : -ediff);
+    const int D = ed >= 0 ? ed : -ed;
     double sign = xs;
     double expo = 0.0;
     double carry = 0.0;
@@ -305,10 +304,9 @@ inline Part zero_part(double e = 0.0) { return Part{nullptr, e}; }
 inline bool sum_with_zero_keeps(const DigitArray& X, double e, int L) {
   const double HALF = CONSTS.HALF;
   if (X[1] < HALF && X[1] > -HALF) return false;
-  double ediff = X[L + 1] - e;
-  ediff = ediff > 0.0 ? ediff + HALF : ediff - HALF;
-  ediff = whole_part(ediff);
-  return !(ediff <= -L);
+  // As in add: the rounded difference is <= -L exactly when d - HALF is.
+  const double d = X[L + 1] - e;
+  return d > 0.0 || !(d - HALF <= -static_cast<double>(L));
 }
 
 // x + y, or x - y when `negate_y`, with the outcome of aradd: an operand that
