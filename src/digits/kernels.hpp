@@ -287,7 +287,12 @@ namespace kestrom::kernels {
 // ONE, carry position 0, exponent 0 and leading digit 0 (a normalised array
 // with a zero leading digit has every digit 0).
 inline bool is_canonical_zero(const DigitArray& x, int L) {
-  return x[1] == 0.0 && x[0] == 0.0 && x[-1] == CONSTS.ONE && x[L + 1] == 0.0;
+  // The leading digit first (most arrays stop there), the rest on the bits
+  // without branches: +-0 is zero once the sign bit is shifted out, and ONE
+  // has a single pattern.
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  return x[1] == 0.0 &&
+         (((bits(x[0]) | bits(x[L + 1])) << 1) | (bits(x[-1]) ^ bits(CONSTS.ONE))) == 0;
 }
 
 // An intermediate result of a complex operation: held in an array, or known
