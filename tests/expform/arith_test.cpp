@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/storage.hpp"
+#include "expform/exp_support.hpp"
 #include "expform/expform.hpp"
 
 namespace kestrom {
@@ -156,14 +157,7 @@ TEST(RealOps, OutputsMayBeTheOperands) {
   }
 }
 
-ExpComplex ec(double rm, double re, double im, double ie) {
-  ExpComplex c;
-  c(1, 1) = rm;
-  c(1, 2) = re;
-  c(2, 1) = im;
-  c(2, 2) = ie;
-  return c;
-}
+using testing::ec;
 
 bool same_bits(const ExpComplex& a, const ExpComplex& b) {
   return std::memcmp(a.a.data(), b.a.data(), sizeof(double) * 4) == 0;

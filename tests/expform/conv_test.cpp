@@ -9,20 +9,14 @@
 
 #include "common/probes.hpp"
 #include "common/stop.hpp"
+#include "expform/exp_support.hpp"
 #include "expform/expform.hpp"
 #include "support/records.hpp"
 
 namespace kestrom {
 namespace {
 
-ExpComplex ec(double rm, double re, double im, double ie) {
-  ExpComplex c;
-  c(1, 1) = rm;
-  c(1, 2) = re;
-  c(2, 1) = im;
-  c(2, 2) = ie;
-  return c;
-}
+using testing::ec;
 
 TEST(Conv12, ScalesEachPartOnItsOwn) {
   struct Case {

@@ -119,6 +119,22 @@ std::unique_ptr<mxArray> matrix(mwSize m, mwSize n, std::vector<double> re,
   return a;
 }
 
+std::unique_ptr<mxArray> row(std::vector<double> re, std::vector<double> im) {
+  const mwSize n = re.size();
+  return matrix(1, n, std::move(re), std::move(im));
+}
+
+std::vector<std::unique_ptr<mxArray>> usual_inputs() {
+  std::vector<std::unique_ptr<mxArray>> in;
+  in.push_back(row({0.5, 1.0}));
+  in.push_back(scalar(2.0));
+  in.push_back(scalar(0.5));
+  in.push_back(scalar(0.0));
+  in.push_back(scalar(0.0));
+  in.push_back(scalar(15.0));
+  return in;
+}
+
 std::unique_ptr<mxArray> scalar(double re, double im) {
   return im == 0.0 ? matrix(1, 1, {re}) : matrix(1, 1, {re}, {im});
 }

@@ -63,6 +63,11 @@ void reset();
 std::unique_ptr<mxArray> matrix(mwSize m, mwSize n, std::vector<double> re,
                                 std::vector<double> im = {});
 std::unique_ptr<mxArray> scalar(double re, double im = 0.0);
+// A 1 x n row.
+std::unique_ptr<mxArray> row(std::vector<double> re, std::vector<double> im = {});
+// The six inputs of an ordinary call: a = [0.5 1], b = 2, z = 0.5, lnpfq 0,
+// nterms 0, nsig 15.
+std::vector<std::unique_ptr<mxArray>> usual_inputs();
 // An array of another class (data as doubles, never read by a correct binding).
 std::unique_ptr<mxArray> of_class(FakeClass cls, mwSize m, mwSize n);
 

@@ -21,10 +21,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 Array empty() { return fake_mex::matrix(0, 0, {}); }
-Array row(std::vector<double> re, std::vector<double> im = {}) {
-  const mwSize n = re.size();
-  return fake_mex::matrix(1, n, std::move(re), std::move(im));
-}
+using fake_mex::row;
 
 class MexFunction : public ::testing::Test {
  protected:
@@ -32,16 +29,7 @@ class MexFunction : public ::testing::Test {
   void TearDown() override { fake_mex::reset(); }
 
   // The six usual inputs: a = [0.5 1], b = 2, z = 0.5, lnpfq 0, nterms 0, nsig 15.
-  std::vector<Array> inputs() {
-    std::vector<Array> in;
-    in.push_back(row({0.5, 1.0}));
-    in.push_back(fake_mex::scalar(2.0));
-    in.push_back(fake_mex::scalar(0.5));
-    in.push_back(fake_mex::scalar(0.0));
-    in.push_back(fake_mex::scalar(0.0));
-    in.push_back(fake_mex::scalar(15.0));
-    return in;
-  }
+  std::vector<Array> inputs() { return fake_mex::usual_inputs(); }
 
   // Calls mexFunction; returns output slot 1.
   mxArray* call(const std::vector<Array>& in, int nlhs = 1) {

@@ -24,22 +24,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 const char* const kFinite = "\n  ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE\n";
 const char* const kCounts = "\n ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10\n";
 
-Array row(std::vector<double> re, std::vector<double> im = {}) {
-  const mwSize n = re.size();
-  return fake_mex::matrix(1, n, std::move(re), std::move(im));
-}
+using fake_mex::row;
 
-// a = [0.5 1], b = 2, z = 0.5, lnpfq 0, nterms 0, nsig 15.
-std::vector<Array> usual() {
-  std::vector<Array> in;
-  in.push_back(row({0.5, 1.0}));
-  in.push_back(fake_mex::scalar(2.0));
-  in.push_back(fake_mex::scalar(0.5));
-  in.push_back(fake_mex::scalar(0.0));
-  in.push_back(fake_mex::scalar(0.0));
-  in.push_back(fake_mex::scalar(15.0));
-  return in;
-}
+std::vector<Array> usual() { return fake_mex::usual_inputs(); }
 
 mxArray* call(const std::vector<Array>& in) {
   std::vector<const mxArray*> prhs;
