@@ -3,6 +3,8 @@
 // runs from the last digit up, reads a digit before it writes that position,
 // and keeps the carry in a register. They do the same double operations, in
 // the same order, as the routines they serve, so the digits come out the same.
+// On top of them, the summation's product step (product_step), which leaves
+// out the products and sums whose operands are zero.
 #pragma once
 
 #include <bit>
@@ -55,7 +57,7 @@ inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RAD
   const double ONE = CONSTS.ONE;
   const double s = c >= 0.0 ? ONE : -ONE;
   const double ac = std::fabs(c);
-  if (ac <= CONSTS.EPS || X[1] <= CONSTS.EPS) {
+  if (product_is_zero(X, c)) {
     set_zero(Y, L);
     return;
   }
@@ -278,10 +280,6 @@ inline void add(const DigitArray& X, double xs, const DigitArray& Y, double ys, 
     S[L + 1] = 0.0;
   }
 }
-
-}  // namespace kestrom::kernels
-
-namespace kestrom::kernels {
 
 // Whether x is the zero DigitArray exactly as the operations leave it: sign
 // ONE, carry position 0, exponent 0 and leading digit 0 (a normalised array
