@@ -8,7 +8,7 @@
 #include "common/io.hpp"
 #include "common/probes.hpp"
 #include "common/stop.hpp"
-#include "evaluator/cplx_ops.hpp"
+#include "common/cplx_ops.hpp"
 #include "evaluator/nearest_int.hpp"
 
 namespace kestrom {

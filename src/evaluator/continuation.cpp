@@ -9,7 +9,7 @@
 #include "common/probes.hpp"
 #include "common/storage.hpp"
 #include "evaluator/cgamma.hpp"
-#include "evaluator/cplx_ops.hpp"
+#include "common/cplx_ops.hpp"
 #include "evaluator/nearest_int.hpp"
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"

@@ -1,4 +1,5 @@
 #include "common/consts.hpp"
+#include "common/cplx_ops.hpp"
 #include "expform/expform.hpp"
 
 #include <cmath>
@@ -6,21 +7,6 @@
 namespace kestrom {
 
 namespace {
-
-// Complex operations written out, so that every value is formed the same way
-// on every compiler: products in the schoolbook form, quotients as the
-// numerator times the conjugate of the denominator over its squared modulus,
-// without scaling.
-Complex mul(const Complex& a, const Complex& b) {
-  return Complex(a.real() * b.real() - a.imag() * b.imag(),
-                 a.real() * b.imag() + a.imag() * b.real());
-}
-
-Complex quo(const Complex& n, const Complex& d) {
-  const Complex t = mul(n, Complex(d.real(), -d.imag()));
-  const double r = CONSTS.ONE / (d.real() * d.real() + d.imag() * d.imag());
-  return Complex(t.real() * r, t.imag() * r);
-}
 
 // Principal logarithm: argument in (-pi, pi], so a negative real z with a
 // zero imaginary part of either sign has argument +pi.
@@ -34,14 +20,14 @@ Complex stirling(const Complex& z) {
   const double pi = CONSTS.TWO * CONSTS.TWO * std::atan(CONSTS.ONE);
   const Complex one(CONSTS.ONE, CONSTS.ZERO);
   const Complex two(CONSTS.TWO, CONSTS.ZERO);
-  const Complex zz30 = mul(mul(Complex(30.0, 0.0), z), z);
-  const Complex zz7 = mul(mul(Complex(7.0, 0.0), z), z);
-  const Complex inner = one - quo(two, zz7);
-  const Complex middle = one - mul(quo(one, zz30), inner);
-  const Complex corr = mul(quo(one, mul(Complex(12.0, 0.0), z)), middle);
+  const Complex zz30 = cmul(cmul(Complex(30.0, 0.0), z), z);
+  const Complex zz7 = cmul(cmul(Complex(7.0, 0.0), z), z);
+  const Complex inner = one - cdiv(two, zz7);
+  const Complex middle = one - cmul(cdiv(one, zz30), inner);
+  const Complex corr = cmul(cdiv(one, cmul(Complex(12.0, 0.0), z)), middle);
   const Complex head(CONSTS.HALF * std::log(CONSTS.TWO * pi), CONSTS.ZERO);
   const Complex zh(z.real() + CONSTS.HALF, z.imag() + CONSTS.ZERO);
-  return ((head + mul(zh, plog(z))) - z) + corr;
+  return ((head + cmul(zh, plog(z))) - z) + corr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Complex products and quotients of the evaluator, by their plain formulas
-// (no recovery of infinities or NaNs, no scaling).
+// Complex products and quotients by their plain formulas (no recovery of
+// infinities or NaNs, no scaling), so that every value is formed the same way
+// on every compiler.
 #pragma once
 
 #include "common/consts.hpp"
