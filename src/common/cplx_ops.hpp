@@ -3,6 +3,8 @@
 // on every compiler.
 #pragma once
 
+#include <cmath>
+
 #include "common/consts.hpp"
 #include "common/types.hpp"
 
@@ -19,5 +21,8 @@ inline Complex cdiv(const Complex& n, const Complex& d) {
   const Complex p = cmul(n, Complex(d.real(), -d.imag()));
   return {p.real() * r, p.imag() * r};
 }
+
+// Both parts finite.
+inline bool finite(const Complex& z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
 }  // namespace kestrom

@@ -46,8 +46,6 @@ bool stirling_unreliable(const Complex& x) {
          std::hypot(x.real(), x.imag()) >= CONSTS.TEN;
 }
 
-bool finite(const Complex& v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
-
 }  // namespace
 
 Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,

@@ -5,18 +5,13 @@
 #include <string>
 
 #include "common/consts.hpp"
+#include "common/cplx_ops.hpp"
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "summation/hyper.hpp"
 
 namespace kestrom {
-
-namespace {
-
-bool finite(const Complex& x) { return std::isfinite(x.real()) && std::isfinite(x.imag()); }
-
-}  // namespace
 
 Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
             int NTERMS, int& NSIG) {

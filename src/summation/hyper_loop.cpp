@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/consts.hpp"
+#include "common/cplx_ops.hpp"
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/probes.hpp"
@@ -95,8 +96,7 @@ struct Loop {
   }
 
   [[noreturn]] void exact_range_error(const Complex& CURVAL) const {
-    const bool finite = std::isfinite(CURVAL.real()) && std::isfinite(CURVAL.imag());
-    if (c.LNPFQ == 0 && !finite) {
+    if (c.LNPFQ == 0 && !finite(CURVAL)) {
       // The sum has left the double range: the advice of the exponent message holds.
       write_record(" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER");
       write_record(" THAN THE MAXIMUM MACHINE EXPONENT " + fmt_int(decade_passes(), 3));
@@ -139,14 +139,12 @@ struct Loop {
       if (std::abs(PREVVAL - CURVAL) < c.TOL * std::abs(CURVAL)) break;
       // An unchanged finite value is final; equal infinities are not, since
       // a partial sum can leave the double range and come back.
-      if (CURVAL == PREVVAL && std::isfinite(CURVAL.real()) && std::isfinite(CURVAL.imag())) {
-        break;
-      }
+      if (CURVAL == PREVVAL && finite(CURVAL)) break;
       // The last term fell below every digit of the sum: the relative test
       // would have finished in exact arithmetic, and what a finite CURVAL
       // still does is the rounding of its conversion, which the test cannot
       // tell from progress when the logarithm is near zero.
-      if (settled && std::isfinite(CURVAL.real()) && std::isfinite(CURVAL.imag())) break;
+      if (settled && finite(CURVAL)) break;
       PREVVAL = CURVAL;
       if (NADD == c.NLAST) break;
       if (beyond_exact_range(NSCALED, exact_bound)) exact_range_error(CURVAL);
@@ -192,7 +190,7 @@ struct Loop {
     // A value beyond the double range is no answer, also when the loop ends
     // at the last term of a terminating series: stop with the exponent
     // message, as at the exactness bound.
-    if (c.LNPFQ == 0 && !(std::isfinite(result.real()) && std::isfinite(result.imag()))) {
+    if (c.LNPFQ == 0 && !finite(result)) {
       exact_range_error(result);
     }
 
