@@ -1,7 +1,6 @@
 #include "evaluator/cgamma.hpp"
 
 #include <cmath>
-#include <cstdint>
 
 #include "common/consts.hpp"
 #include "common/format.hpp"
@@ -63,10 +62,7 @@ Complex log_gamma_real(const Complex& z) {
   double lr = CONSTS.ZERO;
 
   if (x <= CONSTS.ZERO) {
-    std::int32_t n = 0;
-    if (nearest_int32(x, n) && std::fabs(static_cast<double>(n) - x) <= CONSTS.TWO * machine_eps()) {
-      pole_stop(z);
-    }
+    if (near_int32(x, CONSTS.TWO * machine_eps())) pole_stop(z);
     // Gamma(x) Gamma(1 - x) = pi / sin(pi x), with Gamma(1 - x) = -x Gamma(-x).
     double fr = g.pi / (-x * std::sin(g.pi * x));
     if (fr < CONSTS.ZERO) {

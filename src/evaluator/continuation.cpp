@@ -21,9 +21,7 @@ namespace {
 // Im x = 0, Re x <= 0 and Re x within 2 MACHEPS of its nearest integer.
 bool non_positive_integer(const Complex& x, double macheps) {
   if (x.imag() != CONSTS.ZERO || x.real() > CONSTS.ZERO) return false;
-  std::int32_t n = 0;
-  if (!nearest_int32(x.real(), n)) return false;
-  return std::fabs(static_cast<double>(n) - x.real()) <= CONSTS.TWO * macheps;
+  return near_int32(x.real(), CONSTS.TWO * macheps);
 }
 
 // c - a1 - a2 next to an integer: the two halves of the formula cancel and

@@ -19,4 +19,11 @@ inline bool nearest_int32(double x, std::int32_t& n) {
   return true;
 }
 
+// Whether x lies within tol of the integer nearest_int32 finds (false when
+// there is none).
+inline bool near_int32(double x, double tol) {
+  std::int32_t n = 0;
+  return nearest_int32(x, n) && std::fabs(static_cast<double>(n) - x) <= tol;
+}
+
 }  // namespace kestrom
