@@ -6,22 +6,24 @@
 #include "expform/expform.hpp"
 #include "expform/pow10.hpp"
 
-#include <cmath>
 #include <string>
 
 namespace kestrom {
 
+void exponent_limit_message() {
+  write_record(" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER");
+  write_record(std::string(" THAN THE MAXIMUM MACHINE EXPONENT ") + fmt_int(decade_passes(), 3));
+  write_record(" SUGGESTIONS:");
+  write_record(" 1) RE-RUN USING LNPFQ=1.");
+  write_record(" 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION");
+}
+
 void conv21(const ExpComplex& C, Complex& z) {
   // DECLIM marks the underflow end of the double range (322 decades).
-  const int declim_count = decade_passes();
-  const double DECLIM = declim_count;
+  const double DECLIM = decade_passes();
 
   if (C(1, 2) > DECLIM || C(2, 2) > DECLIM) {
-    write_record(" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER");
-    write_record(std::string(" THAN THE MAXIMUM MACHINE EXPONENT ") + fmt_int(declim_count, 3));
-    write_record(" SUGGESTIONS:");
-    write_record(" 1) RE-RUN USING LNPFQ=1.");
-    write_record(" 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION");
+    exponent_limit_message();
     stop_run();
   }
 

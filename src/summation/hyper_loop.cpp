@@ -6,17 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 #include "common/consts.hpp"
 #include "common/cplx_ops.hpp"
-#include "common/format.hpp"
 #include "common/io.hpp"
-#include "common/probes.hpp"
 #include "common/stop.hpp"
 #include "common/storage.hpp"
 #include "digits/digits.hpp"
 #include "digits/kernels.hpp"
+#include "expform/expform.hpp"
 #include "summation/hyper_internal.hpp"
 
 namespace kestrom::detail {
@@ -98,11 +96,7 @@ struct Loop {
   [[noreturn]] void exact_range_error(const Complex& CURVAL) const {
     if (c.LNPFQ == 0 && !finite(CURVAL)) {
       // The sum has left the double range: the advice of the exponent message holds.
-      write_record(" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER");
-      write_record(" THAN THE MAXIMUM MACHINE EXPONENT " + fmt_int(decade_passes(), 3));
-      write_record(" SUGGESTIONS:");
-      write_record(" 1) RE-RUN USING LNPFQ=1.");
-      write_record(" 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION");
+      exponent_limit_message();
     } else {
       write_free("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC");
     }
