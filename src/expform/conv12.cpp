@@ -1,4 +1,3 @@
-#include "common/consts.hpp"
 #include "expform/decades.hpp"
 #include "expform/expform.hpp"
 
