@@ -30,8 +30,8 @@ void kestrom_mex(Complex& result, const Complex* a, std::size_t m1, std::size_t 
   const int LNPFQ = truncate_control(lnpfq);
   const int NTERMS = truncate_control(nterms);
   int NSIG = truncate_control(nsig);
-  Complex Z = z;
-  result = pfq(a, b, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+  // z is this call's copy: pfq may write into it.
+  result = pfq(a, b, IP, IQ, z, LNPFQ, NTERMS, NSIG);
 }
 
 }  // namespace kestrom
