@@ -94,18 +94,14 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
   }
 
   AE(1, 1) = mant[0];
-  AE(1, 2) = expo[0];
+  AE(1, 2) = expo[0] + n10[0];
   AE(2, 1) = mant[1];
-  AE(2, 2) = expo[1];
-  AE(1, 2) = AE(1, 2) + n10[0];
-  AE(2, 2) = AE(2, 2) + n10[1];
+  AE(2, 2) = expo[1] + n10[1];
 
   BE(1, 1) = mant[2];
-  BE(1, 2) = expo[2];
+  BE(1, 2) = expo[2] + n10[2];
   BE(2, 1) = mant[3];
-  BE(2, 2) = expo[3];
-  BE(1, 2) = BE(1, 2) + n10[2];
-  BE(2, 2) = BE(2, 2) + n10[3];
+  BE(2, 2) = expo[3] + n10[3];
 
   ecpdiv(AE, BE, CE);
 
