@@ -21,9 +21,9 @@ namespace kestrom::detail {
 
 namespace {
 
+// One (leading digit ONE, exponent 0) or zero.
 void set_one(DigitArray& x, bool one, int L) {
-  x[-1] = CONSTS.ONE;
-  for (int i = 0; i <= L + 1; ++i) x[i] = 0.0;
+  kernels::set_zero(x, L);
   if (one) x[1] = CONSTS.ONE;
 }
 
