@@ -144,15 +144,20 @@ long count_terms(const Problem& p) {
   return n + 1;
 }
 
+// t(n+1) / t(n) of the series, in complex double.
+Complex term_ratio(const Problem& p, long n) {
+  const double dn = static_cast<double>(n);
+  Complex num = p.z;
+  for (const Complex& a : p.a) num *= a + dn;
+  Complex den = dn + 1.0;
+  for (const Complex& b : p.b) den *= b + dn;
+  return num / den;
+}
+
 Complex naive_series(const Problem& p, long terms) {
   Complex s = 1.0, t = 1.0;
   for (long n = 0; n + 1 < terms; ++n) {
-    const double dn = static_cast<double>(n);
-    Complex num = p.z;
-    for (const Complex& a : p.a) num *= a + dn;
-    Complex den = dn + 1.0;
-    for (const Complex& b : p.b) den *= b + dn;
-    t *= num / den;
+    t *= term_ratio(p, n);
     s += t;
   }
   return s;
@@ -336,12 +341,7 @@ Complex naive_direct(const Problem& p) {
   const long last = nlast(p);
   Complex s = 1.0, t = 1.0;
   for (long n = 0; n != last && n < 2'000'000; ++n) {
-    const double dn = static_cast<double>(n);
-    Complex num = p.z;
-    for (const Complex& a : p.a) num *= a + dn;
-    Complex den = dn + 1.0;
-    for (const Complex& b : p.b) den *= b + dn;
-    t *= num / den;
+    t *= term_ratio(p, n);
     s += t;
     if (!std::isfinite(std::abs(s)) || std::abs(t) < 1e-16 * std::abs(s)) break;
   }
