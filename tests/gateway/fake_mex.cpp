@@ -1,6 +1,7 @@
 #include "gateway/fake_mex.hpp"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/io.hpp"
@@ -56,11 +57,14 @@ int mxSetDimensions(mxArray* a, const mwSize* dims, mwSize ndims) {
   return 0;
 }
 
+// Null for a class other than double, as a host's checked build refuses it.
 double* mxGetPr(const mxArray* a) {
+  if (a->cls != mxDOUBLE_CLASS) return nullptr;
   return a->re.empty() ? nullptr : const_cast<double*>(a->re.data());
 }
 
 double* mxGetPi(const mxArray* a) {
+  if (a->cls != mxDOUBLE_CLASS) return nullptr;
   return a->im.empty() ? nullptr : const_cast<double*>(a->im.data());
 }
 
@@ -73,7 +77,20 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag) {
   return created().back().get();
 }
 
-bool mxIsDouble(const mxArray* a) { return a->cls == FakeClass::Double; }
+bool mxIsDouble(const mxArray* a) { return a->cls == mxDOUBLE_CLASS; }
+bool mxIsNumeric(const mxArray* a) { return a->cls >= mxDOUBLE_CLASS && a->cls <= mxUINT64_CLASS; }
+bool mxIsLogical(const mxArray* a) { return a->cls == mxLOGICAL_CLASS; }
+mxClassID mxGetClassID(const mxArray* a) { return a->cls; }
+
+void* mxGetData(const mxArray* a) {
+  if (a->cls == mxDOUBLE_CLASS) return mxGetPr(a);
+  return a->data.empty() ? nullptr : const_cast<unsigned char*>(a->data.data());
+}
+
+void* mxGetImagData(const mxArray* a) {
+  if (a->cls == mxDOUBLE_CLASS) return mxGetPi(a);
+  return a->imag.empty() ? nullptr : const_cast<unsigned char*>(a->imag.data());
+}
 bool mxIsSparse(const mxArray* a) { return a->sparse; }
 bool mxIsEmpty(const mxArray* a) { return count(a) == 0; }
 
@@ -139,10 +156,21 @@ std::unique_ptr<mxArray> scalar(double re, double im) {
   return im == 0.0 ? matrix(1, 1, {re}) : matrix(1, 1, {re}, {im});
 }
 
-std::unique_ptr<mxArray> of_class(FakeClass cls, mwSize m, mwSize n) {
-  auto a = matrix(m, n, std::vector<double>(m * n, 1.0));
-  a->cls = cls;
-  return a;
+std::unique_ptr<mxArray> of_class(mxClassID cls, mwSize m, mwSize n) {
+  const mwSize count = m * n;
+  switch (cls) {
+    case mxSINGLE_CLASS: return typed(cls, m, n, std::vector<float>(count, 1.0f));
+    case mxINT8_CLASS: return typed(cls, m, n, std::vector<std::int8_t>(count, 1));
+    case mxUINT8_CLASS: return typed(cls, m, n, std::vector<std::uint8_t>(count, 1));
+    case mxINT16_CLASS: return typed(cls, m, n, std::vector<std::int16_t>(count, 1));
+    case mxUINT16_CLASS: return typed(cls, m, n, std::vector<std::uint16_t>(count, 1));
+    case mxINT32_CLASS: return typed(cls, m, n, std::vector<std::int32_t>(count, 1));
+    case mxUINT32_CLASS: return typed(cls, m, n, std::vector<std::uint32_t>(count, 1));
+    case mxINT64_CLASS: return typed(cls, m, n, std::vector<std::int64_t>(count, 1));
+    case mxUINT64_CLASS: return typed(cls, m, n, std::vector<std::uint64_t>(count, 1));
+    case mxDOUBLE_CLASS: return matrix(m, n, std::vector<double>(count, 1.0));
+    default: return typed(cls, m, n, std::vector<unsigned char>(count, 1));
+  }
 }
 
 }  // namespace fake_mex
