@@ -25,6 +25,9 @@ if(KESTROM_OCTAVE_CLI AND TARGET kestrom_mex)
     set_tests_properties(gateway_octave_${_name} PROPERTIES
       ENVIRONMENT "KESTROM_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 300)
   endforeach()
+  # The tests inside the help file, which the package carries too.
+  add_test(NAME gateway_octave_help_file_tests COMMAND ${_octave} --eval "run_octave_test('kestrom_mex')")
+  set_tests_properties(gateway_octave_help_file_tests PROPERTIES TIMEOUT 300)
   add_test(NAME gateway_octave_memory_loop COMMAND ${_octave} --eval "memory_loop")
   set_tests_properties(gateway_octave_memory_loop PROPERTIES TIMEOUT 600)
 elseif(NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ)

@@ -158,8 +158,12 @@
 %! assert (y3, exp (reshape (1:8, 2, 2, 2) / 4), -1e-14);
 
 %!test
-%! ## The help text beside the module.
+%! ## The help text beside the module: the usage line, the identifiers, the
+%! ## examples; lookfor finds it by its first sentence.
 %! txt = evalc ("help kestrom_mex");
-%! assert (! isempty (strfind (txt, "y = kestrom_mex(a, b, z, lnpfq, nterms, nsig)")));
+%! assert (! isempty (strfind (txt, "-- y = kestrom_mex (a, b, z, lnpfq, nterms, nsig)")));
 %! assert (! isempty (strfind (txt, "kestrom:stop")));
-%! assert (! isempty (strfind (txt, "Example")));
+%! assert (! isempty (strfind (txt, "kestrom:input")));
+%! assert (! isempty (strfind (txt, "Examples:")));
+%! [fns, sentences] = lookfor ("hypergeometric");
+%! assert (any (strcmp (fns, "kestrom_mex")));
