@@ -28,6 +28,11 @@ if(KESTROM_OCTAVE_CLI AND TARGET kestrom_mex)
   # The tests inside the help file, which the package carries too.
   add_test(NAME gateway_octave_help_file_tests COMMAND ${_octave} --eval "run_octave_test('kestrom_mex')")
   set_tests_properties(gateway_octave_help_file_tests PROPERTIES TIMEOUT 300)
+  # The package: tarball, install into a throw-away prefix, load, its tests,
+  # uninstall; and kestrom_build.m in a scratch copy.
+  add_test(NAME gateway_octave_package
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/package_test.sh ${PROJECT_BINARY_DIR}/package_test)
+  set_tests_properties(gateway_octave_package PROPERTIES ENVIRONMENT "KESTROM_JOBS=2" TIMEOUT 900)
   add_test(NAME gateway_octave_memory_loop COMMAND ${_octave} --eval "memory_loop")
   set_tests_properties(gateway_octave_memory_loop PROPERTIES TIMEOUT 600)
 elseif(NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ)

@@ -108,7 +108,7 @@
 % by reference/pfq_reference.py.
 
 %!function check_value (a, b, z, lnpfq, want, tol)
-%!  y = kestrom_mex (a, b, z, lnpfq, 0, 15);
+%!  evalc ("y = kestrom_mex (a, b, z, lnpfq, 0, 15);");
 %!  assert (abs (y - want) <= tol * abs (want),
 %!          sprintf ("got %.17g%+.17gi, want %.17g%+.17gi", real (y), imag (y),
 %!                   real (want), imag (want)));
@@ -131,11 +131,13 @@
 %! ## An array z: each element the scalar call, the shape kept; single and
 %! ## integer inputs count as their doubles.
 %! z = [0.1, -0.7+0.2i; 0.95, 0.5i];
-%! y = kestrom_mex ([0.5 1], 2, z, 0, 0, 15);
+%! evalc ("y = kestrom_mex ([0.5 1], 2, z, 0, 0, 15);");
 %! assert (size (y), [2 2]);
 %! assert (y, 2 * (1 - sqrt (1 - z)) ./ z, -1e-10);
-%! assert (kestrom_mex (single ([0.5 1]), int8 (2), z, false, 0, uint8 (15)), y);
-%! assert (size (kestrom_mex ([0.5 1], 2, zeros (0, 3), 0, 0, 15)), [0 3]);
+%! evalc ("y2 = kestrom_mex (single ([0.5 1]), int8 (2), z, false, 0, uint8 (15));");
+%! assert (y2, y);
+%! evalc ("e = kestrom_mex ([0.5 1], 2, zeros (0, 3), 0, 0, 15);");
+%! assert (size (e), [0 3]);
 
 %!test
 %! ## A warning is printed, captured by evalc, and the value is still returned.
@@ -150,14 +152,16 @@
 %! assert (err.message, "kestrom_mex: evaluation stopped at z(2)");
 %! assert (out, ["\n\n IP= 2   IQ= 1   AND ABS(Z)= 0.15000E+01\n" ...
 %!               " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n"]);
-%! assert (kestrom_mex ([0.5 1], 2, 0.5, 0, 0, 15), 4 * (1 - sqrt (0.5)), 1e-14);
+%! evalc ("y = kestrom_mex ([0.5 1], 2, 0.5, 0, 0, 15);");
+%! assert (y, 4 * (1 - sqrt (0.5)), 1e-14);
 
 %!test
 %! ## The exponent stop of the value mode, and the logarithm its advice gives.
 %! out = evalc ("try, y = kestrom_mex (1, 2, 800, 0, 0, 15); catch err, end");
 %! assert (err.identifier, "kestrom:stop");
 %! assert (strfind (out, " 1) RE-RUN USING LNPFQ=1."));
-%! assert (kestrom_mex (1, 2, 800, 1, 0, 15), 800 - log (800), 1e-10);
+%! evalc ("y = kestrom_mex (1, 2, 800, 1, 0, 15);");
+%! assert (y, 800 - log (800), 1e-10);
 
 %!error <input 3 \(z\) must be a full numeric or logical array> y = kestrom_mex (1, 2, "z", 0, 0, 15);
 %!error <input 6 \(nsig\) must be finite> y = kestrom_mex (1, 2, 0.5, 0, 0, NaN);
@@ -173,3 +177,4 @@
 %! examples = text(first + numel ("Examples:"):last(1) - 1);
 %! out = evalc (examples);
 %! assert (strfind (out, "kestrom:stop"));
+%! assert (strfind (out, "y = 793.32"));

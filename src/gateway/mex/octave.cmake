@@ -2,6 +2,23 @@
 # mkoctfile --mex when Octave is installed, with its help text kestrom_mex.m
 # beside it. Not in sanitizer or fuzzing builds: the host loads it without
 # their run-time libraries.
+
+# Every source the plug-in is made of, one absolute path a line, for the
+# package and its builds without CMake (scripts/package.sh): the sources of
+# the libraries it links, then its own.
+set(_mex_sources "")
+foreach(_lib kestrom)
+  get_target_property(_lib_sources ${_lib} SOURCES)
+  get_target_property(_lib_dir ${_lib} SOURCE_DIR)
+  foreach(_s ${_lib_sources})
+    cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY ${_lib_dir} NORMALIZE)
+    string(APPEND _mex_sources "${_s}\n")
+  endforeach()
+endforeach()
+string(APPEND _mex_sources "${CMAKE_CURRENT_LIST_DIR}/kestrom_mexfunction.cpp\n")
+file(WRITE ${PROJECT_BINARY_DIR}/kestrom_mex_sources.txt "${_mex_sources}")
+file(WRITE ${PROJECT_BINARY_DIR}/kestrom_version.txt "${PROJECT_VERSION}\n")
+
 find_program(KESTROM_MKOCTFILE mkoctfile)
 if(KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ
    AND EXISTS ${PROJECT_SOURCE_DIR}/src/evaluator/pfq.cpp)
