@@ -37,9 +37,9 @@ void conv12(const Complex& z, ExpComplex& C);
 // z = the value of C; writes the exponent message and stops beyond the limit.
 void conv21(const ExpComplex& C, Complex& z);
 
-// The records of the exponent message: the value needs a decimal exponent
-// beyond the double range (advice: LNPFQ = 1). Does not stop.
-void exponent_limit_message();
+// Writes the exponent message (the value needs a decimal exponent beyond the
+// double range; advice: LNPFQ = 1) and stops.
+[[noreturn]] void exponent_limit_stop();
 
 // Approximates ln Gamma(z + 1).
 Complex factor(const Complex& z);

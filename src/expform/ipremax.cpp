@@ -50,8 +50,9 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
     TMAX = std::max(TMAX, T);
   }
 
-  write_free(" ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT");
-  stop_run();
+  StopRecords()
+      .free(" ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT")
+      .stop(StopKind::search_failure);
 }
 
 }  // namespace kestrom
