@@ -9,6 +9,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
+#include "evaluator/continuation.hpp"
 #include "summation/hyper.hpp"
 
 namespace kestrom {

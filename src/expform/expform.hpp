@@ -1,8 +1,6 @@
 // Exponent-form numbers (mantissa, power-of-ten exponent), their operations
-// and conversions, and the term estimates of the digit count.
+// and conversions.
 #pragma once
-
-#include <cstdint>
 
 #include "common/types.hpp"
 
@@ -40,14 +38,5 @@ void conv21(const ExpComplex& C, Complex& z);
 // Writes the exponent message (the value needs a decimal exponent beyond the
 // double range; advice: LNPFQ = 1) and stops.
 [[noreturn]] void exponent_limit_stop();
-
-// Approximates ln Gamma(z + 1).
-Complex factor(const Complex& z);
-
-// Index (at least 3) of the term that stands for the largest term of the
-// series. NLAST >= 0 is the last index of a terminating series: the search
-// then returns at max(NLAST, 3) at the latest.
-int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
-            std::int64_t NLAST = -1);
 
 }  // namespace kestrom

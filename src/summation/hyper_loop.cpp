@@ -12,9 +12,9 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "common/storage.hpp"
-#include "digits/digits.hpp"
 #include "digits/kernels.hpp"
 #include "expform/expform.hpp"
+#include "summation/arydiv.hpp"
 #include "summation/hyper_internal.hpp"
 
 namespace kestrom::detail {

@@ -1,7 +1,6 @@
 #include "common/consts.hpp"
-#include "common/io.hpp"
 #include "common/stop.hpp"
-#include "expform/expform.hpp"
+#include "summation/estimates.hpp"
 
 #include <algorithm>
 #include <cmath>
