@@ -37,8 +37,9 @@
 %   Accuracy: about 1e-11 relative for general decimal inputs (the median
 %   over the README's accuracy grid is 3.5e-12, the worst 1e-10): parameters
 %   and z enter the sum exact to 2^-38 (about 3.6e-12) absolute, so exact
-%   binary fractions do better. A parameter very close to zero or to a negative integer (far
-%   below 1e-6) loses relative accuracy without a warning.
+%   binary fractions do better. A parameter very close to zero or to a
+%   negative integer (far below 1e-6) loses relative accuracy without a
+%   warning.
 %
 %   Domain: what the method cannot evaluate, and what each limit prints.
 %     - abs(z) > 1 with p = q + 1 or p > q + 1: the series diverges; the
@@ -75,16 +76,20 @@
 %   Messages and errors: every call first prints an empty line. Warnings
 %   are printed and the evaluation goes on, for instance a part of a
 %   parameter or of z too small to represent ("  WARNING - REAL PART OF Z
-%   WAS SET TO ZERO"). A stop prints its message and raises an error with
-%   identifier kestrom:stop and the message "evaluation stopped" ("... at
-%   z(k)" for an array z, "... with stop code 010801" for a gamma pole,
-%   "010802" for an exponential out of range in the 2F1 continuation).
-%   Wrong arguments (char, cell, struct, sparse, an empty control, a NaN
-%   control) raise kestrom:input naming the argument, for instance "input
-%   3 (z) must be a full numeric or logical array". Wrong argument counts
-%   raise "Kestrom_mex requires 6 input arguments" or "Kestrom_mex requires
-%   1 output arguments" (a call must assign its result). The next call
-%   works as usual.
+%   WAS SET TO ZERO"). A stop (lnpfq not 0 or 1, a divergent series, a zero
+%   or negative-integer b, too many parameters, a gamma pole, one of the
+%   limits above ...) prints its message and raises an error with
+%   identifier kestrom:stop whose message says why: "evaluation stopped",
+%   " at z(k)" for an array z, " with stop code 010801" (gamma pole) or
+%   "010802" (exponential out of range) when the stop has a code, then the
+%   kind of stop and the text it printed, e.g. "evaluation stopped: parameter
+%   at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER)". Wrong
+%   arguments (char, cell, struct, sparse, an empty control, a NaN control)
+%   raise kestrom:input naming the argument, for instance "input 3 (z) must
+%   be a full numeric or logical array". Wrong argument counts raise
+%   "Kestrom_mex requires 6 input arguments" or "Kestrom_mex requires 1
+%   output arguments" (a call must assign its result). The next call works
+%   as usual.
 %
 %   Examples:
 %     y = kestrom_mex ([0.5 1], 2, 0.5, 0, 0, 15)     % 2F1(1/2, 1; 2; 1/2)
@@ -149,7 +154,9 @@
 %! ## A stop raises kestrom:stop after its message; the next call works.
 %! out = evalc ("try, y = kestrom_mex ([0.5 1], 2, [0.5 1.5], 0, 0, 15); catch err, end");
 %! assert (err.identifier, "kestrom:stop");
-%! assert (err.message, "kestrom_mex: evaluation stopped at z(2)");
+%! assert (err.message, ["kestrom_mex: evaluation stopped at z(2): series does not converge " ...
+%!                       "(IP= 2 IQ= 1 AND ABS(Z)= 0.15000E+01 WHICH IS GREATER THAN " ...
+%!                       "ONE--SERIES DOES NOT CONVERGE)"]);
 %! assert (out, ["\n\n IP= 2   IQ= 1   AND ABS(Z)= 0.15000E+01\n" ...
 %!               " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n"]);
 %! evalc ("y = kestrom_mex ([0.5 1], 2, 0.5, 0, 0, 15);");
