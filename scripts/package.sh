@@ -29,7 +29,7 @@ while read -r file; do
   fi
   mkdir -p "$stage/src/$(dirname "$rel")"
   cp "$file" "$stage/src/$rel"
-  echo "$rel" >>"$stage/src/sources.txt"
+  case "$rel" in *.cpp) echo "$rel" >>"$stage/src/sources.txt" ;; esac
 done <"$cfg/kestrom_mex_sources.txt"
 (cd "$root/src" && find . -name '*.hpp' -print) | while read -r rel; do
   mkdir -p "$stage/src/$(dirname "$rel")"
