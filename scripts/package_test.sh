@@ -34,6 +34,7 @@ octave "pkg load kestrom;
         where = which ('kestrom_mex');
         assert (strncmp (where, '$work/', numel ('$work/')), where);
         assert (! isempty (strfind (evalc ('help kestrom_mex'), 'kestrom_mex (a, b, z, lnpfq, nterms, nsig)')));
+        assert (any (strcmp (lookfor ('hypergeometric'), 'kestrom_mex')));
         z = [0.5, -0.5; 0.25i, 0.9];
         y = kestrom_mex ([0.5 1], 2, z, 0, 0, 15);
         assert (y, 2 * (1 - sqrt (1 - z)) ./ z, -1e-10);
@@ -52,7 +53,7 @@ mkdir -p "$work/build" "$work/elsewhere"
 tar -C "$work/build" -xzf "$tarball"
 folder=$work/build/$name
 cd "$work/elsewhere"
-octave-cli --norc --no-history --quiet --no-window-system --eval "run ('$folder/kestrom_build.m');"
+octave-cli --norc --no-history --quiet --no-window-system --eval "addpath ('$folder'); kestrom_build;"
 test -f "$folder/kestrom_mex.mex" -a -f "$folder/kestrom_mex.m"
 test -z "$(find "$folder" -name '*.o')"
 octave-cli --norc --no-history --quiet --no-window-system --eval "addpath ('$folder');

@@ -1,11 +1,13 @@
+function kestrom_build (varargin)
 % KESTROM_BUILD  Build kestrom_mex with the mex command of MATLAB or Octave.
 %
 %  -- kestrom_build
 %  -- kestrom_build (extra1, extra2, ...)
 %
-%   Run it in the top folder of the unpacked kestrom package (the folder
-%   that holds this file, src/ and inst/). It compiles every source listed
-%   in src/sources.txt with the include folder src/, C++20 and the
+%   This file lies in the top folder of the unpacked kestrom package, with
+%   src/ and inst/; it builds there, whatever the current folder (put the
+%   folder on the path or cd into it to call it). It compiles every source
+%   listed in src/sources.txt with the include folder src/, C++20 and the
 %   floating-point flags the digit arithmetic needs, and leaves the module
 %   kestrom_mex (kestrom_mex.mex in Octave, kestrom_mex.mexa64 and the like
 %   in MATLAB) next to this file, with its help text kestrom_mex.m. Add that
@@ -16,7 +18,6 @@
 %
 %   See also: mex, kestrom_mex.
 
-function kestrom_build (varargin)
   here = fileparts (mfilename ('fullpath'));
   src = fullfile (here, 'src');
   list = fullfile (src, 'sources.txt');
@@ -47,7 +48,7 @@ function kestrom_build (varargin)
   cd (scratch);
   if is_octave
     old_flags = getenv ('CXXFLAGS');
-    [~, default_flags] = system ('mkoctfile -p CXXFLAGS');
+    default_flags = mkoctfile ('-p', 'CXXFLAGS');
     setenv ('CXXFLAGS', [strtrim(default_flags) ' ' flags]);
     restore = onCleanup (@() setenv ('CXXFLAGS', old_flags));
     mex (['-I' src], '-pthread', sources{:}, '-o', fullfile (here, 'kestrom_mex.mex'), varargin{:});
