@@ -9,13 +9,29 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-$(mktemp -d)}
-rm -rf "$work"
+# A folder of an earlier run is emptied; any other folder must be empty.
+if [ -e "$work/.kestrom_package_test" ]; then
+  rm -rf "${work:?}"/* "$work"/.kestrom_package_test
+elif [ -n "$(ls -A "$work" 2>/dev/null)" ]; then
+  echo "package_test.sh: $work is not empty" >&2
+  exit 2
+fi
 mkdir -p "$work/home"
+touch "$work/.kestrom_package_test"
 work=$(cd "$work" && pwd)
 
 tarball=$("$root/scripts/package.sh" "$work/package" | tail -n 1)
 name=$(basename "$tarball" .tar.gz)
 echo "package: $tarball"
+# The version is CMake's; DESCRIPTION has every field Octave and users look for.
+version=$(sed -n 's/^project(kestrom VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+test "$name" = "kestrom-$version"
+description=$(tar -xzOf "$tarball" "$name/DESCRIPTION")
+for field in Name Version Date Author Maintainer Title Description License SystemRequirements; do
+  grep -q "^$field: ." <<<"$description" || { echo "DESCRIPTION lacks $field" >&2; exit 1; }
+done
+grep -q "^Version: $version\$" <<<"$description"
+grep -q "^SystemRequirements: .*C++20" <<<"$description"
 
 export HOME=$work/home
 export OMP_NUM_THREADS=${KESTROM_JOBS:-$(nproc)}
