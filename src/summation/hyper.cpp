@@ -74,13 +74,12 @@ void part_warning(const char* part, char list, int i) {
   write_record(line);
 }
 
-void argument_error(int i, const char* what) {
+[[noreturn]] void argument_error(int i, const char* what) {
   std::string line = " ERROR - ARGUMENT B(";
   line += fmt_int(i, 2);
   line += ") WAS ";
   line += what;
-  write_record(line);
-  stop_run();
+  StopRecords().record(line).stop(StopKind::pole);
 }
 
 
@@ -283,8 +282,9 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
 }
 
 void digit_count_error() {
-  write_record(" ERROR IN FN HYPER: L MUST BE < " + fmt_int(LMAX + 1, 4));
-  stop_run();
+  StopRecords()
+      .record(" ERROR IN FN HYPER: L MUST BE < " + fmt_int(LMAX + 1, 4))
+      .stop(StopKind::digit_limit);
 }
 
 }  // namespace detail
@@ -293,8 +293,9 @@ Complex hyper(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, in
               int NTERMS, int& NSIG) {
   // The parameter tables hold ten entries each.
   if (IP < 0 || IP > detail::MAXPARAM || IQ < 0 || IQ > detail::MAXPARAM) {
-    write_free("ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10");
-    stop_run();
+    StopRecords()
+        .free("ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10")
+        .stop(StopKind::bad_argument);
   }
   detail::HyperCall c;
   Complex early;

@@ -43,8 +43,11 @@
 %   ONLY 15 DIGITS"). A fatal error (lnpfq not 0 or 1, a divergent series,
 %   a zero or negative-integer b, too many parameters, a gamma pole ...)
 %   prints its message and raises an error with identifier kestrom:stop;
-%   the message names the stop code when there is one ("010801" gamma pole,
-%   "010802" exponential out of range). Wrong arguments raise kestrom:input;
+%   the message says why: the element of z (for an array z), the stop code
+%   when there is one ("010801" gamma pole, "010802" exponential out of
+%   range), the kind of stop and the text of its messages, e.g.
+%   "evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A
+%   NEGATIVE INTEGER)". Wrong arguments raise kestrom:input;
 %   wrong argument counts raise "Kestrom_mex requires 6 input arguments" or
 %   "Kestrom_mex requires 1 output arguments". The next call works as usual.
 %
