@@ -124,10 +124,28 @@ TEST(SplitErrorWarning, OrdinaryCallsDoNotWarn) {
   };
   for (const Case& c : cases) check(c);
 
-  // At z = 0 the result is 1 whatever the parameters.
-  const Outcome o = testing::run({{-1.99999999}, {1e-9}, {0.0, 0.0}});
-  EXPECT_TRUE(o.records.empty());
-  EXPECT_EQ(o.value, Complex(1.0, 0.0));
+}
+
+// The judgement follows the screening: where the set-up returns 1 or stops,
+// or z = 0 makes the result 1, no warning is written.
+TEST(SplitErrorWarning, NoneWhereTheSetUpSettlesTheCall) {
+  struct Stopless {
+    const char* what;
+    Call call;
+  };
+  const std::vector<Stopless> ones = {
+      {"z = 0", {{-1.99999999}, {1e-9}, {0.0, 0.0}}},
+      {"a zero numerator parameter", {{-1.99999999, 0.0}, {1e-9}, {200.0, 0.0}}},
+  };
+  for (const Stopless& c : ones) {
+    const Outcome o = testing::run(c.call);
+    EXPECT_FALSE(o.stopped) << c.what;
+    EXPECT_TRUE(o.records.empty()) << c.what;
+    EXPECT_EQ(o.value, Complex(1.0, 0.0)) << c.what;
+  }
+  const Outcome o = testing::run({{-1.99999999}, {1e-9, -3.0}, {0.5, 0.0}});
+  EXPECT_TRUE(o.stopped);
+  EXPECT_EQ(o.records, Records{" ERROR - ARGUMENT B( 2) WAS A NEGATIVE INTEGER"});
 }
 
 }  // namespace
