@@ -82,7 +82,6 @@ void part_warning(const char* part, char list, int i) {
   StopRecords().record(line).stop(StopKind::pole);
 }
 
-
 // The split form's error on the real number x: x less its split parts,
 // (high + low/RADIX)/PSCALE. Every step is exact.
 double split_error(double x, double high, double low, double PSCALE, double RADIX) {
@@ -96,8 +95,9 @@ double split_error(const Complex& x, double hr, double lr, double hi, double li,
                     split_error(x.imag(), hi, li, PSCALE, RADIX));
 }
 
-// A relative error of the result at or above this gets a warning: the
-// answer then carries fewer than nine of its fifteen digits' worth.
+// An estimated relative error of the result from this on gets a warning,
+// which then gives eight digits or fewer. Ordinary parameters (those of the
+// reference tables and of the benchmark) stay below 5e-10.
 constexpr double ACCURACY_WARNING = 1.0e-9;
 
 // Decimal digits a relative error r leaves, 0 to MACHDIG.
@@ -130,7 +130,9 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   // At z = 0 the result is the first term, 1.
   if (Z.real() == 0.0 && Z.imag() == 0.0) return;
   const HyperStorage& h = storage().hyper;
-  auto summed_beyond = [&c](double n) { return c.NLAST == -1 || n < static_cast<double>(c.NLAST); };
+  auto summed_beyond = [&c](double n) {
+    return c.NLAST == -1 || n < static_cast<double>(c.NLAST);
+  };
 
   // A numerator and a denominator parameter of the same value have the same
   // split parts, and their factors cancel in every term: such pairs, matched
