@@ -34,12 +34,14 @@
 %   Result: y, double, complex (Octave shows a result whose imaginary parts
 %   are all zero as real).
 %
-%   Accuracy: about 1e-11 relative for general decimal inputs (the median
-%   over the README's accuracy grid is 3.5e-12, the worst 1e-10): parameters
-%   and z enter the sum exact to 2^-38 (about 3.6e-12) absolute, so exact
-%   binary fractions do better. A parameter very close to zero or to a
-%   negative integer (far below 1e-6) loses relative accuracy without a
-%   warning.
+%   Accuracy: about 1e-11 relative for general decimal inputs (over the
+%   README's accuracy grid of 390 calls the median is 3.5e-12, and away from
+%   near-singular parameters the worst 6.9e-10, where large terms cancel):
+%   parameters and z enter the sum exact to 2^-38 (about 3.6e-12) absolute,
+%   so exact binary fractions do better. A parameter close to zero or to a
+%   negative integer, or a small z whose contribution is the result, loses
+%   relative accuracy; where fewer than nine digits may be left, a warning
+%   names it and the digits left (see Messages below).
 %
 %   Domain: what the method cannot evaluate, and what each limit prints.
 %     - abs(z) > 1 with p = q + 1 or p > q + 1: the series diverges; the
@@ -76,7 +78,10 @@
 %   Messages and errors: every call first prints an empty line. Warnings
 %   are printed and the evaluation goes on, for instance a part of a
 %   parameter or of z too small to represent ("  WARNING - REAL PART OF Z
-%   WAS SET TO ZERO"). A stop (lnpfq not 0 or 1, a divergent series, a zero
+%   WAS SET TO ZERO"), a parameter so close to zero or a negative integer,
+%   or a z so small, that fewer digits hold (" WARNING - B( 1) IS TOO NEAR
+%   A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO ONLY  6
+%   DIGITS"), or nsig above 15. A stop (lnpfq not 0 or 1, a divergent series, a zero
 %   or negative-integer b, too many parameters, a gamma pole, one of the
 %   limits above ...) prints its message and raises an error with
 %   identifier kestrom:stop whose message says why: "evaluation stopped",
