@@ -78,8 +78,6 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag) {
 }
 
 bool mxIsDouble(const mxArray* a) { return a->cls == mxDOUBLE_CLASS; }
-bool mxIsNumeric(const mxArray* a) { return a->cls >= mxDOUBLE_CLASS && a->cls <= mxUINT64_CLASS; }
-bool mxIsLogical(const mxArray* a) { return a->cls == mxLOGICAL_CLASS; }
 mxClassID mxGetClassID(const mxArray* a) { return a->cls; }
 
 void* mxGetData(const mxArray* a) {

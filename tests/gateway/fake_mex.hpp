@@ -41,8 +41,6 @@ double* mxGetPr(const mxArray* a);
 double* mxGetPi(const mxArray* a);
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag);
 bool mxIsDouble(const mxArray* a);
-bool mxIsNumeric(const mxArray* a);
-bool mxIsLogical(const mxArray* a);
 bool mxIsSparse(const mxArray* a);
 mxClassID mxGetClassID(const mxArray* a);
 void* mxGetData(const mxArray* a);

@@ -198,6 +198,8 @@ TEST_F(MexFunction, WrongClassesAndEmptyControlsAreRefused) {
        "input 4 (lnpfq) must be a full numeric or logical array"},
       {5, [] { return fake_mex::of_class(mxFUNCTION_CLASS, 1, 1); },
        "input 5 (nterms) must be a full numeric or logical array"},
+      {2, [] { return fake_mex::of_class(mxUNKNOWN_CLASS, 1, 1); },  // an object
+       "input 2 (b) must be a full numeric or logical array"},
       {6, [] { return fake_mex::of_class(mxCELL_CLASS, 1, 1); },
        "input 6 (nsig) must be a full numeric or logical array"},
       {3,

@@ -75,7 +75,15 @@ struct HostInputs {
 // The classes the host's numeric functions accept: every numeric class and
 // logical, as full arrays; not char, cell, struct, sparse or objects.
 bool numeric_class(const mxArray* a) {
-  return (mxIsNumeric(a) || mxIsLogical(a)) && !mxIsSparse(a);
+  if (mxIsSparse(a)) return false;
+  switch (mxGetClassID(a)) {
+    case mxDOUBLE_CLASS: case mxSINGLE_CLASS: case mxLOGICAL_CLASS:
+    case mxINT8_CLASS: case mxUINT8_CLASS: case mxINT16_CLASS: case mxUINT16_CLASS:
+    case mxINT32_CLASS: case mxUINT32_CLASS: case mxINT64_CLASS: case mxUINT64_CLASS:
+      return true;
+    default:
+      return false;
+  }
 }
 
 template <typename T>
@@ -97,7 +105,7 @@ void to_double(mxClassID cls, const void* from, double* to, std::size_t count) {
     case mxUINT32_CLASS: widen<std::uint32_t>(from, to, count); break;
     case mxINT64_CLASS: widen<std::int64_t>(from, to, count); break;
     case mxUINT64_CLASS: widen<std::uint64_t>(from, to, count); break;
-    default: {
+    default: {  // mxLOGICAL_CLASS, the one other class numeric_class accepts
       const mxLogical* p = static_cast<const mxLogical*>(from);
       for (std::size_t i = 0; i < count; ++i) to[i] = p[i] ? 1.0 : 0.0;
     }
