@@ -81,14 +81,15 @@
 %   WAS SET TO ZERO"), a parameter so close to zero or a negative integer,
 %   or a z so small, that fewer digits hold (" WARNING - B( 1) IS TOO NEAR
 %   A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO ONLY  6
-%   DIGITS"), or nsig above 15. A stop (lnpfq not 0 or 1, a divergent series, a zero
-%   or negative-integer b, too many parameters, a gamma pole, one of the
-%   limits above ...) prints its message and raises an error with
-%   identifier kestrom:stop whose message says why: "evaluation stopped",
-%   " at z(k)" for an array z, " with stop code 010801" (gamma pole) or
-%   "010802" (exponential out of range) when the stop has a code, then the
-%   kind of stop and the text it printed, e.g. "evaluation stopped: parameter
-%   at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER)". Wrong
+%   DIGITS"), or nsig above 15. A stop (lnpfq not 0 or 1, a divergent
+%   series, a zero or negative-integer b, too many parameters, a gamma
+%   pole, one of the limits above ...) prints its message and raises an
+%   error with identifier kestrom:stop whose message says why: "evaluation
+%   stopped", " at z(k)" for an array z, " with stop code 010801" (gamma
+%   pole) or "010802" (exponential out of range) when the stop has a code,
+%   then the kind of stop and the text it printed, e.g. "evaluation
+%   stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE
+%   INTEGER)". Wrong
 %   arguments (char, cell, struct, sparse, an empty control, a NaN control)
 %   raise kestrom:input naming the argument, for instance "input 3 (z) must
 %   be a full numeric or logical array". Wrong argument counts raise
@@ -102,7 +103,7 @@
 %     y = kestrom_mex ([], [], [1 2i; -1 0], 0, 0, 15) % exp(z) elementwise
 %     y = kestrom_mex (1, 2, 800, 1, 0, 15)            % ln 1F1(1; 2; 800)
 %     % y = 793.32, which is 800 - log(800)
-%     out = evalc ("y = kestrom_mex ([], [], 1e-13 + 2i, 0, 0, 15);")
+%     out = evalc ('y = kestrom_mex ([], [], 1e-13 + 2i, 0, 0, 15);')
 %     % out holds the warning that Re z was set to zero
 %     try
 %       y = kestrom_mex (1, -2, 0.5, 0, 0, 15);
