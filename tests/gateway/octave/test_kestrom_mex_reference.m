@@ -86,3 +86,20 @@
 %!   grouped += (numel (group) > 1);
 %! endfor
 %! assert (grouped >= 1);
+
+%!test
+%! ## The values the help file's own tests (the package's tests) check are
+%! ## rows of this table, copied digit for digit.
+%! rows = reference_rows ();
+%! file = fullfile (getenv ("KESTROM_SOURCE_DIR"), "src", "gateway", "mex", "kestrom_mex.m");
+%! text = fileread (file);
+%! calls = regexp (text, '%! check_value \(([^\n]*)\);', "tokens");
+%! assert (numel (calls) >= 5);
+%! for c = calls
+%!   args = eval (["{" c{1}{1} "}"]);
+%!   [a, b, z, lnpfq, want] = args{1:5};
+%!   same = arrayfun (@(r) isequal (r.a, complex (a(:).')) && isequal (r.b, complex (b(:).')) ...
+%!                         && isequal (r.z, z) && r.lnpfq == lnpfq, rows);
+%!   assert (nnz (same) == 1, ["no table row for check_value (" c{1}{1} ")"]);
+%!   assert (isequal (rows(same).want, want), ["table value differs: " c{1}{1}]);
+%! endfor
