@@ -1,6 +1,7 @@
 ## kestrom_mex in Octave against the mpmath table tests/data/pfq_reference.csv
 ## (written by reference/pfq_reference.py), every row with nsig = 15, and the
-## whole table once more as arrays of z, one call per parameter set.
+## whole table once more as arrays of z, one call per parameter set; the
+## values the help file's tests check must be rows of it.
 
 %!function c = parse_complex_list (field)
 %!  ## "re:im re:im ..." -> row of complex values; "" -> [].
