@@ -16,8 +16,6 @@ namespace kestrom {
 
 Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
             int NTERMS, int& NSIG) {
-  IO = 6;
-
   if (LNPFQ != 0 && LNPFQ != 1) {
     StopRecords().free(" ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1").stop(StopKind::bad_argument);
   }

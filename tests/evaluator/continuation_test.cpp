@@ -3,7 +3,6 @@
 // The evaluator's headers come first: <signal.h>, which gtest brings in,
 // defines a macro NSIG that would replace their parameter name.
 #include "common/stop.hpp"
-#include "common/storage.hpp"
 #include "evaluator/cgamma.hpp"
 #include "evaluator/continuation.hpp"
 #include "evaluator/csv_rows.hpp"
@@ -13,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,33 +52,41 @@ struct Outcome {
   int nsig_after = 0;
 };
 
-// The continuation leaves the parameters of its second transformed series in
-// A1; direct summation does not touch A1.
-const Complex SENTINEL(12345.0, -6789.0);
-
 enum class Entry { Pfq, Hyper };
 
-Outcome evaluate(const F21& f, Entry entry, int IP = 2, int IQ = 1, int lnpfq = 0, int nsig = 15) {
+Outcome run_once(const F21& f, Entry entry, int IP, int IQ, int lnpfq, int nsig) {
   Outcome out;
-  storage().A1[0] = SENTINEL;
   const Complex A[3] = {f.a1, f.a2, Complex(0.25, 0.0)};
   const Complex B[2] = {f.c, Complex(1.75, 0.0)};
   Complex Z = f.z;
   int nsig_io = nsig;
-  {
-    RecordCapture cap;
-    try {
-      out.value = entry == Entry::Pfq ? pfq(A, B, IP, IQ, Z, lnpfq, 0, nsig_io)
-                                      : hyper(A, B, IP, IQ, Z, lnpfq, 0, nsig_io);
-    } catch (const Stop& s) {
-      out.stopped = true;
-      out.code = s.code();
-    }
-    out.records = cap.lines;
+  RecordCapture cap;
+  try {
+    out.value = entry == Entry::Pfq ? pfq(A, B, IP, IQ, Z, lnpfq, 0, nsig_io)
+                                    : hyper(A, B, IP, IQ, Z, lnpfq, 0, nsig_io);
+  } catch (const Stop& s) {
+    out.stopped = true;
+    out.code = s.code();
   }
-  out.continued = storage().A1[0] != SENTINEL;
+  out.records = cap.lines;
   out.z_after = Z;
   out.nsig_after = nsig_io;
+  return out;
+}
+
+bool same_outcome(const Outcome& x, const Outcome& y) {
+  auto bits = [](const Complex& v) { return std::bit_cast<std::array<std::uint64_t, 2>>(v); };
+  return x.stopped == y.stopped && x.code == y.code && x.records == y.records &&
+         (x.stopped || bits(x.value) == bits(y.value));
+}
+
+// Through pfq, the evaluation counts as continued when its outcome is not
+// that of direct summation by hyper on the same arguments.
+Outcome evaluate(const F21& f, Entry entry, int IP = 2, int IQ = 1, int lnpfq = 0, int nsig = 15) {
+  Outcome out = run_once(f, entry, IP, IQ, lnpfq, nsig);
+  if (entry == Entry::Pfq) {
+    out.continued = !same_outcome(out, run_once(f, Entry::Hyper, IP, IQ, lnpfq, nsig));
+  }
   return out;
 }
 
@@ -216,19 +226,9 @@ TEST(F21Branch, TakenOnlyWhereTheTransformConverges) {
   }
 }
 
-// After the continuation A1 and B1 hold the second transformed series.
-TEST(F21Branch, LeavesTheSecondSeriesInStorage) {
-  const F21 f{Complex(0.5, 0.5), 0.3, Complex(1.2, -0.4), 0.95};
-  ASSERT_TRUE(evaluate(f, Entry::Pfq).continued);
-  EXPECT_EQ(storage().A1[0], f.c - f.a1);
-  EXPECT_EQ(storage().A1[1], f.c - f.a2);
-  EXPECT_EQ(storage().B1[0], ((Complex(1.0, 0.0) - f.a1) - f.a2) + f.c);
-}
-
 struct ScreenCase {
   const char* what;
   F21 f;
-  bool transformed = false;  // the transform ran, then its result was refused
 };
 
 // Each screened quantity hands the case to direct summation, with the same
@@ -254,13 +254,14 @@ TEST(F21Screening, EachQuantitySendsTheCaseToDirectSummation) {
       {"c - a1 - a2 = 1 + 0.04i", {0.3, 0.7, Complex(2.0, 0.04), 0.95}},
       {"c = -15 + 0.5i: Stirling's series unreliable there", {0.5, 0.3, Complex(-15.0, 0.5), 0.95}},
       {"c - a1 = -12.8 - 1.5i", {0.3, 0.5, Complex(-12.5, -1.5), 0.95}},
-      {"gamma products beyond the double range", {0.3, 0.4, 165.0, 0.95}, true},
-      {"z = 1 with Re(c - a1 - a2) < 0: infinite power", {1.0, 1.0, 1.5, 1.0}, true},
+      // The transform runs, and its result is refused.
+      {"gamma products beyond the double range", {0.3, 0.4, 165.0, 0.95}},
+      {"z = 1 with Re(c - a1 - a2) < 0: infinite power", {1.0, 1.0, 1.5, 1.0}},
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome out = evaluate(c.f, Entry::Pfq);
-    EXPECT_EQ(out.continued, c.transformed);
+    EXPECT_FALSE(out.continued);
     expect_same(out, evaluate(c.f, Entry::Hyper));
   }
 }

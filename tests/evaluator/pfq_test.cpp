@@ -59,9 +59,7 @@ TEST(Pfq, RefusedArguments) {
        {" ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO"}},
   };
   for (const Case& c : cases) {
-    IO = 5;
     const Outcome o = run_pfq(c.call);
-    EXPECT_EQ(IO, 6) << c.what;
     EXPECT_TRUE(o.stopped) << c.what;
     EXPECT_EQ(o.records, c.records) << c.what;
   }
