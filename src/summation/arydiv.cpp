@@ -64,7 +64,8 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
   // Dividend, divisor and quotient in exponent form.
   ExpComplex AE, BE, CE;
 
-  // The four leading values, and their conversions as conv12 makes them,
+  // The four leading values, each part scaled to exponent form a decade at
+  // a time,
   // the four scalings interleaved.
   double mf[4], n10[4];
   leading_value(SR, L, RADIX, NBITS, mf[0], n10[0]);
