@@ -8,6 +8,7 @@
 #include "evaluator/csv_rows.hpp"
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"
+#include "support/call.hpp"
 #include "support/records.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 namespace kestrom {
 namespace {
 
-using testing::RecordCapture;
 
 const char* const EXACT_RANGE_RECORD =
     " ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC";
@@ -40,41 +40,24 @@ std::string describe(const F21& f) {
   return buf;
 }
 
-// What one evaluation did: its value or its stop, its records, whether it
-// went through the continuation, and the caller's Z and NSIG afterwards.
-struct Outcome {
-  Complex value;
-  bool stopped = false;
-  std::string code;
-  std::vector<std::string> records;
+using testing::Entry;
+
+// One evaluation, and whether it went through the continuation.
+struct Outcome : testing::Outcome {
   bool continued = false;
-  Complex z_after;
-  int nsig_after = 0;
 };
 
-enum class Entry { Pfq, Hyper };
-
-Outcome run_once(const F21& f, Entry entry, int IP, int IQ, int lnpfq, int nsig) {
-  Outcome out;
-  const Complex A[3] = {f.a1, f.a2, Complex(0.25, 0.0)};
-  const Complex B[2] = {f.c, Complex(1.75, 0.0)};
-  Complex Z = f.z;
-  int nsig_io = nsig;
-  RecordCapture cap;
-  try {
-    out.value = entry == Entry::Pfq ? pfq(A, B, IP, IQ, Z, lnpfq, 0, nsig_io)
-                                    : hyper(A, B, IP, IQ, Z, lnpfq, 0, nsig_io);
-  } catch (const Stop& s) {
-    out.stopped = true;
-    out.code = s.code();
-  }
-  out.records = cap.lines;
-  out.z_after = Z;
-  out.nsig_after = nsig_io;
-  return out;
+// 2F1(a1, a2; c; z), or with IP = 3 or IQ = 2 the series with one more
+// parameter, 0.25 or 1.75.
+testing::Outcome run_once(const F21& f, Entry entry, int IP, int IQ, int lnpfq, int nsig) {
+  testing::Call call{{f.a1, f.a2, Complex(0.25, 0.0)}, {f.c, Complex(1.75, 0.0)}, f.z, lnpfq, 0,
+                     nsig};
+  call.ip = IP;
+  call.iq = IQ;
+  return testing::run(call, entry);
 }
 
-bool same_outcome(const Outcome& x, const Outcome& y) {
+bool same_outcome(const testing::Outcome& x, const testing::Outcome& y) {
   auto bits = [](const Complex& v) { return std::bit_cast<std::array<std::uint64_t, 2>>(v); };
   return x.stopped == y.stopped && x.code == y.code && x.records == y.records &&
          (x.stopped || bits(x.value) == bits(y.value));
@@ -83,9 +66,9 @@ bool same_outcome(const Outcome& x, const Outcome& y) {
 // Through pfq, the evaluation counts as continued when its outcome is not
 // that of direct summation by hyper on the same arguments.
 Outcome evaluate(const F21& f, Entry entry, int IP = 2, int IQ = 1, int lnpfq = 0, int nsig = 15) {
-  Outcome out = run_once(f, entry, IP, IQ, lnpfq, nsig);
-  if (entry == Entry::Pfq) {
-    out.continued = !same_outcome(out, run_once(f, Entry::Hyper, IP, IQ, lnpfq, nsig));
+  Outcome out{run_once(f, entry, IP, IQ, lnpfq, nsig)};
+  if (entry == Entry::pfq) {
+    out.continued = !same_outcome(out, run_once(f, Entry::hyper, IP, IQ, lnpfq, nsig));
   }
   return out;
 }
@@ -139,7 +122,7 @@ TEST(F21Reference, ContinuationAgreesWithMpmath) {
     const double absz = std::abs(row.f.z);
     EXPECT_GT(absz, 0.9);
     EXPECT_LE(absz, 1.0);
-    const Outcome out = evaluate(row.f, Entry::Pfq);
+    const Outcome out = evaluate(row.f, Entry::pfq);
     ASSERT_FALSE(out.stopped);
     if (out.continued) ++continued;
     const double err = rel_err(out.value, row.want);
@@ -165,9 +148,9 @@ TEST(F21Reference, OutsideTheTransformSumsDirectly) {
   for (const RefRow& row : reference_rows()) {
     if (inside_transform(row.f.z)) continue;
     SCOPED_TRACE(describe(row.f));
-    const Outcome out = evaluate(row.f, Entry::Pfq);
+    const Outcome out = evaluate(row.f, Entry::pfq);
     EXPECT_FALSE(out.continued);
-    expect_same(out, evaluate(row.f, Entry::Hyper));
+    expect_same(out, evaluate(row.f, Entry::hyper));
     if (out.stopped) {
       ++stops;
       EXPECT_NEAR(std::abs(row.f.z), 1.0, 1e-15);
@@ -180,7 +163,7 @@ TEST(F21Reference, OutsideTheTransformSumsDirectly) {
   EXPECT_GE(values, 4);
   EXPECT_GE(stops, 1);
 
-  const Outcome minus095 = evaluate({0.3, 0.7, 1.9, -0.95}, Entry::Pfq);
+  const Outcome minus095 = evaluate({0.3, 0.7, 1.9, -0.95}, Entry::pfq);
   ASSERT_FALSE(minus095.stopped);
   EXPECT_NEAR(minus095.value.real(), 0.920789266932679, 1e-12);
 }
@@ -215,13 +198,13 @@ TEST(F21Branch, TakenOnlyWhereTheTransformConverges) {
   for (const BranchCase& c : cases) {
     SCOPED_TRACE(c.what);
     const F21 f{0.3, 0.7, 1.9, c.z};
-    const Outcome out = evaluate(f, Entry::Pfq, c.IP, c.IQ, c.lnpfq);
+    const Outcome out = evaluate(f, Entry::pfq, c.IP, c.IQ, c.lnpfq);
     EXPECT_EQ(out.continued, c.continued);
     if (c.continued) {
       EXPECT_FALSE(out.stopped);
       EXPECT_TRUE(out.records.empty());
     } else {
-      expect_same(out, evaluate(f, Entry::Hyper, c.IP, c.IQ, c.lnpfq));
+      expect_same(out, evaluate(f, Entry::hyper, c.IP, c.IQ, c.lnpfq));
     }
   }
 }
@@ -260,9 +243,9 @@ TEST(F21Screening, EachQuantitySendsTheCaseToDirectSummation) {
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const Outcome out = evaluate(c.f, Entry::Pfq);
+    const Outcome out = evaluate(c.f, Entry::pfq);
     EXPECT_FALSE(out.continued);
-    expect_same(out, evaluate(c.f, Entry::Hyper));
+    expect_same(out, evaluate(c.f, Entry::hyper));
   }
 }
 
@@ -279,13 +262,13 @@ TEST(F21Screening, LeftHalfPlaneGammaArgumentsAreSummedDirectly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(describe(c.f));
-    const Outcome out = evaluate(c.f, Entry::Pfq);
+    const Outcome out = evaluate(c.f, Entry::pfq);
     ASSERT_FALSE(out.stopped);
     EXPECT_FALSE(out.continued);
     EXPECT_LT(rel_err(out.value, c.want), 1e-8);
   }
   // With a large imaginary part the series is accurate: the continuation runs.
-  EXPECT_TRUE(evaluate({0.5, 0.3, Complex(-15.0, 7.0), 0.95}, Entry::Pfq).continued);
+  EXPECT_TRUE(evaluate({0.5, 0.3, Complex(-15.0, 7.0), 0.95}, Entry::pfq).continued);
 }
 
 // Quantities the screening lets through: the continuation runs.
@@ -302,7 +285,7 @@ TEST(F21Screening, NearMissesStayOnTheContinuation) {
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const Outcome out = evaluate(c.f, Entry::Pfq);
+    const Outcome out = evaluate(c.f, Entry::pfq);
     EXPECT_FALSE(out.stopped);
     EXPECT_TRUE(out.continued);
     EXPECT_TRUE(out.records.empty());
@@ -314,7 +297,7 @@ TEST(F21Screening, NearMissesStayOnTheContinuation) {
 // for an integer: the continuation runs, and the gamma function's range stop
 // for G(c - a1 - a2) ends it before the transformed series.
 TEST(F21Screening, BeyondTheIntegerRangeIsNoInteger) {
-  const Outcome out = evaluate({-3e9, 0.5, 1.7, 0.95}, Entry::Pfq);
+  const Outcome out = evaluate({-3e9, 0.5, 1.7, 0.95}, Entry::pfq);
   ASSERT_TRUE(out.stopped);
   EXPECT_EQ(out.code, "010802");
   EXPECT_EQ(out.records,
@@ -327,7 +310,7 @@ TEST(F21Screening, BeyondTheIntegerRangeIsNoInteger) {
 // caller's Z is untouched and the power still sees the imaginary part.
 TEST(F21Summations, OneWarningForZ1AndTheUnalteredPower) {
   const F21 f{0.3, 0.7, 1.9, Complex(0.95, 1e-13)};
-  const Outcome out = evaluate(f, Entry::Pfq);
+  const Outcome out = evaluate(f, Entry::pfq);
   ASSERT_FALSE(out.stopped);
   EXPECT_TRUE(out.continued);
   EXPECT_EQ(out.records, std::vector<std::string>{"  WARNING - IMAG PART OF Z WAS SET TO ZERO"});
@@ -339,7 +322,7 @@ TEST(F21Summations, OneWarningForZ1AndTheUnalteredPower) {
 // The first summation lowers NSIG with the precision warning; the second
 // runs with the lowered value and writes nothing.
 TEST(F21Summations, OnePrecisionWarningAcrossBothSeries) {
-  const Outcome out = evaluate({0.3, 0.7, 1.9, 0.95}, Entry::Pfq, 2, 1, 0, 20);
+  const Outcome out = evaluate({0.3, 0.7, 1.9, 0.95}, Entry::pfq, 2, 1, 0, 20);
   ASSERT_FALSE(out.stopped);
   EXPECT_TRUE(out.continued);
   EXPECT_EQ(out.records, (std::vector<std::string>{
@@ -363,7 +346,7 @@ TEST(F21Gauss, SumAtOne) {
   };
   for (const F21& f : cases) {
     SCOPED_TRACE(describe(f));
-    const Outcome out = evaluate(f, Entry::Pfq);
+    const Outcome out = evaluate(f, Entry::pfq);
     ASSERT_FALSE(out.stopped);
     const Complex gauss = cgamma(f.c, 0) * cgamma(f.c - f.a1 - f.a2, 0) /
                           (cgamma(f.c - f.a1, 0) * cgamma(f.c - f.a2, 0));

@@ -11,8 +11,9 @@ namespace {
 
 using kestrom::Complex;
 using kestrom::robustness::describe;
-using kestrom::robustness::PfqCall;
-using kestrom::robustness::PfqOutcome;
+using kestrom::testing::Call;
+using kestrom::testing::Entry;
+using kestrom::testing::Outcome;
 
 // Logarithms near zero: the sum is 1 + 1e-8, its logarithm held to about
 // 1e-16 absolute by the conversion of the quotient. Before the loop finished
@@ -44,17 +45,15 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PfqCall call;
-    call.ip = static_cast<int>(c.a.size());
-    call.iq = static_cast<int>(c.b.size());
-    std::copy(c.a.begin(), c.a.end(), call.a.begin());
-    std::copy(c.b.begin(), c.b.end(), call.b.begin());
+    Call call;
+    call.a = c.a;
+    call.b = c.b;
     call.z = w;
     call.nterms = c.nterms;
     call.nsig = c.nsig;
     for (int lnpfq : {1, 0}) {
       call.lnpfq = lnpfq;
-      const PfqOutcome out = kestrom::robustness::run_pfq(call);
+      const Outcome out = kestrom::testing::run(call, Entry::pfq);
       ASSERT_FALSE(out.stopped) << describe(call) << "\n" << describe(out);
       EXPECT_TRUE(out.records.empty());
       // Absolute: a logarithm near zero is known to the rounding of 1.
@@ -71,20 +70,16 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
 // Found as fuzz input d6c587d4 (NTERMS = 4, NSIG = 4).
 TEST(FuzzRegression, TerminatingSumBeyondTheDoubleRangeStops) {
   const double c = -132.53125;
-  PfqCall call;
-  call.ip = 4;
-  call.iq = 5;
-  call.a[0] = -8482.0;
-  call.a[1] = -0.0647125244140625;
-  call.a[2] = call.a[3] = c;
-  for (int j = 0; j < 5; ++j) call.b[static_cast<std::size_t>(j)] = c;
+  Call call;
+  call.a = {-8482.0, -0.0647125244140625, c, c};
+  call.b = {c, c, c, c, c};
   call.z = -230.0;
   call.nterms = 4;
   call.nsig = 4;
 
-  const PfqOutcome out = kestrom::robustness::run_pfq(call);
+  const Outcome out = kestrom::testing::run(call, Entry::pfq);
   EXPECT_TRUE(out.stopped) << describe(out);
-  EXPECT_EQ(out.stop_code, "");
+  EXPECT_EQ(out.code, "");
   const std::vector<std::string> exponent = {
       " ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER",
       " THAN THE MAXIMUM MACHINE EXPONENT 322", " SUGGESTIONS:", " 1) RE-RUN USING LNPFQ=1.",
@@ -94,7 +89,7 @@ TEST(FuzzRegression, TerminatingSumBeyondTheDoubleRangeStops) {
   call.lnpfq = 1;
   call.nterms = 0;
   call.nsig = 15;
-  const PfqOutcome log = kestrom::robustness::run_pfq(call);
+  const Outcome log = kestrom::testing::run(call, Entry::pfq);
   ASSERT_FALSE(log.stopped) << describe(log);
   EXPECT_TRUE(log.records.empty());
   EXPECT_NEAR(log.value.real(), 737.04133627029375, 1e-12);
