@@ -5,11 +5,11 @@
 #include "common/stop.hpp"
 #include "evaluator/cgamma.hpp"
 #include "evaluator/continuation.hpp"
-#include "evaluator/csv_rows.hpp"
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"
 #include "support/call.hpp"
-#include "support/records.hpp"
+#include "summation/hyper_support.hpp"
+#include "support/reference_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -94,12 +94,11 @@ struct RefRow {
 
 std::vector<RefRow> reference_rows() {
   std::vector<RefRow> rows;
-  for (const auto& r : testing::read_csv_rows("tests/data/f21_continuation.csv")) {
-    if (r.size() != 11) {
-      ADD_FAILURE() << "malformed row";
-      continue;
-    }
-    rows.push_back({{{r[0], r[1]}, {r[2], r[3]}, {r[4], r[5]}, {r[6], r[7]}}, {r[8], r[9]}, r[10]});
+  const testing::ReferenceTable table("f21_continuation.csv");
+  for (const testing::ReferenceRow& r : table.rows()) {
+    const std::vector<Complex> a = r.list("a");
+    if (a.size() != 2) throw std::runtime_error("f21_continuation.csv: a row without a1, a2");
+    rows.push_back({{a[0], a[1], r.complex("b"), r.complex("z")}, r.value(), r.number("cancellation")});
   }
   return rows;
 }
@@ -351,6 +350,23 @@ TEST(F21Gauss, SumAtOne) {
     const Complex gauss = cgamma(f.c, 0) * cgamma(f.c - f.a1 - f.a2, 0) /
                           (cgamma(f.c - f.a1, 0) * cgamma(f.c - f.a2, 0));
     EXPECT_LE(rel_err(out.value, gauss), 1e-13);
+  }
+}
+
+// c - a1 - a2 next to an integer near the unit circle: the two halves of the
+// connection formula would cancel and the transformed denominator parameter
+// would sit by a pole, so the case is summed directly, and that comes out to
+// about 1e-11 (mpmath values).
+TEST(F21Screening, NextToAnIntegerExponentTheDirectSumIsAccurate) {
+  for (const char* name : {"2F1 c-a-b = 2+1e-6", "2F1 c-a-b = 1e-14", "2F1 c-a-b = 2+1e-10"}) {
+    SCOPED_TRACE(name);
+    const testing::Call call = testing::mpmath_call(name);
+    const testing::Outcome o = testing::run(call, Entry::pfq);
+    ASSERT_FALSE(o.stopped);
+    EXPECT_TRUE(o.records.empty());
+    EXPECT_LT(testing::rel_err(o.value, testing::mpmath_value(name)), 2e-11) << o.value;
+    // The direct summation itself, bit for bit.
+    EXPECT_EQ(o.value, testing::run(call, Entry::hyper).value);
   }
 }
 

@@ -130,29 +130,28 @@ TEST(Pfq, DirectSummation) {
   struct Case {
     const char* what;
     Call call;
-    const char* mpmath;  // or nullptr: checked against `want`
     Complex want;
     double tol;
   };
+  auto mpmath = [](const char* name, double tol) {
+    return Case{name, testing::mpmath_call(name), testing::mpmath_value(name), tol};
+  };
   const std::vector<Case> cases = {
-      {"3F2 at |z| = 1 exactly", {{-3.0, 2.0, 1.5}, {4.0, 2.5}, {1.0, 0.0}}, "3F2 terminating at 1",
-       {}, 1e-15},
+      mpmath("3F2 terminating at 1", 1e-15),  // |z| = 1 exactly
       {"4F2 at |z| = 0.5: only the counts and |z| are compared",
-       {{-2.0, 1.0, 1.5, 2.0}, {3.0, 0.5}, {0.5, 0.0}}, nullptr, {0.25, 0.0}, 1e-15},
-      {"2F1 at |z| = 0.9", {{0.5, 1.0}, {1.5}, {0.9, 0.0}}, "2F1 |z|=0.9", {}, 1e-10},
-      {"2F1 at |z| = 0.95 as a logarithm", {{0.5, 1.0}, {1.5}, {0.95, 0.0}, 1}, "2F1 |z|=0.95 log", {},
-       1e-10},
-      {"2F2 at |z| = 0.95", {{0.5, 1.0}, {1.5, 2.0}, {0.0, 0.95}}, "2F2 |z|=0.95", {}, 1e-10},
-      {"1F1 at |z| = 0.95", {{0.5}, {1.5}, {-0.95, 0.0}}, "1F1 |z|=0.95", {}, 1e-10},
-      {"0F0", {{}, {}, {0.25, -0.5}}, "0F0 at 0.25-0.5i", {}, 1e-15},
-      {"1F0 on the unit circle", {{-2.0}, {}, {0.0, 1.0}}, nullptr, {0.0, -2.0}, 1e-15},
+       {{-2.0, 1.0, 1.5, 2.0}, {3.0, 0.5}, {0.5, 0.0}}, {0.25, 0.0}, 1e-15},
+      mpmath("2F1 |z|=0.9", 1e-10),
+      mpmath("2F1 |z|=0.95 log", 1e-10),
+      mpmath("2F2 |z|=0.95", 1e-10),
+      mpmath("1F1 |z|=0.95", 1e-10),
+      mpmath("0F0 at 0.25-0.5i", 1e-15),
+      {"1F0 on the unit circle", {{-2.0}, {}, {0.0, 1.0}}, {0.0, -2.0}, 1e-15},
   };
   for (const Case& c : cases) {
     const Outcome o = run_pfq(c.call);
     ASSERT_FALSE(o.stopped) << c.what;
     EXPECT_TRUE(o.records.empty()) << c.what;
-    const Complex want = c.mpmath ? testing::mpmath_value(c.mpmath) : c.want;
-    EXPECT_LT(testing::rel_err(o.value, want), c.tol) << c.what << ": " << o.value;
+    EXPECT_LT(testing::rel_err(o.value, c.want), c.tol) << c.what << ": " << o.value;
     const Outcome h = testing::run(c.call, Entry::hyper);
     EXPECT_EQ(o.value, h.value) << c.what;
   }

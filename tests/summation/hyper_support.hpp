@@ -8,7 +8,7 @@
 
 #include "summation/hyper_internal.hpp"
 #include "support/call.hpp"
-#include "support/named_values.hpp"
+#include "support/reference_table.hpp"
 #include "support/records.hpp"
 
 #include <gtest/gtest.h>
@@ -34,11 +34,10 @@ inline double log_err(Complex got, Complex want) {
   return std::abs(Complex(got.real() - want.real(), d_im)) / std::max(1.0, std::abs(want));
 }
 
-// The value named `name` in tests/data/hyper_values.csv.
-inline Complex mpmath_value(const std::string& name) {
-  static const auto table = read_named_values("tests/data/hyper_values.csv");
-  EXPECT_EQ(table.count(name), 1u) << "no mpmath value named " << name;
-  return find_named_value(table, name);
-}
+// The mpmath value of the call named `name` in tests/data/hyper_values.csv.
+inline Complex mpmath_value(const std::string& name) { return hyper_values().row(name).value(); }
+
+// The call named `name` in tests/data/hyper_values.csv.
+inline Call mpmath_call(const std::string& name) { return hyper_values().row(name).call(); }
 
 }  // namespace kestrom::testing

@@ -81,20 +81,19 @@ void add(std::vector<GoldenCall>& out, std::string name, std::vector<C> a, std::
 std::vector<GoldenCall> all_calls() {
   std::vector<GoldenCall> out;
 
-  // tests/data/pfq_reference.csv: name,a,b,z,lnpfq,re,im,class
+  // tests/data/pfq_reference.csv: name,a,b,z,lnpfq,value,class
   for (const std::string& line : data_lines("pfq_reference.csv")) {
     const std::vector<std::string> f = split(line, ',');
     add(out, "ref " + f[0], colon_list(f[1]), colon_list(f[2]), colon_complex(f[3]),
         std::stoi(f[4]));
   }
 
-  // tests/data/f21_continuation.csv: a1, a2, c, z as re,im pairs.
+  // tests/data/f21_continuation.csv: a,b,z,value,cancellation
   int row = 0;
   for (const std::string& line : data_lines("f21_continuation.csv")) {
     const std::vector<std::string> f = split(line, ',');
-    auto num = [&](int k) { return std::stod(f[static_cast<std::size_t>(k)]); };
-    add(out, "cont " + std::to_string(++row), {C(num(0), num(1)), C(num(2), num(3))},
-        {C(num(4), num(5))}, C(num(6), num(7)));
+    add(out, "cont " + std::to_string(++row), colon_list(f[0]), colon_list(f[1]),
+        colon_complex(f[2]));
   }
 
   // The cases of tests/data/hyper_values.csv (reference/hyper_values.py),
