@@ -1,6 +1,7 @@
-// Bad input at the library's surface: each call gets its own message, in
-// the order of the checks, and nothing else happens (no other record, no
-// change to the caller's Z or NSIG, no parameter table written).
+// Refused arguments at the library's surface, in one table: each call gets
+// its own message, in the order of the checks, and nothing else happens (no
+// other record, no change to the caller's Z or NSIG, no parameter table
+// written before the summation's set-up).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -29,16 +30,25 @@ const Records kFinite = {"  ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE"
 const Records kCounts = {" ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10"};
 const Records kDigits = {" ERROR IN FN HYPER: L MUST BE <  777"};
 
-// 1F1(0.5; 2; 0.5) with room for twelve parameters of each kind.
-Call kummer() {
+Records divergence(const std::string& line) {
+  return {"", line, " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE"};
+}
+
+// z and the parameters of a call, with room for twelve of each.
+Call call_of(std::vector<Complex> a, std::vector<Complex> b, Complex z) {
   Call c;
-  c.ip = 1;
-  c.iq = 1;
-  c.a.assign(kestrom::testing::MAX_DRAWN, Complex(0.5, 0.0));
-  c.b.assign(kestrom::testing::MAX_DRAWN, Complex(2.0, 0.0));
-  c.z = {0.5, 0.0};
+  c.ip = static_cast<int>(a.size());
+  c.iq = static_cast<int>(b.size());
+  a.resize(kestrom::testing::MAX_DRAWN, Complex(0.5, 0.0));
+  b.resize(kestrom::testing::MAX_DRAWN, Complex(2.0, 0.0));
+  c.a = std::move(a);
+  c.b = std::move(b);
+  c.z = z;
   return c;
 }
+
+// 1F1(0.5; 2; 0.5) with room for twelve parameters of each kind.
+Call kummer() { return call_of({0.5}, {2.0}, {0.5, 0.0}); }
 
 template <class F>
 Call with(F change) {
@@ -57,6 +67,9 @@ struct Case {
   const char* what;
   Call call;
   Records records;
+  // Refused before the summation's set-up writes its tables (and the digit
+  // count lowers NSIG).
+  bool before_setup = true;
 };
 
 TEST(BadInput, EachRefusalWritesItsRecordAndStops) {
@@ -82,10 +95,32 @@ TEST(BadInput, EachRefusalWritesItsRecordAndStops) {
       {"IP = IQ = 12", with([](Call& c) { c.ip = 12, c.iq = 12; }), kCounts},
       {"IP = -1", with([](Call& c) { c.ip = -1; }), kCounts},
       {"IQ = INT_MIN", with([](Call& c) { c.iq = INT_MIN; }), kCounts},
-      {"NTERMS = 777", with([](Call& c) { c.nterms = 777; }), kDigits},
-      {"NTERMS = INT_MAX", with([](Call& c) { c.nterms = INT_MAX; }), kDigits},
+      {"NTERMS = 777", with([](Call& c) { c.nterms = 777; }), kDigits, false},
+      {"NTERMS = INT_MAX", with([](Call& c) { c.nterms = INT_MAX; }), kDigits, false},
       {"NTERMS = 777 with NSIG = 20: no precision warning",
-       with([](Call& c) { c.nterms = 777, c.nsig = 20; }), kDigits},
+       with([](Call& c) { c.nterms = 777, c.nsig = 20; }), kDigits, false},
+      // The checks in their order.
+      {"LNPFQ before the convergence check",
+       with([](Call& c) { c = call_of({1.0, 1.0, 1.0}, {2.0, 2.0}, {1.5, 0.0}), c.lnpfq = 2; }),
+       kLnpfq},
+      {"LNPFQ before the finite check", with([](Call& c) { c.a[0] = kInf, c.lnpfq = 5; }), kLnpfq},
+      {"an infinite z before the convergence check",
+       with([](Call& c) { c = call_of({1.0, 1.0, 1.0}, {2.0, 2.0}, {0.0, -kInf}); }), kFinite},
+      {"an infinite a before hyper's limit on the counts",
+       with([](Call& c) { c = call_of({kInf}, {}, {0.5, 0.0}); }), kFinite},
+      {"NaN z of 0F0", with([](Call& c) { c = call_of({}, {}, {kNaN, 0.0}); }), kFinite},
+      // Divergence: IP > IQ and |z| > 1.
+      {"3F2 at 1.5", with([](Call& c) { c = call_of({1.0, 1.0, 1.0}, {2.0, 2.0}, {1.5, 0.0}); }),
+       divergence(" IP= 3   IQ= 2   AND ABS(Z)= 0.15000E+01")},
+      {"2F1 at -1.2: never the continuation",
+       with([](Call& c) { c = call_of({1.0, 1.0}, {2.0}, {-1.2, 0.0}); }),
+       divergence(" IP= 2   IQ= 1   AND ABS(Z)= 0.12000E+01")},
+      {"1F0 just outside the unit circle",
+       with([](Call& c) { c = call_of({1.0}, {}, {1.0, 1e-7}); }),
+       divergence(" IP= 1   IQ= 0   AND ABS(Z)= 0.10000E+01")},
+      // The summation's screening of B reaches the caller.
+      {"b = 0", with([](Call& c) { c.b[0] = 0.0; }), {" ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO"},
+       false},
   };
   kestrom::HyperStorage& h = kestrom::storage().hyper;
   for (const Case& c : cases) {
@@ -97,7 +132,7 @@ TEST(BadInput, EachRefusalWritesItsRecordAndStops) {
     EXPECT_EQ(out.code, "");
     EXPECT_EQ(out.records, c.records);
     EXPECT_TRUE(same(out.z_after, c.call.z)) << out.z_after;
-    if (c.records != kDigits) {
+    if (c.before_setup) {
       EXPECT_EQ(out.nsig_after, c.call.nsig);
       EXPECT_EQ(h.AR[1], -12345.0);
       EXPECT_EQ(h.CR[1], -12345.0);
