@@ -2,7 +2,7 @@
 // (Public headers name the precision argument nsig: <signal.h> defines NSIG as a macro.)
 #pragma once
 
-#include "common/types.hpp"
+#include "../common/types.hpp"  // relative: also under include/kestrom/
 
 namespace kestrom {
 
