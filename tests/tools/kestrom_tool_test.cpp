@@ -54,6 +54,15 @@ TEST(KestromTool, PrintsValuesAndRecords) {
        0,
        {" WARNING - REAL PART OF A( 1) WAS SET TO ZERO", "~ 1 0"},
        ""},
+      {"a denominator parameter next to 0: its accuracy warning, then the result",
+       {"--a", "1", "--b", "1e-5", "--z", "1"},
+       "",
+       0,
+       {" WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO "
+        "ONLY  6 DIGITS",
+        "~ 271826.92546438734 0"},
+       "",
+       1e-10},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

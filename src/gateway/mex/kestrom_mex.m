@@ -37,8 +37,11 @@
 %
 %   Diagnostics: every call first prints an empty line. Warnings are printed
 %   and the evaluation goes on, for instance a part of a parameter or of z
-%   too small to represent ("WARNING - REAL PART OF Z WAS SET TO ZERO") or
-%   nsig above 15 ("WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED
+%   too small to represent ("WARNING - REAL PART OF Z WAS SET TO ZERO"), a
+%   parameter so close to zero or a negative integer, or a z so small, that
+%   fewer digits hold ("WARNING - B( 1) IS TOO NEAR A NONPOSITIVE
+%   INTEGER--FINAL ANSWER WILL BE ACCURATE TO ONLY  6 DIGITS"), or nsig
+%   above 15 ("WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED
 %   IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER WILL BE ACCURATE TO
 %   ONLY 15 DIGITS"). A fatal error (lnpfq not 0 or 1, a divergent series,
 %   a zero or negative-integer b, too many parameters, a gamma pole ...)

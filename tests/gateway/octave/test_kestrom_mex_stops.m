@@ -27,6 +27,11 @@
 %! ## The same for a parameter, named by its place in storage order.
 %! out = evalc ("y = kestrom_mex ([1 2; 3+1e-13i 4], [5 6 7 8], 0.25, 0, 0, 15);");
 %! assert (out, "\n WARNING - IMAG PART OF A( 2) WAS SET TO ZERO\n");
+%! ## A denominator parameter next to 0: the split form's error costs digits.
+%! out = evalc ("y = kestrom_mex (1, 1e-5, 1, 0, 0, 15);");
+%! assert (out, ["\n WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER" ...
+%!               "--FINAL ANSWER WILL BE ACCURATE TO ONLY  6 DIGITS\n"]);
+%! assert (y, 271827.01748791459, -1e-6);
 
 %!test
 %! ## Each kind of stop: its records, the identifier, a message with the kind
