@@ -100,7 +100,7 @@ struct Loop {
     // The sum has left the double range: the advice of the exponent message holds.
     if (c.LNPFQ == 0 && !finite(CURVAL)) exponent_limit_stop();
     StopRecords()
-        .free("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC")
+        .free_format("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC")
         .stop(StopKind::exactness_bound);
   }
 
