@@ -1,6 +1,7 @@
-// aradd and arsub: the sum and the difference of two DigitArrays, in one
-// pass from the last digit up straight into the result, so the result may
-// be an operand itself and no work array is needed.
+// aradd: the sum of two DigitArrays, in one pass from the last digit up
+// straight into the result, so the result may be an operand itself and no
+// work array is needed. arsub (digits/arsub.hpp) is the same pass with the
+// sign of the second operand negated.
 #pragma once
 
 #include "common/consts.hpp"
@@ -148,11 +149,6 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
 // S = X + Y. S may be X or Y.
 inline void aradd(const DigitArray& X, const DigitArray& Y, DigitArray& S, int L, double RADIX) {
   aradd(X, X[-1], Y, Y[-1], S, L, RADIX);
-}
-
-// S = X - Y, as X + (-Y) with the sign of Y negated. S may be X or Y.
-inline void arsub(const DigitArray& X, const DigitArray& Y, DigitArray& S, int L, double RADIX) {
-  aradd(X, X[-1], Y, -CONSTS.ONE * Y[-1], S, L, RADIX);
 }
 
 }  // namespace kestrom

@@ -1,7 +1,7 @@
 // The DigitArray (common/types.hpp) and its operations: the precision
 // probe and the helpers that every pass over the digits shares. The passes
-// themselves are armult (digits/armult.hpp), aradd and arsub
-// (digits/aradd.hpp), and the summation's product step built on them
+// themselves are armult, aradd and arsub (digits/armult.hpp, aradd.hpp,
+// arsub.hpp), and the summation's product step built on them
 // (digits/product_step.hpp).
 #pragma once
 

@@ -10,6 +10,7 @@
 #include "common/types.hpp"
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
+#include "digits/arsub.hpp"
 #include "digits/digits.hpp"
 
 namespace kestrom {
@@ -52,7 +53,11 @@ inline Part sum(Part x, Part y, bool negate_y, DigitArray& out, int L, double RA
   const DigitArray& X = *x.a;
   if (y.a == nullptr) return sum_with_zero_keeps(X, y.e, L) ? x : zero_part();
   const DigitArray& Y = *y.a;
-  aradd(X, X[-1], Y, negate_y ? -CONSTS.ONE * Y[-1] : Y[-1], out, L, RADIX);
+  if (negate_y) {
+    arsub(X, Y, out, L, RADIX);
+  } else {
+    aradd(X, Y, out, L, RADIX);
+  }
   return Part{&out, 0.0};
 }
 

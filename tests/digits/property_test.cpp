@@ -15,6 +15,7 @@
 #include "digit_fixture.hpp"
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
+#include "digits/arsub.hpp"
 #include "digits/digits.hpp"
 #include "support/plain_complex_digits.hpp"
 

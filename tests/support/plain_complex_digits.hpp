@@ -6,6 +6,7 @@
 #include "common/types.hpp"
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
+#include "digits/arsub.hpp"
 #include "digits/digits.hpp"
 
 namespace kestrom::testing {
