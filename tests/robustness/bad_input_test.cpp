@@ -13,6 +13,7 @@
 #include "common/storage.hpp"
 #include "support/records.hpp"
 #include "robustness/pfq_contract.hpp"
+#include "support/reference_table.hpp"
 
 namespace {
 
@@ -47,8 +48,17 @@ Call call_of(std::vector<Complex> a, std::vector<Complex> b, Complex z) {
   return c;
 }
 
+// 1F1(0.5; 2; 0.5) and its mpmath value (reference/robustness_values.py).
+const kestrom::testing::ReferenceRow& kummer_row() {
+  static const kestrom::testing::ReferenceTable values("robustness_values.csv");
+  return values.row("1F1(0.5; 2; 0.5)");
+}
+
 // 1F1(0.5; 2; 0.5) with room for twelve parameters of each kind.
-Call kummer() { return call_of({0.5}, {2.0}, {0.5, 0.0}); }
+Call kummer() {
+  const kestrom::testing::ReferenceRow& r = kummer_row();
+  return call_of(r.list("a"), r.list("b"), r.complex("z"));
+}
 
 template <class F>
 Call with(F change) {
@@ -141,8 +151,7 @@ TEST(BadInput, EachRefusalWritesItsRecordAndStops) {
 }
 
 TEST(BadInput, OddButValidControlsAreEvaluated) {
-  // 1F1(0.5; 2; 0.5), from mpmath (reference/robustness_values.py).
-  const Complex kummer_value(1.1424064428509526, 0.0);
+  const Complex kummer_value = kummer_row().value();
   struct Valid {
     const char* what;
     Call call;
