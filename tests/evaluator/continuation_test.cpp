@@ -252,19 +252,14 @@ TEST(F21Screening, EachQuantitySendsTheCaseToDirectSummation) {
 // imaginary part: the unreflected Stirling series would be percent-level off,
 // so the case is summed directly and comes out right (mpmath values).
 TEST(F21Screening, LeftHalfPlaneGammaArgumentsAreSummedDirectly) {
-  const struct {
-    F21 f;
-    Complex want;
-  } cases[] = {
-      {{0.5, 0.3, Complex(-15.0, 0.5), 0.95}, {2.344657685959944e19, 2.471601808999374e18}},
-      {{0.5, 0.3, Complex(-12.5, -1.5), 0.95}, {2.0079589547395993e14, 6.085650898858832e14}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(describe(c.f));
-    const Outcome out = evaluate(c.f, Entry::pfq);
+  for (const char* name : {"2F1 c=-15+0.5i", "2F1 c=-12.5-1.5i"}) {
+    SCOPED_TRACE(name);
+    const testing::Call call = testing::mpmath_call(name);
+    const F21 f{call.a[0], call.a[1], call.b[0], call.z};
+    const Outcome out = evaluate(f, Entry::pfq);
     ASSERT_FALSE(out.stopped);
     EXPECT_FALSE(out.continued);
-    EXPECT_LT(rel_err(out.value, c.want), 1e-8);
+    EXPECT_LT(rel_err(out.value, testing::mpmath_value(name)), 1e-8);
   }
   // With a large imaginary part the series is accurate: the continuation runs.
   EXPECT_TRUE(evaluate({0.5, 0.3, Complex(-15.0, 7.0), 0.95}, Entry::pfq).continued);
