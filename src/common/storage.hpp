@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "common/types.hpp"
+#include "common/arrays.hpp"
 
 namespace kestrom {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/consts.hpp"
-#include "common/types.hpp"
+#include "common/arrays.hpp"
 #include "digits/digits.hpp"
 
 namespace kestrom {

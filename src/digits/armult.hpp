@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "common/consts.hpp"
-#include "common/types.hpp"
+#include "common/arrays.hpp"
 #include "digits/digits.hpp"
 
 namespace kestrom {

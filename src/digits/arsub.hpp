@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/consts.hpp"
-#include "common/types.hpp"
+#include "common/arrays.hpp"
 #include "digits/aradd.hpp"
 
 namespace kestrom {

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "common/consts.hpp"
-#include "common/types.hpp"
+#include "common/arrays.hpp"
 
 namespace kestrom {
 

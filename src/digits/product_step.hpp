@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "common/consts.hpp"
-#include "common/types.hpp"
+#include "common/arrays.hpp"
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
 #include "digits/arsub.hpp"

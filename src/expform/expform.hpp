@@ -2,6 +2,7 @@
 // and conversions.
 #pragma once
 
+#include "common/arrays.hpp"
 #include "common/types.hpp"
 
 namespace kestrom {

@@ -1,6 +1,7 @@
 // Building exponent-form complexes for the tests.
 #pragma once
 
+#include "common/arrays.hpp"
 #include "common/types.hpp"
 #include "expform/decades.hpp"
 

@@ -3,7 +3,7 @@
 // for, and what it and the randomized tests are checked against.
 #pragma once
 
-#include "common/types.hpp"
+#include "common/arrays.hpp"
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
 #include "digits/arsub.hpp"
