@@ -125,6 +125,7 @@ struct Tail {
   bool known = false;  // false where double precision cannot tell
   double weight = 0.0;  // |T| / |F|
   bool dropped = false;  // the loop's stopping test ends the sum before T
+  double ln_low = 0.0;  // a lower bound on |ln F| (1 where it is larger)
 };
 
 // The tail T of F from index n + 1 on, from the series summed in double
@@ -137,7 +138,8 @@ struct Tail {
 // series, more than MAX_TERMS terms, an overflow or a pole, or a sum within
 // twice its rounding bound of zero. Dropped where a term before T falls
 // below ten times the loop's tolerance `tol` against the partial sum (or
-// its logarithm).
+// its logarithm). |ln F| from the terms after the first, G = F - 1, less
+// twice the rounding bound over |F|.
 Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
                  double n, double r0, double tol, double tiny) {
   constexpr int MAX_TERMS = 10000;
@@ -178,7 +180,7 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
   // Complex products in plain real arithmetic: overflow and NaN show in the
   // modulus of the term.
   double tr = CONSTS.ONE, ti = 0.0;
-  double Fr = CONSTS.ONE, Fi = 0.0, Tr = 0.0, Ti = 0.0;
+  double Fr = CONSTS.ONE, Fi = 0.0, Gr = 0.0, Gi = 0.0, Tr = 0.0, Ti = 0.0;
   double sum_mod = CONSTS.ONE;
   double tail_mod = 0.0;
   double rest = 0.0;
@@ -214,6 +216,8 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
     const bool in_tail = fk + CONSTS.ONE > n;
     Fr += tr;
     Fi += ti;
+    Gr += tr;
+    Gi += ti;
     sum_mod += m;
     if (in_tail) {
       Tr += tr;
@@ -228,7 +232,7 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
       tail.dropped = m < 10.0 * tol * against;
     }
     if (m > BIG) {
-      tr /= BIG, ti /= BIG, Fr /= BIG, Fi /= BIG, Tr /= BIG, Ti /= BIG;
+      tr /= BIG, ti /= BIG, Fr /= BIG, Fi /= BIG, Gr /= BIG, Gi /= BIG, Tr /= BIG, Ti /= BIG;
       sum_mod /= BIG, tail_mod /= BIG, m /= BIG;
       scalings += CONSTS.ONE;
     }
@@ -248,6 +252,12 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
   if (!(f > rounding * sum_mod)) return tail;
   tail.known = true;
   tail.weight = (std::hypot(Tr, Ti) + rest + rounding * tail_mod) / f;
+  tail.ln_low = CONSTS.ONE;
+  if (scalings == 0.0) {
+    const double ln_mod = std::hypot(CONSTS.HALF * std::log1p(Gr * (CONSTS.TWO + Gr) + Gi * Gi),
+                                     std::atan2(Gi, CONSTS.ONE + Gr));
+    tail.ln_low = std::min(CONSTS.ONE, ln_mod - CONSTS.TWO * rounding * sum_mod / f);
+  }
   return tail;
 }
 
@@ -268,12 +278,14 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
     return c.NLAST == -1 || n < static_cast<double>(c.NLAST);
   };
   // A tail the loop stops before is lost whole. The loop's tolerance is
-  // the one the digit count sets.
+  // the one the digit count sets. A logarithm moves by the value's relative
+  // error, which is relative to it where |ln F| < 1.
   auto weighted = [&](double r, double n) {
     const double tol = std::pow(CONSTS.TEN, -static_cast<double>(std::min(NSIG, c.MACHDIG)));
     const Tail t = tail_weight(A, B, Z, c, n, r, tol, tiny);
-    if (!t.known) return r;
-    return (t.dropped ? std::max(r, CONSTS.ONE) : r) * t.weight;
+    if (!t.known || (c.LNPFQ != 0 && !(t.ln_low > 0.0))) return r;
+    const double moved = (t.dropped ? std::max(r, CONSTS.ONE) : r) * t.weight;
+    return c.LNPFQ != 0 ? moved / t.ln_low : moved;
   };
 
   // A numerator and a denominator parameter of the same value have the same

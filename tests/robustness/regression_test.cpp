@@ -31,6 +31,10 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
   };
   const std::string small_z =
       " WARNING - Z IS TOO SMALL--FINAL ANSWER WILL BE ACCURATE TO ONLY  8 DIGITS";
+  auto a_near_zero = [](int i) {
+    return " WARNING - A( " + std::to_string(i) +
+           ") IS TOO NEAR ZERO--FINAL ANSWER WILL BE ACCURATE TO ONLY  8 DIGITS";
+  };
   const std::string b8_near_zero =
       " WARNING - B( 8) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO "
       "ONLY  8 DIGITS";
@@ -41,7 +45,7 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
        20,
        13,
        {-7.8718496119931969e-9, -7.8049215903938861e-9},
-       {{}, {small_z}}},
+       {{}, {a_near_zero(1), a_near_zero(2), small_z}}},
       {"1F8, found as fuzz input 80feceae",
        {w},
        {w, {-1, -1}, {-1, -1}, {-1, 6296.5}, {12.799, -1}, {-1, -1}, {-1, 6296.5}, w},
@@ -64,7 +68,8 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
       call.lnpfq = lnpfq;
       const PfqOutcome out = kestrom::robustness::run_pfq(call);
       ASSERT_FALSE(out.stopped) << describe(call) << "\n" << describe(out);
-      // z and b(8) = w are held to about 3e-9 of themselves: warned, not refused.
+      // w is held to about 3e-9 of itself: warned, not refused, where the
+      // result is what depends on it.
       EXPECT_EQ(out.records, c.records[lnpfq]);
       // Absolute: a logarithm near zero is known to the rounding of 1.
       const Complex log = lnpfq == 1 ? out.value : std::log(out.value);
