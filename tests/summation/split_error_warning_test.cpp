@@ -1,9 +1,10 @@
 // The warning where the split form's error on the input, exact to 2^-38,
 // is large against the distance that matters: a parameter next to a
-// non-positive integer -n, whose terms from n + 1 on carry the factor
-// (p + n), or a small z whose result is the z-dependent part. A call either
-// carries the warning, and is then as accurate as it says, or is within 1e-8
-// of mpmath (values from reference/split_error_values.py).
+// non-positive integer -n (or next to zero), whose terms from n + 1 on carry
+// the factor (p + n), as far as those terms weigh in the result; or a small z
+// whose result is the z-dependent part. A call either carries the warning,
+// and is then as accurate as it says, or is within 1e-8 of mpmath (values
+// from reference/split_error_values.py).
 // The evaluator's headers first (see hyper_support.hpp).
 #include "summation/hyper_support.hpp"
 
@@ -32,6 +33,9 @@ std::string digits(int d) {
 }
 std::string near_a(int i, int d) {
   return " WARNING - A( " + std::to_string(i) + ") IS TOO NEAR A NEGATIVE INTEGER" + digits(d);
+}
+std::string zero_a(int i, int d) {
+  return " WARNING - A( " + std::to_string(i) + ") IS TOO NEAR ZERO" + digits(d);
 }
 std::string near_b(int i, int d) {
   return " WARNING - B( " + std::to_string(i) + ") IS TOO NEAR A NONPOSITIVE INTEGER" + digits(d);
@@ -91,6 +95,29 @@ TEST(SplitErrorWarning, NearSingularCallsWarnOrKeepEightDigits) {
        5},
       // split parts of -2 exactly: the series ends, the true one does not
       {"1F1 a=-2+1e-13", {{-2.0 + 1e-13}, {1.0}, {200.0, 0.0}}, {near_a(1, 0)}, 0},
+      // a numerator next to 0: the result 1 + a S, where a S weighs
+      {"1F1 a=1e-9 z=30", {{1e-9}, {1.0}, {30.0, 0.0}}, {zero_a(1, 2)}, 2},
+      {"1F1 a=-2e-8-2e-10i z=28.76+6.34i",
+       {{{-2e-8, -2e-10}}, {2.7738}, {28.76, 6.34}},
+       {zero_a(1, 3)},
+       3},
+      {"2F2 a=3.4e-11", {{3.4e-11, 3.9259}, {2.4463, 1.3555}, {24.9831, 0.0}}, {zero_a(1, 1)}, 1},
+      {"2F1 a=1e-8 z=0.95", {{1e-8, 2.5}, {0.5}, {0.95, 0.0}}, {zero_a(1, 8)}, 8},
+      // and a logarithm near zero is a S itself
+      {"1F1 a=1e-9 z=0.5 log", {{1e-9}, {1.0}, {0.5, 0.0}, 1}, {zero_a(1, 2)}, 2},
+      {"1F1 a=1e-6 z=-3 log", {{1e-6}, {2.0}, {-3.0, 0.0}, 1}, {zero_a(1, 6)}, 6},
+      // the terms cancel to 1e-11 of their moduli: the weight's bound in
+      // double precision warns where the result holds
+      {"1F1 a=1.58e-11 z=-44.8653", {{1.58e-11}, {0.5975}, {-44.8653, 0.0}}, {zero_a(1, 5)}, 5},
+      // the loop's stopping test ends the sum before the terms from 24 on,
+      // which weigh 2.7e-6, or, for eight digits, before the terms from 7 on
+      {"1F1 b=-22.999999999887422 z=-2.9302",
+       {{-0.7824}, {-22.999999999887422}, {-2.9302, 0.0}},
+       {near_b(1, 5)},
+       5},
+      {"1F1 b=-6.0000001 z=-0.05 nsig=8", {{1.0}, {-6.0000001}, {-0.05, 0.0}, 0, 0, 8},
+       {near_b(1, 4)},
+       4},
       // a small z: the logarithm of a value near 1, or a first term large against 1
       {"1F1 z=1e-11 log", {{1.0}, {2.0}, {1e-11, 0.0}, 1}, {small_z(0)}, 0},
       {"1F1 z=1e-6 log", {{1.0}, {2.0}, {1e-6, 0.0}, 1}, {small_z(6)}, 6},
@@ -113,6 +140,25 @@ TEST(SplitErrorWarning, OrdinaryCallsDoNotWarn) {
       {"1F0 z=0.1+0.05i log", {{3.88}, {}, {0.1, 0.05}, 1}, {}, 0},
       // a numerator next to 0 leaves 1 + a S, accurate where a S is small
       {"1F1 a=1e-9", {{1e-9}, {1.0}, {0.5, 0.0}}, {}, 0},
+      {"2F1 a=1e-7 z=0.3", {{1e-7, 0.5}, {1.5}, {0.3, 0.0}}, {}, 0},
+      {"1F1 a=1e-8-2e-8i z=-0.5", {{{1e-8, -2e-8}}, {1.0}, {-0.5, 0.0}}, {}, 0},
+      {"2F1 a=1e-4 z=0.99", {{1e-4, 1.0}, {2.0}, {0.99, 0.0}}, {}, 0},
+      // the terms that carry the factor of a parameter next to -n weigh little
+      {"1F1 a=-1.99999999 z=0.5", {{-1.99999999}, {1.0}, {0.5, 0.0}}, {}, 0},
+      {"1F1 a=-1.99999999 z=0.5 log", {{-1.99999999}, {1.0}, {0.5, 0.0}, 1}, {}, 0},
+      {"1F1 a=-3+1e-9i z=1", {{{-3.0, 1e-9}}, {2.0}, {1.0, 0.0}}, {}, 0},
+      {"2F1 a=-4.0000001 z=0.2", {{-4.0000001, 1.5}, {2.5}, {0.2, 0.0}}, {}, 0},
+      {"1F1 b=-100.00001", {{1.0}, {-100.00001}, {0.5, 0.0}}, {}, 0},
+      {"3F2 a=-8 -4.7953 -4.0015",
+       {{-8.0, -4.7953, -4.0015}, {4.7164, 7.1652}, {-0.7291, 0.0}},
+       {},
+       0},
+      {"1F1 b=-6.0000001 z=-0.05", {{1.0}, {-6.0000001}, {-0.05, 0.0}}, {}, 0},
+      // the loop stops before terms that weigh 1e-14
+      {"1F1 b=-50.000000017629134 z=-9.5882",
+       {{-0.5721}, {-50.000000017629134}, {-9.5882, 0.0}},
+       {},
+       0},
       // the series ends before the term that carries the near parameter
       {"2F1 a=-2 ends before b=-3.0000001", {{-2.0, 1.0}, {-3.0000001}, {0.5, 0.0}}, {}, 0},
       {"2F1 a=-2 ends before a=-4.9999999", {{-2.0, -4.9999999}, {1.0}, {0.5, 0.0}}, {}, 0},
