@@ -277,6 +277,12 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   auto summed_beyond = [&c](double n) {
     return c.NLAST == -1 || n < static_cast<double>(c.NLAST);
   };
+  // The split form's error is at most 1/2 unit of 1/(RADIX PSCALE) in each
+  // part: beyond this distance in either part it cannot warn.
+  const double reach = CONSTS.ONE / (c.RADIX * c.PSCALE * ACCURACY_WARNING);
+  auto within_reach = [reach](const Complex& p, double n) {
+    return std::fabs(p.real() + n) < reach && std::fabs(p.imag()) < reach;
+  };
   // A tail the loop stops before is lost whole. The loop's tolerance is
   // the one the digit count sets. A logarithm moves by the value's relative
   // error, which is relative to it where |ln F| < 1.
@@ -306,6 +312,7 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
     const Complex& a = A[i - 1];
     if (a_paired[i] || !(a.real() < CONSTS.HALF)) continue;
     const double n = std::max(CONSTS.ZERO, std::floor(CONSTS.HALF - a.real()));
+    if (!within_reach(a, n)) continue;
     const bool imag_zero = h.AI[i] == 0.0 && h.AI2[i] == 0.0;
     double m = 0.0;
     if (imag_zero && value_is_integer(a.real(), tiny, m)) continue;
@@ -327,7 +334,7 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
     const Complex& b = B[i - 1];
     if (b_paired[i] || !(b.real() < CONSTS.HALF)) continue;
     const double n = std::max(CONSTS.ZERO, std::floor(CONSTS.HALF - b.real()));
-    if (!summed_beyond(n)) continue;
+    if (!within_reach(b, n) || !summed_beyond(n)) continue;
     const double d = std::hypot(b.real() + n, b.imag());
     const double e = split_error(b, h.CR[i], h.CR2[i], h.CI[i], h.CI2[i], c.PSCALE, c.RADIX);
     if (!(d > 0.0 && e / d >= ACCURACY_WARNING)) continue;
