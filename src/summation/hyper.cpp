@@ -170,6 +170,8 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
   }
   const bool falls = c.IP <= c.IQ + 1;
   const double zmod = std::abs(Z);
+  // For p = q + 1 and |z| >= 1, U stays at 1 or above.
+  if (last < 0.0 && c.IP == c.IQ + 1 && zmod >= CONSTS.ONE) return tail;
   auto bound = [&](double k) {
     double u = zmod / (k + CONSTS.ONE);
     for (int i = 0; i < c.IP; ++i) u *= amod[i] + k;
