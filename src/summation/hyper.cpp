@@ -124,7 +124,7 @@ std::string indexed(char list, int i) {
 struct Tail {
   bool known = false;  // false where double precision cannot tell
   double weight = 0.0;  // |T| / |F|
-  bool dropped = false;  // the loop's stopping test ends the sum before T
+  double lost = 0.0;  // |F - S| / |F| for the sum S where the loop's test ends
   double ln_low = 0.0;  // a lower bound on |ln F| (1 where it is larger)
 };
 
@@ -133,13 +133,15 @@ struct Tail {
 // non-positive integer). Its weight is bounded from above: the terms left
 // out and the rounding, at most four times K (3 (p + q) + 11) units of 2^-53
 // of the moduli summed over K terms, count against it; the sum ends where
-// the terms left out are 1e-3 of the weight at which r0 times it (at least
-// 1 times it, where dropped) reaches the threshold. Not known for a divergent
-// series, more than MAX_TERMS terms, an overflow or a pole, or a sum within
-// twice its rounding bound of zero. Dropped where a term before T falls
-// below ten times the loop's tolerance `tol` against the partial sum (or
-// its logarithm). |ln F| from the terms after the first, G = F - 1, less
-// twice the rounding bound over |F|.
+// the terms left out are 1e-3 of the weight at which r0 times it (or 1 times
+// it, once the loop's test would end the sum) reaches the threshold. Not
+// known for a divergent series, more than MAX_TERMS terms, an overflow or a
+// pole, or a sum within twice its rounding bound of zero.
+// The loop ends its sum at the first term below its tolerance `tol` against
+// the partial sum (or its logarithm), here ten times `tol`: what the terms
+// after it add is lost where they rise again (where they fall, it is the
+// tolerance the caller asked for). |ln F| comes from the terms after the
+// first, G = F - 1, less twice the rounding bound over |F|.
 Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
                  double n, double r0, double tol, double tiny) {
   constexpr int MAX_TERMS = 10000;
@@ -187,6 +189,11 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
   double tail_mod = 0.0;
   double rest = 0.0;
   double scalings = 0.0;  // F is held divided by BIG^scalings
+  bool ends = false;  // the loop's test ends the sum at S
+  double Sr = 0.0, Si = 0.0;
+  double after_mod = 0.0;  // the moduli summed after S
+  double m_end = 0.0;  // the modulus of the term that ends the loop's sum
+  bool rises = false;  // a later term is larger
   int terms = 0;
   for (int k = 0;; ++k) {
     if (last >= 0.0 && k >= last) break;
@@ -225,17 +232,27 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
       Tr += tr;
       Ti += ti;
       tail_mod += m;
-    } else if (!tail.dropped) {
+    }
+    if (ends) {
+      after_mod += m;
+      rises = rises || m > m_end;
+    } else {
       double against = std::hypot(Fr, Fi);
       if (c.LNPFQ != 0) {
         const double ln_mod = std::log(against) + scalings * std::log(BIG);
         against *= std::max(CONSTS.ONE, std::hypot(ln_mod, std::atan2(Fi, Fr)));
       }
-      tail.dropped = m < 10.0 * tol * against;
+      if (m < 10.0 * tol * against) {
+        ends = true;
+        Sr = Fr;
+        Si = Fi;
+        m_end = m;
+      }
     }
     if (m > BIG) {
       tr /= BIG, ti /= BIG, Fr /= BIG, Fi /= BIG, Gr /= BIG, Gi /= BIG, Tr /= BIG, Ti /= BIG;
-      sum_mod /= BIG, tail_mod /= BIG, m /= BIG;
+      Sr /= BIG, Si /= BIG, m_end /= BIG;
+      sum_mod /= BIG, tail_mod /= BIG, after_mod /= BIG, m /= BIG;
       scalings += CONSTS.ONE;
     }
     if (in_tail && falls && fk + CONSTS.ONE > bmax) {
@@ -243,7 +260,7 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
       if (u < CONSTS.ONE) {
         rest = m * u / (CONSTS.ONE - u);
         const double slack =
-            1.0e-3 * ACCURACY_WARNING / (tail.dropped ? std::max(r0, CONSTS.ONE) : r0);
+            1.0e-3 * ACCURACY_WARNING / (ends ? std::max(r0, CONSTS.ONE) : r0);
         if (rest <= slack * std::hypot(Fr, Fi)) break;
       }
     }
@@ -254,6 +271,7 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
   if (!(f > rounding * sum_mod)) return tail;
   tail.known = true;
   tail.weight = (std::hypot(Tr, Ti) + rest + rounding * tail_mod) / f;
+  if (rises) tail.lost = (std::hypot(Fr - Sr, Fi - Si) + rest + rounding * after_mod) / f;
   tail.ln_low = CONSTS.ONE;
   if (scalings == 0.0) {
     const double ln_mod = std::hypot(CONSTS.HALF * std::log1p(Gr * (CONSTS.TWO + Gr) + Gi * Gi),
@@ -285,14 +303,14 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   auto within_reach = [reach](const Complex& p, double n) {
     return std::fabs(p.real() + n) < reach && std::fabs(p.imag()) < reach;
   };
-  // A tail the loop stops before is lost whole. The loop's tolerance is
-  // the one the digit count sets. A logarithm moves by the value's relative
+  // What the loop's stopping test leaves out is lost whole. The loop's
+  // tolerance is the one the digit count sets. A logarithm moves by the value's relative
   // error, which is relative to it where |ln F| < 1.
   auto weighted = [&](double r, double n) {
     const double tol = std::pow(CONSTS.TEN, -static_cast<double>(std::min(NSIG, c.MACHDIG)));
     const Tail t = tail_weight(A, B, Z, c, n, r, tol, tiny);
     if (!t.known || (c.LNPFQ != 0 && !(t.ln_low > 0.0))) return r;
-    const double moved = (t.dropped ? std::max(r, CONSTS.ONE) : r) * t.weight;
+    const double moved = r * t.weight + t.lost;
     return c.LNPFQ != 0 ? moved / t.ln_low : moved;
   };
 

@@ -118,6 +118,15 @@ TEST(SplitErrorWarning, NearSingularCallsWarnOrKeepEightDigits) {
       {"1F1 b=-6.0000001 z=-0.05 nsig=8", {{1.0}, {-6.0000001}, {-0.05, 0.0}, 0, 0, 8},
        {near_b(1, 4)},
        4},
+      // or ends it at a small first term of those, before they rise
+      {"1F1 a=-1.0957825700615401e-07 z=8.4403 nsig=6",
+       {{-1.0957825700615401e-07}, {2.6287}, {8.4403, 0.0}, 0, 0, 6},
+       {zero_a(1, 5)},
+       5},
+      {"1F1 a=-2+1e-9i z=50 nsig=6",
+       {{{-2.0, 1e-9}}, {1.0}, {50.0, 0.0}, 0, 0, 6},
+       {near_a(1, 0)},
+       0},
       // a small z: the logarithm of a value near 1, or a first term large against 1
       {"1F1 z=1e-11 log", {{1.0}, {2.0}, {1e-11, 0.0}, 1}, {small_z(0)}, 0},
       {"1F1 z=1e-6 log", {{1.0}, {2.0}, {1e-6, 0.0}, 1}, {small_z(6)}, 6},
@@ -143,6 +152,10 @@ TEST(SplitErrorWarning, OrdinaryCallsDoNotWarn) {
       {"2F1 a=1e-7 z=0.3", {{1e-7, 0.5}, {1.5}, {0.3, 0.0}}, {}, 0},
       {"1F1 a=1e-8-2e-8i z=-0.5", {{{1e-8, -2e-8}}, {1.0}, {-0.5, 0.0}}, {}, 0},
       {"2F1 a=1e-4 z=0.99", {{1e-4, 1.0}, {2.0}, {0.99, 0.0}}, {}, 0},
+      {"1F1 a=-1.0957825700615401e-07 z=8.4403",
+       {{-1.0957825700615401e-07}, {2.6287}, {8.4403, 0.0}},
+       {},
+       0},
       // the terms that carry the factor of a parameter next to -n weigh little
       {"1F1 a=-1.99999999 z=0.5", {{-1.99999999}, {1.0}, {0.5, 0.0}}, {}, 0},
       {"1F1 a=-1.99999999 z=0.5 log", {{-1.99999999}, {1.0}, {0.5, 0.0}, 1}, {}, 0},
