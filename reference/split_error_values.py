@@ -8,11 +8,11 @@ Run with the system interpreter, which has python3-mpmath:
     /usr/bin/python3 reference/split_error_values.py
 
 Every parameter and z is a double; mpmath evaluates at exactly that double,
-at 50 significant digits. Columns: name, re, im (%.17g). A row whose lnpfq
-is 1 holds the principal natural logarithm of the value.
+at 50 significant digits. Columns: name, a, b, z, lnpfq, value (%.17g). A
+row whose lnpfq is 1 holds the principal natural logarithm of the value.
 """
 
-from named_values import write_table
+from table import exact, exact_list, pfq_value, value17, write_table
 
 # (name, a, b, z, lnpfq)
 CASES = [
@@ -43,12 +43,8 @@ CASES = [
     ("1F1 a=1e-9 z=0.5 log", [1e-9], [1.0], 0.5, 1),
     ("1F1 a=1e-6 z=-3 log", [1e-6], [2.0], -3.0, 1),
     ("1F1 a=1.58e-11 z=-44.8653", [1.58e-11], [0.5975], -44.8653, 0),
-    # sums the loop's stopping test ends before terms that weigh
+    # a sum the loop's stopping test ends before terms that weigh
     ("1F1 b=-22.999999999887422 z=-2.9302", [-0.7824], [-22.999999999887422], -2.9302, 0),
-    ("1F1 b=-6.0000001 z=-0.05 nsig=8", [1.0], [-6.0000001], -0.05, 0),
-    ("1F1 a=-1.0957825700615401e-07 z=8.4403 nsig=6",
-     [-1.0957825700615401e-07], [2.6287], 8.4403, 0),
-    ("1F1 a=-2+1e-9i z=50 nsig=6", [-2 + 1e-9j], [1.0], 50.0, 0),
     # small z
     ("1F1 z=1e-11 log", [1.0], [2.0], 1e-11, 1),
     ("1F1 z=1e-6 log", [1.0], [2.0], 1e-6, 1),
@@ -67,7 +63,8 @@ CASES = [
     ("2F1 a=1e-7 z=0.3", [1e-7, 0.5], [1.5], 0.3, 0),
     ("1F1 a=1e-8-2e-8i z=-0.5", [1e-8 - 2e-8j], [1.0], -0.5, 0),
     ("2F1 a=1e-4 z=0.99", [1e-4, 1.0], [2.0], 0.99, 0),
-    ("1F1 a=-1.0957825700615401e-07 z=8.4403", [-1.0957825700615401e-07], [2.6287], 8.4403, 0),
+    ("1F1 a=-1.0957825700615401e-07 z=8.4403",
+     [-1.0957825700615401e-07], [2.6287], 8.4403, 0),
     # parameters next to -n whose terms weigh little
     ("1F1 a=-1.99999999 z=0.5", [-1.99999999], [1.0], 0.5, 0),
     ("1F1 a=-1.99999999 z=0.5 log", [-1.99999999], [1.0], 0.5, 1),
@@ -83,5 +80,12 @@ CASES = [
 ]
 
 
+def main():
+    rows = [[name, exact_list(a), exact_list(b), exact(z), lnpfq, value17(pfq_value(a, b, z, lnpfq))]
+            for name, a, b, z, lnpfq in CASES]
+    write_table("split_error_values.csv", "reference/split_error_values.py (mpmath, 50 digits)",
+                ["name", "a", "b", "z", "lnpfq", "value"], rows)
+
+
 if __name__ == "__main__":
-    write_table("split_error_values.py", "split_error_values.csv", CASES)
+    main()
