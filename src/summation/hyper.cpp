@@ -284,7 +284,8 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
 // The terms from index n + 1 on carry the factor (p + n) of a parameter p
 // next to -n (n = 0: next to zero), so the split form's error e on p moves
 // them by e / |p + n|, and the result by that times their weight in it
-// (taken as 1 where it cannot be estimated). The same holds for z where the
+// (taken as 1 where it cannot be estimated), and by what the loop's stopping
+// test leaves out of them where they dip and rise. The same holds for z where the
 // result is the part that depends on it. Judged are parameters whose terms
 // from n + 1 on are summed (NLAST), not the ones the screening takes for the
 // whole number itself; the weight is estimated only where e / |p + n| alone
@@ -303,9 +304,9 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   auto within_reach = [reach](const Complex& p, double n) {
     return std::fabs(p.real() + n) < reach && std::fabs(p.imag()) < reach;
   };
-  // What the loop's stopping test leaves out is lost whole. The loop's
-  // tolerance is the one the digit count sets. A logarithm moves by the value's relative
-  // error, which is relative to it where |ln F| < 1.
+  // What the loop's stopping test leaves out is lost whole; its tolerance
+  // is the one the digit count sets. A logarithm moves by the value's
+  // relative error, which counts relative to |ln F| where that is below 1.
   auto weighted = [&](double r, double n) {
     const double tol = std::pow(CONSTS.TEN, -static_cast<double>(std::min(NSIG, c.MACHDIG)));
     const Tail t = tail_weight(A, B, Z, c, n, r, tol, tiny);
