@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <limits>
 
 #include "common/types.hpp"
 
@@ -36,6 +38,16 @@ struct EvalStorage {
   // ecpmul's temporary, and ecpdiv's two.
   ExpComplex ecpmul_C2;
   ExpComplex ecpdiv_B2, ecpdiv_C2;
+
+  // arydiv's scalings of leading values by exponent (e, NBITS -> N10, P).
+  struct DecadeMemo {
+    double e = std::numeric_limits<double>::quiet_NaN();
+    int NBITS = -1;
+    double N10 = 0.0;
+    double P = 1.0;
+  };
+  static constexpr std::size_t MEMO_SIZE = 512;
+  std::array<DecadeMemo, MEMO_SIZE> memo{};
 };
 
 // The storage of the calling thread's evaluation.

@@ -5,7 +5,10 @@
 //   y = kestrom_mex(a, b, z, lnpfq, nterms, nsig)
 //
 // y has the size of z; element k is pFq(a; b; z(k)) (or its logarithm). All
-// elements of a and of b are parameters, in storage order.
+// elements of a and of b are parameters, in storage order. The elements are
+// evaluated on several threads (evaluator/many.hpp); every host
+// function is called on the host's thread, which meanwhile prints the
+// records in element order and watches for an interrupt.
 //
 // The host's error functions may leave a call by longjmp, so no C++ object
 // with a destructor may be alive when one of them is called: every check and
@@ -13,18 +16,22 @@
 // the error only after the scopes holding local storage have ended.
 #include "mex.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <new>
-#include <string_view>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "common/io.hpp"
 #include "common/stop.hpp"
 #include "common/types.hpp"
+#include "evaluator/many.hpp"
 #include "gateway/kestrom_mex.hpp"
 #include "gateway/mx_copy.hpp"
 
@@ -94,48 +101,94 @@ bool read_inputs(const mxArray* const prhs[], HostInputs& in, HostError& error) 
   return true;
 }
 
-// Unit 6 writes to the host's console while the guard lives.
-void to_console(std::string_view line) {
-  mexPrintf("%.*s\n", static_cast<int>(line.size()), line.data());
+// Whether the host has an interrupt (Ctrl-C) pending. Neither host declares
+// its flag in mex.h, so both are looked up at run time: MATLAB's
+// utIsInterruptPending, Octave's octave_interrupt_state (> 0: pending). A
+// host with neither is never interrupted. Called on the host's thread only.
+bool host_interrupt_pending() {
+  using Pending = bool (*)();
+  static void* const matlab = [] {
+    void* f = dlsym(RTLD_DEFAULT, "utIsInterruptPending");
+    return f != nullptr ? f : dlsym(RTLD_DEFAULT, "_Z20utIsInterruptPendingv");
+  }();
+  static void* const octave = dlsym(RTLD_DEFAULT, "octave_interrupt_state");
+  if (matlab != nullptr) return reinterpret_cast<Pending>(matlab)();
+  if (octave != nullptr) return *static_cast<volatile std::sig_atomic_t*>(octave) > 0;
+  return false;
 }
 
-// Copies in, evaluates every element of z, copies out into (out_pr, out_pi).
-// Local storage lives only inside this function.
+// The elements of z as calls of the engine; each outcome goes to the host on
+// its thread, in element order: the records to the console, the value into
+// the result. The first stop ends the call.
+class HostFeed final : public kestrom::CallFeed {
+ public:
+  HostFeed(const HostInputs& in, const std::vector<kestrom::Complex>& a,
+           const std::vector<kestrom::Complex>& b, const std::vector<kestrom::Complex>& z,
+           double* out_pr, double* out_pi)
+      : in_(in), a_(a), b_(b), z_(z), out_pr_(out_pr), out_pi_(out_pi) {}
+
+  Next next(kestrom::ManySlot& slot, bool) override {
+    if (next_ == z_.size()) return Next::end;
+    slot.call = kestrom::host_call(a_.data(), in_.m[0], in_.n[0], b_.data(), in_.m[1], in_.n[1],
+                                   z_[next_], in_.pr[3][0], in_.pr[4][0], in_.pr[5][0]);
+    ++next_;
+    return Next::call;
+  }
+
+  bool deliver(std::size_t k, kestrom::ManySlot& slot) override {
+    for (const std::string& line : slot.outcome.records) {
+      mexPrintf("%.*s\n", static_cast<int>(line.size()), line.data());
+    }
+    if (slot.outcome.stop) {
+      stop_message_ = kestrom::host_stop_message(*slot.outcome.stop, k, z_.size());
+      return false;
+    }
+    out_pr_[k] = slot.outcome.value.real();
+    out_pi_[k] = slot.outcome.value.imag();
+    return true;
+  }
+
+  bool interrupted() override { return host_interrupt_pending(); }
+
+  std::optional<std::size_t> remaining() const override { return z_.size() - next_; }
+
+  bool stopped() const { return stop_message_.has_value(); }
+  const std::string& stop_message() const { return *stop_message_; }
+
+ private:
+  const HostInputs& in_;
+  const std::vector<kestrom::Complex>& a_;
+  const std::vector<kestrom::Complex>& b_;
+  const std::vector<kestrom::Complex>& z_;
+  double* out_pr_;
+  double* out_pi_;
+  std::size_t next_ = 0;
+  std::optional<std::string> stop_message_;
+};
+
+// Copies in, evaluates every element of z, writes the values into
+// (out_pr, out_pi). Local storage, and every thread the evaluation starts,
+// live only inside this function.
 bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, HostError& error) noexcept {
   try {
     const std::size_t nz = in.count(2);
     std::vector<kestrom::Complex> a(in.count(0));
     std::vector<kestrom::Complex> b(in.count(1));
     std::vector<kestrom::Complex> z(nz);
-    std::vector<double> lnpfq(in.count(3));
-    std::vector<double> nterms(in.count(4));
-    std::vector<double> nsig(in.count(5));
-    std::vector<kestrom::Complex> result(nz);
 
     kestrom::mxCopyPtrToComplex16(in.pr[0], in.pi[0], a.data(), a.size());
     kestrom::mxCopyPtrToComplex16(in.pr[1], in.pi[1], b.data(), b.size());
     kestrom::mxCopyPtrToComplex16(in.pr[2], in.pi[2], z.data(), nz);
-    kestrom::mxCopyPtrToReal8(in.pr[3], lnpfq.data(), lnpfq.size());
-    kestrom::mxCopyPtrToReal8(in.pr[4], nterms.data(), nterms.size());
-    kestrom::mxCopyPtrToReal8(in.pr[5], nsig.data(), nsig.size());
 
-    kestrom::SinkGuard console(to_console);
-    for (std::size_t k = 0; k < nz; ++k) {
-      try {
-        kestrom::kestrom_mex(result[k], a.data(), in.m[0], in.n[0], b.data(), in.m[1], in.n[1],
-                             z[k], lnpfq[0], nterms[0], nsig[0]);
-      } catch (const kestrom::Stop& stop) {
-        char where[48] = "";
-        if (nz > 1) std::snprintf(where, sizeof where, " at z(%zu)", k + 1);
-        if (stop.has_code()) {
-          return report(error, "kestrom:stop", "evaluation stopped%s with stop code %s", where,
-                        stop.code().c_str());
-        }
-        return report(error, "kestrom:stop", "evaluation stopped%s", where);
-      }
+    HostFeed feed(in, a, b, z, out_pr, out_pi);
+    kestrom::ManyOptions options;
+    options.end_at_first_stop = true;
+    const kestrom::ManyRun run = kestrom::evaluate_many(feed, options);
+    if (feed.stopped()) return report(error, "kestrom:stop", "%s", feed.stop_message().c_str());
+    if (run.interrupted) {
+      return report(error, "kestrom:interrupted", "evaluation interrupted after %zu of %zu elements",
+                    run.delivered, nz);
     }
-
-    kestrom::mxCopyComplex16ToPtr(result.data(), out_pr, out_pi, nz);
     return true;
   } catch (const std::bad_alloc&) {
     return report(error, "kestrom:memory", "out of memory for the local copies");

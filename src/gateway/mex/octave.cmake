@@ -10,18 +10,19 @@ if(KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ
   set(_mex_out ${KESTROM_MEX_DIR}/kestrom_mex.mex)
   set(_mex_help ${KESTROM_MEX_DIR}/kestrom_mex.m)
   set(_mex_src ${CMAKE_CURRENT_LIST_DIR}/kestrom_mexfunction.cpp)
-  set(_mex_flags "-std=c++20 -O2 -g -fPIC -Wall -Wextra -Wpedantic -Wshadow -Werror -ffp-contract=off")
+  set(_mex_flags "-std=c++20 -O2 -g -fPIC -Wall -Wextra -Wpedantic -Wshadow -Werror -ffp-contract=off -pthread")
   add_custom_command(
     OUTPUT ${_mex_out} ${_mex_help}
     COMMAND ${CMAKE_COMMAND} -E env CXX=${CMAKE_CXX_COMPILER} CXXFLAGS=${_mex_flags}
             ${KESTROM_MKOCTFILE} --mex -I${PROJECT_SOURCE_DIR}/src ${_mex_src}
-            $<TARGET_FILE:kestrom> -o ${_mex_out}
+            $<TARGET_FILE:kestrom> -pthread -ldl -o ${_mex_out}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m ${_mex_help}
     DEPENDS kestrom $<TARGET_FILE:kestrom> ${_mex_src} ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m
             ${PROJECT_SOURCE_DIR}/src/gateway/kestrom_mex.hpp
             ${PROJECT_SOURCE_DIR}/src/gateway/mx_copy.hpp
             ${PROJECT_SOURCE_DIR}/src/common/io.hpp ${PROJECT_SOURCE_DIR}/src/common/stop.hpp
             ${PROJECT_SOURCE_DIR}/src/common/types.hpp
+            ${PROJECT_SOURCE_DIR}/src/evaluator/many.hpp
     WORKING_DIRECTORY ${KESTROM_MEX_DIR}
     COMMENT "Building the Octave plug-in kestrom_mex.mex"
     VERBATIM)

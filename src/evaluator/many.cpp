@@ -1,0 +1,319 @@
+#include "evaluator/many.hpp"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "common/io.hpp"
+#include "evaluator/pfq.hpp"
+
+namespace kestrom {
+
+namespace {
+
+int saturated_count(std::size_t n) {
+  return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+}
+
+// Calls in flight per worker: room for an element far slower than its
+// neighbours without the others waiting for it.
+constexpr std::size_t WINDOW_PER_THREAD = 128;
+// The caller's thread looks at the feed at least this often.
+constexpr std::chrono::milliseconds POLL{20};
+
+struct Entry {
+  ManySlot slot;
+  bool ready = false;            // guarded by Shared::m
+  std::exception_ptr failure;    // guarded by Shared::m
+};
+
+// What the caller's thread and the workers share; every field after the
+// ring is guarded by m. An entry belongs to the worker that took it until
+// it is ready, to the caller's thread otherwise.
+struct Shared {
+  explicit Shared(std::size_t window, bool end_at_stop)
+      : ring(window), end_at_first_stop(end_at_stop) {}
+
+  std::vector<Entry> ring;
+  const bool end_at_first_stop;
+
+  std::mutex m;
+  std::condition_variable work;  // workers wait for calls
+  std::condition_variable done;  // the caller waits for outcomes
+  std::size_t produced = 0;      // calls published
+  std::size_t taken = 0;         // calls handed out
+  std::size_t limit = SIZE_MAX;  // nothing from here on is handed out
+  bool quit = false;
+  bool caller_waiting = false;
+
+  Entry& at(std::size_t k) { return ring[k % ring.size()]; }
+};
+
+void worker(Shared& sh) {
+  std::unique_lock lock(sh.m);
+  for (;;) {
+    sh.work.wait(lock, [&] { return sh.quit || (sh.taken < sh.produced && sh.taken < sh.limit); });
+    if (sh.quit) return;
+    const std::size_t k = sh.taken++;
+    Entry& e = sh.at(k);
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+      e.slot.outcome = evaluate_call(e.slot.call);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    e.failure = failure;
+    e.ready = true;
+    if (failure || (sh.end_at_first_stop && e.slot.outcome.stopped())) {
+      sh.limit = std::min(sh.limit, k + 1);
+    }
+    if (sh.caller_waiting) sh.done.notify_one();
+  }
+}
+
+// Ends the workers and joins them, however the caller's loop is left.
+class Workers {
+ public:
+  explicit Workers(Shared& sh) : sh_(sh) {}
+  ~Workers() {
+    {
+      std::lock_guard lock(sh_.m);
+      sh_.quit = true;
+    }
+    sh_.work.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  // Starts up to n threads; returns how many started.
+  unsigned start(unsigned n) {
+    try {
+      threads_.reserve(n);
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    for (unsigned i = 0; i < n; ++i) {
+      try {
+        threads_.emplace_back(worker, std::ref(sh_));
+      } catch (const std::system_error&) {
+        break;  // resource limits: go on with those that run
+      }
+    }
+    return static_cast<unsigned>(threads_.size());
+  }
+
+ private:
+  Shared& sh_;
+  std::vector<std::thread> threads_;
+};
+
+// The calls of the caller's thread alone, from `index` on, for as long as
+// `more` says; returns false when the run has ended.
+template <class More>
+bool on_caller(CallFeed& feed, ManySlot& slot, const ManyOptions& options, ManyRun& run,
+               More more) {
+  while (more()) {
+    if (feed.interrupted()) {
+      run.interrupted = true;
+      return false;
+    }
+    if (feed.next(slot, true) != CallFeed::Next::call) return false;
+    slot.outcome = evaluate_call(slot.call);
+    const bool stopped = slot.outcome.stopped();
+    const bool go_on = feed.deliver(run.delivered, slot);
+    ++run.delivered;
+    if (!go_on || (stopped && options.end_at_first_stop)) return false;
+  }
+  return true;
+}
+
+// The rest of the run on `threads` workers; the caller's thread feeds them
+// and delivers.
+void on_workers(CallFeed& feed, const ManyOptions& options, unsigned threads, ManyRun& run) {
+  const std::size_t window = WINDOW_PER_THREAD * threads;
+  Shared sh(window, options.end_at_first_stop);
+  sh.produced = sh.taken = run.delivered;
+  std::exception_ptr failure;
+  {
+    Workers workers(sh);
+    run.threads = workers.start(threads);
+    if (run.threads == 0) {
+      ManySlot& slot = sh.ring[0].slot;
+      on_caller(feed, slot, options, run, [] { return true; });
+      return;
+    }
+
+    std::size_t delivered = run.delivered;
+    std::size_t produced = run.delivered;
+    bool input_end = false;
+    for (;;) {
+      // Every outcome that is ready, in order.
+      bool ended = false;
+      for (;;) {
+        Entry* e = nullptr;
+        {
+          std::lock_guard lock(sh.m);
+          if (delivered < produced && sh.at(delivered).ready) e = &sh.at(delivered);
+        }
+        if (e == nullptr) break;
+        if (e->failure) {
+          failure = e->failure;
+          ended = true;
+          break;
+        }
+        const bool stopped = e->slot.outcome.stopped();
+        const bool go_on = feed.deliver(delivered, e->slot);
+        {
+          std::lock_guard lock(sh.m);
+          e->ready = false;
+        }
+        ++delivered;
+        run.delivered = delivered;
+        if (!go_on || (stopped && options.end_at_first_stop)) {
+          ended = true;
+          break;
+        }
+      }
+      if (ended) break;
+      if (feed.interrupted()) {
+        run.interrupted = true;
+        break;
+      }
+
+      // New calls while there is room.
+      while (!input_end && produced - delivered < window) {
+        Entry& e = sh.at(produced);
+        const CallFeed::Next next = feed.next(e.slot, produced == delivered);
+        if (next == CallFeed::Next::end) {
+          input_end = true;
+        } else if (next == CallFeed::Next::call) {
+          {
+            std::lock_guard lock(sh.m);
+            sh.produced = ++produced;
+          }
+          sh.work.notify_one();
+          continue;
+        }
+        break;
+      }
+      if (input_end && delivered == produced) break;
+
+      feed.idle();
+      std::unique_lock lock(sh.m);
+      sh.caller_waiting = true;
+      sh.done.wait_for(lock, POLL, [&] { return delivered < produced && sh.at(delivered).ready; });
+      sh.caller_waiting = false;
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+// A positive decimal integer from the environment, or 0.
+unsigned env_cap() {
+  const char* text = std::getenv("KESTROM_NUM_THREADS");
+  if (text == nullptr || *text == '\0') return 0;
+  unsigned long value = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    value = value * 10 + static_cast<unsigned long>(*p - '0');
+    if (value > MAX_THREADS) value = MAX_THREADS;
+  }
+  return static_cast<unsigned>(value);
+}
+
+}  // namespace
+
+PfqOutcome evaluate_call(PfqCall& call) {
+  PfqOutcome out;
+  SinkGuard capture([&out](std::string_view line) { out.records.emplace_back(line); });
+  try {
+    out.value = pfq(call.a.data(), call.b.data(), saturated_count(call.a.size()),
+                    saturated_count(call.b.size()), call.z, call.lnpfq, call.nterms, call.nsig);
+  } catch (const Stop& stop) {
+    out.stop = stop;
+  }
+  return out;
+}
+
+unsigned available_cpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? n : 1;
+}
+
+unsigned thread_count(unsigned requested) {
+  unsigned n = requested == 0 ? available_cpus() : requested;
+  if (const unsigned cap = env_cap(); cap > 0) n = std::min(n, cap);
+  return std::clamp(n, 1u, MAX_THREADS);
+}
+
+ManyRun evaluate_many(CallFeed& feed, const ManyOptions& options) {
+  ManyRun run;
+  const unsigned threads = thread_count(options.threads);
+  ManySlot slot;
+  if (threads == 1) {
+    on_caller(feed, slot, options, run, [] { return true; });
+    return run;
+  }
+  // The caller's thread alone while the calls are few or quick.
+  const auto start = std::chrono::steady_clock::now();
+  const bool more = on_caller(feed, slot, options, run, [&] {
+    if (run.delivered == 0) return true;
+    if (const auto left = feed.remaining(); left && *left <= 1) return true;
+    return std::chrono::steady_clock::now() - start < options.on_caller_until;
+  });
+  if (!more) return run;
+  unsigned workers = threads;
+  if (const auto left = feed.remaining()) {
+    if (*left == 0) return run;
+    workers = static_cast<unsigned>(std::min<std::size_t>(workers, *left));
+  }
+  on_workers(feed, options, workers, run);
+  return run;
+}
+
+std::vector<PfqOutcome> pfq_many(std::span<PfqCall> calls, const ManyOptions& options) {
+  class ListFeed final : public CallFeed {
+   public:
+    explicit ListFeed(std::span<PfqCall> list) : calls_(list) {}
+    std::vector<PfqOutcome> outcomes;
+
+    Next next(ManySlot& slot, bool) override {
+      if (next_ == calls_.size()) return Next::end;
+      slot.call = calls_[next_++];
+      return Next::call;
+    }
+    bool deliver(std::size_t index, ManySlot& slot) override {
+      calls_[index] = slot.call;
+      outcomes.push_back(std::move(slot.outcome));
+      return true;
+    }
+    std::optional<std::size_t> remaining() const override { return calls_.size() - next_; }
+
+   private:
+    std::span<PfqCall> calls_;
+    std::size_t next_ = 0;
+  };
+  ListFeed feed(calls);
+  feed.outcomes.reserve(calls.size());
+  evaluate_many(feed, options);
+  return std::move(feed.outcomes);
+}
+
+}  // namespace kestrom
