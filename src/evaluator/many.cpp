@@ -161,6 +161,11 @@ void on_workers(CallFeed& feed, const ManyOptions& options, unsigned threads, Ma
       // Every outcome that is ready, in order.
       bool ended = false;
       for (;;) {
+        if (feed.interrupted()) {
+          run.interrupted = true;
+          ended = true;
+          break;
+        }
         Entry* e = nullptr;
         {
           std::lock_guard lock(sh.m);
@@ -186,10 +191,6 @@ void on_workers(CallFeed& feed, const ManyOptions& options, unsigned threads, Ma
         }
       }
       if (ended) break;
-      if (feed.interrupted()) {
-        run.interrupted = true;
-        break;
-      }
 
       // New calls while there is room.
       while (!input_end && produced - delivered < window) {
@@ -265,18 +266,18 @@ unsigned thread_count(unsigned requested) {
 
 ManyRun evaluate_many(CallFeed& feed, const ManyOptions& options) {
   ManyRun run;
-  const unsigned threads = thread_count(options.threads);
   ManySlot slot;
-  if (threads == 1) {
-    on_caller(feed, slot, options, run, [] { return true; });
-    return run;
-  }
-  // The caller's thread alone while the calls are few or quick.
+  // The caller's thread alone while the calls are few or quick; the
+  // threads are counted only when there is enough work for them.
+  unsigned threads = 0;
   const auto start = std::chrono::steady_clock::now();
   const bool more = on_caller(feed, slot, options, run, [&] {
+    if (threads == 1) return true;
     if (run.delivered == 0) return true;
     if (const auto left = feed.remaining(); left && *left <= 1) return true;
-    return std::chrono::steady_clock::now() - start < options.on_caller_until;
+    if (std::chrono::steady_clock::now() - start < options.on_caller_until) return true;
+    threads = thread_count(options.threads);
+    return threads == 1;
   });
   if (!more) return run;
   unsigned workers = threads;

@@ -27,7 +27,7 @@ if(KESTROM_OCTAVE_CLI AND TARGET kestrom_mex)
   endforeach()
   add_test(NAME gateway_octave_memory_loop COMMAND ${_octave} --eval "memory_loop")
   set_tests_properties(gateway_octave_memory_loop PROPERTIES TIMEOUT 600)
-elseif(NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ)
+elseif(NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ AND NOT KESTROM_TSAN)
   # No host here (scripts/deps.sh test installs it): say so and skip.
   add_test(NAME gateway_octave COMMAND sh -c "echo 'octave-cli or mkoctfile not found'; exit 77")
   set_tests_properties(gateway_octave PROPERTIES SKIP_RETURN_CODE 77)
