@@ -1,52 +1,34 @@
 #include "common/storage.hpp"
 
-#include <new>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/mman.h>
-#endif
+#include <memory>
 
 namespace kestrom {
 
 namespace {
 
-// The storage lives in pages of its own, mapped when a thread first needs it
-// and unmapped when the thread ends: a short-lived thread's 140 KB then
-// never stays behind in a heap of the allocator.
-class ThreadStorage {
- public:
-  ThreadStorage() : s_(new (map()) EvalStorage()) {}
-  ~ThreadStorage() {
-    s_->~EvalStorage();
-    unmap(s_);
-  }
-  ThreadStorage(const ThreadStorage&) = delete;
-  ThreadStorage& operator=(const ThreadStorage&) = delete;
+// The calling thread's storage: the one a StorageScope put in force, or the
+// thread's own, allocated on its first evaluation and freed when it ends.
+thread_local EvalStorage* current = nullptr;
+thread_local std::unique_ptr<EvalStorage> own;
 
-  EvalStorage& get() { return *s_; }
-
- private:
-#if defined(__unix__) || defined(__APPLE__)
-  static void* map() {
-    void* p = mmap(nullptr, sizeof(EvalStorage), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                   -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    return p;
-  }
-  static void unmap(void* p) { munmap(p, sizeof(EvalStorage)); }
-#else
-  static void* map() { return ::operator new(sizeof(EvalStorage)); }
-  static void unmap(void* p) { ::operator delete(p); }
-#endif
-
-  EvalStorage* s_;
-};
+EvalStorage* own_storage() {
+  if (!own) own = std::make_unique<EvalStorage>();
+  return own.get();
+}
 
 }  // namespace
 
 EvalStorage& storage() {
-  static thread_local ThreadStorage s;
-  return s.get();
+  EvalStorage* s = current;
+  if (s == nullptr) [[unlikely]] {
+    s = own_storage();
+    current = s;
+  }
+  return *s;
 }
+
+StorageScope::StorageScope(EvalStorage& s) : previous_(current) { current = &s; }
+
+StorageScope::~StorageScope() { current = previous_; }
 
 }  // namespace kestrom

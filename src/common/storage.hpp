@@ -53,4 +53,18 @@ struct EvalStorage {
 // The storage of the calling thread's evaluation.
 EvalStorage& storage();
 
+// Makes `s` the calling thread's storage while the scope lives (a worker
+// thread keeps its storage on its own stack, which the thread library
+// reuses, instead of allocating it anew for every thread).
+class StorageScope {
+ public:
+  explicit StorageScope(EvalStorage& s);
+  ~StorageScope();
+  StorageScope(const StorageScope&) = delete;
+  StorageScope& operator=(const StorageScope&) = delete;
+
+ private:
+  EvalStorage* previous_;
+};
+
 }  // namespace kestrom

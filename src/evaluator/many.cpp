@@ -1,5 +1,6 @@
 #include "evaluator/many.hpp"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "common/io.hpp"
+#include "common/storage.hpp"
 #include "evaluator/pfq.hpp"
 
 namespace kestrom {
@@ -26,6 +28,8 @@ int saturated_count(std::size_t n) {
 // Calls in flight per worker: room for an element far slower than its
 // neighbours without the others waiting for it.
 constexpr std::size_t WINDOW_PER_THREAD = 128;
+// The least work, in seconds, worth a thread of its own.
+constexpr double WORK_PER_THREAD = 250e-6;
 // The caller's thread looks at the feed at least this often.
 constexpr std::chrono::milliseconds POLL{20};
 
@@ -57,7 +61,22 @@ struct Shared {
   Entry& at(std::size_t k) { return ring[k % ring.size()]; }
 };
 
-void worker(Shared& sh) {
+// Whether the calling thread's stack holds an evaluation's storage with
+// room to spare.
+bool storage_fits_on_stack() {
+#if defined(__GLIBC__)
+  pthread_attr_t attr;
+  std::size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;
+  pthread_attr_getstacksize(&attr, &size);
+  pthread_attr_destroy(&attr);
+  return size >= 8 * sizeof(EvalStorage);
+#else
+  return false;
+#endif
+}
+
+void work(Shared& sh) {
   std::unique_lock lock(sh.m);
   for (;;) {
     sh.work.wait(lock, [&] { return sh.quit || (sh.taken < sh.produced && sh.taken < sh.limit); });
@@ -78,6 +97,16 @@ void worker(Shared& sh) {
       sh.limit = std::min(sh.limit, k + 1);
     }
     if (sh.caller_waiting) sh.done.notify_one();
+  }
+}
+
+void worker(Shared& sh) {
+  if (storage_fits_on_stack()) {
+    EvalStorage local;
+    StorageScope scope(local);
+    work(sh);
+  } else {
+    work(sh);
   }
 }
 
@@ -280,10 +309,15 @@ ManyRun evaluate_many(CallFeed& feed, const ManyOptions& options) {
     return threads == 1;
   });
   if (!more) return run;
+  // With the number of calls left known, no more threads than the work
+  // they are estimated to take (at the mean time of those done) pays for.
   unsigned workers = threads;
   if (const auto left = feed.remaining()) {
     if (*left == 0) return run;
-    workers = static_cast<unsigned>(std::min<std::size_t>(workers, *left));
+    const double mean = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                        static_cast<double>(run.delivered);
+    const double worth = static_cast<double>(*left) * mean / WORK_PER_THREAD;
+    workers = static_cast<unsigned>(std::clamp(worth, 1.0, static_cast<double>(workers)));
   }
   on_workers(feed, options, workers, run);
   return run;
