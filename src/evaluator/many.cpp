@@ -43,18 +43,21 @@ struct Entry {
 // ring is guarded by m. An entry belongs to the worker that took it until
 // it is ready, to the caller's thread otherwise.
 struct Shared {
-  explicit Shared(std::size_t window, bool end_at_stop)
-      : ring(window), end_at_first_stop(end_at_stop) {}
+  explicit Shared(std::size_t window, unsigned workers, bool end_at_stop)
+      : ring(window), threads(workers), end_at_first_stop(end_at_stop) {}
 
   std::vector<Entry> ring;
+  const unsigned threads;
   const bool end_at_first_stop;
 
   std::mutex m;
   std::condition_variable work;  // workers wait for calls
-  std::condition_variable done;  // the caller waits for outcomes
+  std::condition_variable done;  // the caller waits for the next outcome
   std::size_t produced = 0;      // calls published
   std::size_t taken = 0;         // calls handed out
+  std::size_t delivered = 0;     // outcomes delivered
   std::size_t limit = SIZE_MAX;  // nothing from here on is handed out
+  unsigned idle = 0;             // workers waiting for calls
   bool quit = false;
   bool caller_waiting = false;
 
@@ -76,27 +79,42 @@ bool storage_fits_on_stack() {
 #endif
 }
 
+// Takes calls in runs of consecutive ones, shorter as fewer are waiting, so
+// that quick calls do not queue on the lock and slow ones stay spread out.
 void work(Shared& sh) {
+  constexpr std::size_t MOST_AT_ONCE = 16;
   std::unique_lock lock(sh.m);
   for (;;) {
+    ++sh.idle;
     sh.work.wait(lock, [&] { return sh.quit || (sh.taken < sh.produced && sh.taken < sh.limit); });
+    --sh.idle;
     if (sh.quit) return;
-    const std::size_t k = sh.taken++;
-    Entry& e = sh.at(k);
+    const std::size_t first = sh.taken;
+    const std::size_t waiting = std::min(sh.produced, sh.limit) - first;
+    const std::size_t count = std::clamp<std::size_t>(waiting / (2 * sh.threads), 1, MOST_AT_ONCE);
+    sh.taken = first + count;
     lock.unlock();
-    std::exception_ptr failure;
-    try {
-      e.slot.outcome = evaluate_call(e.slot.call);
-    } catch (...) {
-      failure = std::current_exception();
+    std::exception_ptr failure[MOST_AT_ONCE];
+    for (std::size_t i = 0; i < count; ++i) {
+      try {
+        Entry& e = sh.at(first + i);
+        e.slot.outcome = evaluate_call(e.slot.call);
+      } catch (...) {
+        failure[i] = std::current_exception();
+      }
     }
     lock.lock();
-    e.failure = failure;
-    e.ready = true;
-    if (failure || (sh.end_at_first_stop && e.slot.outcome.stopped())) {
-      sh.limit = std::min(sh.limit, k + 1);
+    bool head = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      Entry& e = sh.at(first + i);
+      e.failure = failure[i];
+      e.ready = true;
+      if (failure[i] || (sh.end_at_first_stop && e.slot.outcome.stopped())) {
+        sh.limit = std::min(sh.limit, first + i + 1);
+      }
+      head = head || first + i == sh.delivered;
     }
-    if (sh.caller_waiting) sh.done.notify_one();
+    if (head && sh.caller_waiting) sh.done.notify_one();
   }
 }
 
@@ -171,8 +189,8 @@ bool on_caller(CallFeed& feed, ManySlot& slot, const ManyOptions& options, ManyR
 // and delivers.
 void on_workers(CallFeed& feed, const ManyOptions& options, unsigned threads, ManyRun& run) {
   const std::size_t window = WINDOW_PER_THREAD * threads;
-  Shared sh(window, options.end_at_first_stop);
-  sh.produced = sh.taken = run.delivered;
+  Shared sh(window, threads, options.end_at_first_stop);
+  sh.produced = sh.taken = sh.delivered = run.delivered;
   std::exception_ptr failure;
   {
     Workers workers(sh);
@@ -184,59 +202,82 @@ void on_workers(CallFeed& feed, const ManyOptions& options, unsigned threads, Ma
     }
 
     std::size_t delivered = run.delivered;
-    std::size_t produced = run.delivered;
+    std::size_t produced = run.delivered;  // made by the feed; published up to sh.produced
     bool input_end = false;
     for (;;) {
-      // Every outcome that is ready, in order.
+      // Every outcome that is ready, in order: the run of ready ones is
+      // found, delivered and released under one lock each.
       bool ended = false;
       for (;;) {
-        if (feed.interrupted()) {
-          run.interrupted = true;
-          ended = true;
-          break;
-        }
-        Entry* e = nullptr;
+        std::size_t ready = 0;
         {
           std::lock_guard lock(sh.m);
-          if (delivered < produced && sh.at(delivered).ready) e = &sh.at(delivered);
+          while (delivered + ready < produced && sh.at(delivered + ready).ready) ++ready;
         }
-        if (e == nullptr) break;
-        if (e->failure) {
-          failure = e->failure;
-          ended = true;
-          break;
+        if (ready == 0) break;
+        std::size_t k = delivered;
+        for (; k < delivered + ready; ++k) {
+          if (feed.interrupted()) {
+            run.interrupted = true;
+            ended = true;
+            break;
+          }
+          Entry& e = sh.at(k);
+          if (e.failure) {
+            failure = e.failure;
+            ended = true;
+            break;
+          }
+          const bool stopped = e.slot.outcome.stopped();
+          const bool go_on = feed.deliver(k, e.slot);
+          if (!go_on || (stopped && options.end_at_first_stop)) {
+            ++k;
+            ended = true;
+            break;
+          }
         }
-        const bool stopped = e->slot.outcome.stopped();
-        const bool go_on = feed.deliver(delivered, e->slot);
         {
           std::lock_guard lock(sh.m);
-          e->ready = false;
+          for (std::size_t j = delivered; j < k; ++j) sh.at(j).ready = false;
+          sh.delivered = k;
         }
-        ++delivered;
+        delivered = k;
         run.delivered = delivered;
-        if (!go_on || (stopped && options.end_at_first_stop)) {
-          ended = true;
-          break;
-        }
+        if (ended) break;
       }
       if (ended) break;
+      if (feed.interrupted()) {
+        run.interrupted = true;
+        break;
+      }
 
-      // New calls while there is room.
+      // New calls while there is room, published in groups.
+      constexpr std::size_t GROUP = 32;
+      std::size_t published = produced;
+      auto publish = [&] {
+        if (published == produced) return;
+        bool wake = false;
+        {
+          std::lock_guard lock(sh.m);
+          sh.produced = produced;
+          wake = sh.idle > 0;
+        }
+        if (wake) sh.work.notify_all();
+        published = produced;
+      };
       while (!input_end && produced - delivered < window) {
         Entry& e = sh.at(produced);
         const CallFeed::Next next = feed.next(e.slot, produced == delivered);
         if (next == CallFeed::Next::end) {
           input_end = true;
         } else if (next == CallFeed::Next::call) {
-          {
-            std::lock_guard lock(sh.m);
-            sh.produced = ++produced;
-          }
-          sh.work.notify_one();
+          ++produced;
+          if (produced - published >= GROUP) publish();
           continue;
         }
         break;
       }
+      publish();
       if (input_end && delivered == produced) break;
 
       feed.idle();
