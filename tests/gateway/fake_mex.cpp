@@ -129,6 +129,13 @@ bool utIsInterruptPending(void) {
   return false;
 }
 
+bool utSetInterruptPending(bool pending) {
+  on_host_thread();
+  const bool was = interrupt_countdown == 0;
+  interrupt_countdown = pending ? 0 : LONG_MAX;
+  return was;
+}
+
 }  // extern "C"
 
 namespace fake_mex {
@@ -149,6 +156,8 @@ void reset() {
 int off_thread_calls() { return off_thread; }
 
 void interrupt_after(long n) { interrupt_countdown = n; }
+
+bool interrupt_pending() { return interrupt_countdown == 0; }
 
 std::unique_ptr<mxArray> matrix(mwSize m, mwSize n, std::vector<double> re,
                                 std::vector<double> im) {

@@ -25,6 +25,7 @@ struct HostRun {
   std::vector<double> re, im;
   std::optional<HostError> error;
   int off_thread = 0;
+  bool interrupt_pending = false;  // after the call
 };
 
 // Runs kestrom_mex(a, b, z, 0, 0, nsig) with KESTROM_NUM_THREADS set to
@@ -59,6 +60,7 @@ HostRun run(const char* threads, const std::vector<double>& a, const std::vector
   }
   r.console = fake_mex::console();
   r.off_thread = fake_mex::off_thread_calls();
+  r.interrupt_pending = fake_mex::interrupt_pending();
   fake_mex::reset();
   unsetenv("KESTROM_NUM_THREADS");
   return r;
@@ -147,6 +149,7 @@ TEST(ParallelHost, AnInterruptEndsTheCallWithItsOwnError) {
     EXPECT_NE(r.error->message, "evaluation interrupted after 600 of 600 elements");
     EXPECT_FALSE(r.error->sink_alive);
     EXPECT_EQ(r.off_thread, 0);
+    EXPECT_FALSE(r.interrupt_pending) << "the error answers the interrupt";
   }
   // Sequentially the host is asked before every element: 100 answers, 100 elements.
   const HostRun r = run("1", {0.5, 1.5}, {2.25}, zr, zi, 15, 100);

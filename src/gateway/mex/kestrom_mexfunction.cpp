@@ -101,21 +101,47 @@ bool read_inputs(const mxArray* const prhs[], HostInputs& in, HostError& error) 
   return true;
 }
 
-// Whether the host has an interrupt (Ctrl-C) pending. Neither host declares
-// its flag in mex.h, so both are looked up at run time: MATLAB's
-// utIsInterruptPending, Octave's octave_interrupt_state (> 0: pending). A
-// host with neither is never interrupted. Called on the host's thread only.
-bool host_interrupt_pending() {
+// The host's interrupt (Ctrl-C) flag. Neither host declares it in mex.h, so
+// both are looked up at run time: MATLAB's utIsInterruptPending and
+// utSetInterruptPending, Octave's octave_interrupt_state (> 0: pending). A
+// host with neither is never interrupted. Used on the host's thread only.
+struct HostInterrupt {
   using Pending = bool (*)();
-  static void* const matlab = [] {
-    void* f = dlsym(RTLD_DEFAULT, "utIsInterruptPending");
-    return f != nullptr ? f : dlsym(RTLD_DEFAULT, "_Z20utIsInterruptPendingv");
-  }();
-  static void* const octave = dlsym(RTLD_DEFAULT, "octave_interrupt_state");
-  if (matlab != nullptr) return reinterpret_cast<Pending>(matlab)();
-  if (octave != nullptr) return *static_cast<volatile std::sig_atomic_t*>(octave) > 0;
-  return false;
-}
+  using SetPending = bool (*)(bool);
+
+  static void* find(const char* c_name, const char* cxx_name) {
+    void* f = dlsym(RTLD_DEFAULT, c_name);
+    return f != nullptr ? f : dlsym(RTLD_DEFAULT, cxx_name);
+  }
+
+  static const HostInterrupt& get() {
+    static const HostInterrupt h{
+        find("utIsInterruptPending", "_Z20utIsInterruptPendingv"),
+        find("utSetInterruptPending", "_Z21utSetInterruptPendingb"),
+        dlsym(RTLD_DEFAULT, "octave_interrupt_state")};
+    return h;
+  }
+
+  bool pending() const {
+    if (matlab_pending != nullptr) return reinterpret_cast<Pending>(matlab_pending)();
+    if (octave_state != nullptr) return *static_cast<volatile std::sig_atomic_t*>(octave_state) > 0;
+    return false;
+  }
+
+  // The interrupt is answered by the kestrom:interrupted error, which the
+  // caller may catch: it is no longer pending.
+  void clear() const {
+    if (matlab_pending != nullptr) {
+      if (matlab_set != nullptr) reinterpret_cast<SetPending>(matlab_set)(false);
+    } else if (octave_state != nullptr) {
+      *static_cast<volatile std::sig_atomic_t*>(octave_state) = 0;
+    }
+  }
+
+  void* matlab_pending;
+  void* matlab_set;
+  void* octave_state;
+};
 
 // The elements of z as calls of the engine; each outcome goes to the host on
 // its thread, in element order: the records to the console, the value into
@@ -148,7 +174,7 @@ class HostFeed final : public kestrom::CallFeed {
     return true;
   }
 
-  bool interrupted() override { return host_interrupt_pending(); }
+  bool interrupted() override { return HostInterrupt::get().pending(); }
 
   std::optional<std::size_t> remaining() const override { return z_.size() - next_; }
 
@@ -186,6 +212,7 @@ bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, HostError& e
     const kestrom::ManyRun run = kestrom::evaluate_many(feed, options);
     if (feed.stopped()) return report(error, "kestrom:stop", "%s", feed.stop_message().c_str());
     if (run.interrupted) {
+      HostInterrupt::get().clear();
       return report(error, "kestrom:interrupted", "evaluation interrupted after %zu of %zu elements",
                     run.delivered, nz);
     }
