@@ -75,7 +75,7 @@ bool print_outcome(Output& out, const kestrom::PfqOutcome& outcome, const std::s
   for (const std::string& record : outcome.records) out.line(record);
   if (outcome.stop) {
     out.flush();
-    to_stderr(std::string(outcome.stop->what()) + where + "\n");
+    to_stderr("kestrom: " + outcome.stop->message(where) + "\n");
     return false;
   }
   char result[64];
@@ -176,7 +176,7 @@ class BatchFeed final : public kestrom::CallFeed {
   }
 
   bool deliver(std::size_t, kestrom::ManySlot& slot) override {
-    if (!print_outcome(out_, slot.outcome, " (batch line " + std::to_string(slot.tag) + ")")) {
+    if (!print_outcome(out_, slot.outcome, " at batch line " + std::to_string(slot.tag))) {
       stopped_ = true;
       return false;
     }

@@ -49,10 +49,7 @@ PfqCall host_call(const Complex* a, std::size_t m1, std::size_t n1, const Comple
 }
 
 std::string host_stop_message(const Stop& stop, std::size_t index, std::size_t count) {
-  std::string text = "evaluation stopped";
-  if (count > 1) text += " at z(" + std::to_string(index + 1) + ")";
-  if (stop.has_code()) text += " with stop code " + stop.code();
-  return text;
+  return stop.message(count > 1 ? " at z(" + std::to_string(index + 1) + ")" : std::string());
 }
 
 }  // namespace kestrom

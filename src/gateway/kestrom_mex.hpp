@@ -38,8 +38,8 @@ PfqCall host_call(const Complex* a, std::size_t m1, std::size_t n1, const Comple
                   double nsig) noexcept;
 
 // The message of the host error for a stop at element `index` (0-based) of
-// a z of `count` elements: "evaluation stopped", " at z(k)" for an array,
-// " with stop code C" when the stop has a code.
+// a z of `count` elements: the stop's message, placed " at z(k)" for an
+// array (see Stop::message).
 std::string host_stop_message(const Stop& stop, std::size_t index, std::size_t count);
 
 }  // namespace kestrom

@@ -109,8 +109,8 @@ TEST(ParallelHost, ManyThreadsGiveTheConsoleValuesAndErrorOfOne) {
   const Case cases[] = {
       {"values and set-to-zero warnings", SIZE_MAX, 15, nullptr},
       {"the precision warning at every element", SIZE_MAX, 20, nullptr},
-      {"a stop in the middle, elements after it", 450, 15, "evaluation stopped at z(451)"},
-      {"a stop at the last element", 599, 20, "evaluation stopped at z(600)"},
+      {"a stop in the middle, elements after it", 450, 15, "evaluation stopped at z(451): "},
+      {"a stop at the last element", 599, 20, "evaluation stopped at z(600): "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +124,10 @@ TEST(ParallelHost, ManyThreadsGiveTheConsoleValuesAndErrorOfOne) {
     ASSERT_EQ(one.error.has_value(), c.error != nullptr);
     if (c.error) {
       EXPECT_EQ(one.error->id, "kestrom:stop");
-      EXPECT_EQ(one.error->message, c.error);
+      EXPECT_EQ(one.error->message,
+                c.error + std::string("series does not converge (IP= 2 IQ= 1 AND ABS(Z)= "
+                                      "0.15000E+01 WHICH IS GREATER THAN ONE--SERIES DOES NOT "
+                                      "CONVERGE)"));
       // The divergence records close the console: nothing of later elements.
       const std::string tail =
           "\n IP= 2   IQ= 1   AND ABS(Z)= 0.15000E+01\n"

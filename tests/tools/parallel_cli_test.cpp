@@ -51,9 +51,10 @@ TEST(ParallelCli, ManyThreadsPrintWhatOneThreadPrints) {
       {"every line evaluated", mixed_batch(2000), 0, ""},
       {"a stop, then lines that are not evaluated",
        mixed_batch(1500, "1 1 1 | 1 1 | 1.5\n") + mixed_batch(500), 1,
-       "kestrom: evaluation stopped (batch line "},
+       "kestrom: evaluation stopped at batch line 1571: series does not converge (IP= 3 IQ= 2 "},
       {"a stop with a stop code", mixed_batch(800, "0.3 0.4 | 200.1 | 0.95\n") + mixed_batch(300), 1,
-       "kestrom: evaluation stopped with stop code 010802 (batch line "},
+       "kestrom: evaluation stopped at batch line 839 with stop code 010802: value beyond the "
+       "double range (***** ERROR IN SUBROUTINE CGAMMA *****"},
       {"a malformed line, then lines that are not evaluated",
        mixed_batch(1200, "1 | 2 | 0.5 | 0 0\n") + mixed_batch(400), 2, "kestrom: line "},
   };

@@ -43,7 +43,7 @@ const char* const kInputNames[kInputs] = {"a", "b", "z", "lnpfq", "nterms", "nsi
 // A host error to raise once the call's C++ objects are gone.
 struct HostError {
   const char* id;
-  char text[256];
+  char text[1024];
 };
 
 #if defined(__GNUC__)
