@@ -93,13 +93,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The thread counts interleaved, repetition by repetition, so that a
+  // change in the machine's load reaches all of them alike.
   const std::vector<Complex> z = grid(10000);
-  for (unsigned t : threads) {
-    std::vector<double> s;
-    for (int r = 0; r < repetitions; ++r) s.push_back(engine_time(z, t));
-    std::printf("array\t%u\t%.6f\n", t, median(s));
-    std::fflush(stdout);
+  std::vector<std::vector<double>> s(threads.size());
+  for (int r = 0; r < repetitions; ++r) {
+    for (std::size_t i = 0; i < threads.size(); ++i) s[i].push_back(engine_time(z, threads[i]));
   }
+  for (std::size_t i = 0; i < threads.size(); ++i) {
+    std::printf("array\t%u\t%.6f\n", threads[i], median(s[i]));
+  }
+  std::fflush(stdout);
 
   // Small calls: many repetitions each, interleaved, medians in µs.
   for (std::size_t n : {1u, 3u, 10u}) {

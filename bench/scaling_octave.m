@@ -5,16 +5,19 @@ function scaling_octave (threads)
   n = 10000;
   k = 0:n-1;
   z = 0.9 * sqrt ((k + 0.5) / n) .* exp (1i * 2.399963229728653 * k);
-  for t = threads
-    setenv ("KESTROM_NUM_THREADS", sprintf ("%d", t));
-    y = kestrom_mex ([0.5 1.5], 2.25, z(1:100), 0, 0, 15);
-    s = zeros (1, 5);
-    for r = 1:5
+  y = kestrom_mex ([0.5 1.5], 2.25, z(1:100), 0, 0, 15);
+  ## The thread counts interleaved, call by call, so that a change in the
+  ## machine's load reaches all of them alike.
+  s = zeros (5, numel (threads));
+  for r = 1:5
+    for i = 1:numel (threads)
+      setenv ("KESTROM_NUM_THREADS", sprintf ("%d", threads(i)));
       t0 = tic ();
       y = kestrom_mex ([0.5 1.5], 2.25, z, 0, 0, 15);
-      s(r) = toc (t0);
+      s(r, i) = toc (t0);
     endfor
-    printf ("octave\t%d\t%.6f\n", t, median (s));
-    fflush (stdout);
+  endfor
+  for i = 1:numel (threads)
+    printf ("octave\t%d\t%.6f\n", threads(i), median (s(:, i)));
   endfor
 endfunction

@@ -20,7 +20,7 @@ fi
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j"$jobs" --target bench_pfq bench_scaling kestrom_tool >/dev/null
-if cmake --build --preset bench --target help | grep -q kestrom_mex; then
+if cmake --build --preset bench --target help | grep kestrom_mex >/dev/null; then
   cmake --build --preset bench --target kestrom_mex >/dev/null
 fi
 
@@ -59,14 +59,17 @@ fi
 batch=build/bench/batch_100000.txt
 awk 'BEGIN { n = 100000; for (k = 0; k < n; ++k) { r = 0.9 * sqrt((k + 0.5) / n); t = 2.399963229728653 * k;
        printf "0.5 1.5 | 2.25 | %.6f%+.6fi\n", r * cos(t), r * sin(t) } }' >"$batch"
-for t in $threads; do
-  times=()
-  for r in 1 2 3; do
+# The thread counts interleaved, run by run, as above.
+declare -A times
+for r in 1 2 3; do
+  for t in $threads; do
     start=$(date +%s.%N)
     build/bench/tools/kestrom --batch --jobs "$t" <"$batch" >/dev/null
-    times+=("$(echo "$(date +%s.%N) - $start" | bc)")
+    times[$t]+="$(echo "$(date +%s.%N) - $start" | bc) "
   done
-  median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n 2p)
+done
+for t in $threads; do
+  median=$(printf '%s\n' ${times[$t]} | sort -g | sed -n 2p)
   printf 'batch\t%s\t%s\n' "$t" "$median" | tee -a "$tsv"
 done
 

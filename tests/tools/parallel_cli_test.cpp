@@ -10,6 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -252,6 +256,28 @@ TEST(ParallelCli, ALongBatchIsHeldInBoundedMemory) {
   if (!kSanitized) {
     EXPECT_LT(rss, 24 * 1024) << "peak resident memory " << rss << " KiB";
   }
+}
+
+// The README's recipe for a batch beyond one machine: GNU parallel cuts the
+// input into blocks of whole lines, runs kestrom --batch on each and prints
+// the outputs in input order; the result is the output of one run.
+TEST(ParallelCli, GnuParallelBlocksGiveTheOutputOfOneRun) {
+  if (std::system("command -v parallel >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "GNU parallel is not installed (Debian: parallel)";
+  }
+  const std::string input = mixed_batch(3000);
+  const std::string dir = ::testing::TempDir();
+  const std::string in = dir + "/kestrom_parallel_in.txt", out = dir + "/kestrom_parallel_out.txt";
+  std::ofstream(in) << input;
+  const std::string command = std::string("parallel --will-cite --pipe --keep-order --block 16k -j 4 '") +
+                              tool_path() + " --batch --jobs 2' < " + in + " > " + out;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream got(out);
+  const std::string text((std::istreambuf_iterator<char>(got)), std::istreambuf_iterator<char>());
+  const ToolRun one = run_kestrom({"--batch", "--jobs", "1"}, input);
+  EXPECT_EQ(one.exit_status, 0);
+  EXPECT_TRUE(text == one.out) << "the blocks' output differs from one run's";
+  EXPECT_GT(text.size(), 60000u);
 }
 
 }  // namespace
