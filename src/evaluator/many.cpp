@@ -360,6 +360,10 @@ ManyRun evaluate_many(CallFeed& feed, const ManyOptions& options) {
     const double worth = static_cast<double>(*left) * mean / WORK_PER_THREAD;
     workers = static_cast<unsigned>(std::clamp(worth, 1.0, static_cast<double>(workers)));
   }
+  if (workers < 2) {
+    on_caller(feed, slot, options, run, [] { return true; });  // one worker would only wait
+    return run;
+  }
   on_workers(feed, options, workers, run);
   return run;
 }
