@@ -33,6 +33,30 @@ constexpr double WORK_PER_THREAD = 250e-6;
 // The caller's thread looks at the feed at least this often.
 constexpr std::chrono::milliseconds POLL{20};
 
+// Runs calls with their records captured, each outcome filled in place; the
+// sink is in force for the Evaluator's lifetime (a worker's: it runs nothing else).
+class Evaluator {
+ public:
+  Evaluator() : guard_([this](std::string_view line) { target_->emplace_back(line); }) {}
+
+  void run(PfqCall& call, PfqOutcome& out) {
+    out.stop.reset();
+    out.records.clear();
+    out.value = Complex{};
+    target_ = &out.records;
+    try {
+      out.value = pfq(call.a.data(), call.b.data(), saturated_count(call.a.size()),
+                      saturated_count(call.b.size()), call.z, call.lnpfq, call.nterms, call.nsig);
+    } catch (const Stop& stop) {
+      out.stop = stop;
+    }
+  }
+
+ private:
+  std::vector<std::string>* target_ = nullptr;
+  SinkGuard guard_;
+};
+
 struct Entry {
   ManySlot slot;
   bool ready = false;            // guarded by Shared::m
@@ -83,6 +107,7 @@ bool storage_fits_on_stack() {
 // that quick calls do not queue on the lock and slow ones stay spread out.
 void work(Shared& sh) {
   constexpr std::size_t MOST_AT_ONCE = 16;
+  Evaluator evaluator;
   std::unique_lock lock(sh.m);
   for (;;) {
     ++sh.idle;
@@ -98,7 +123,7 @@ void work(Shared& sh) {
     for (std::size_t i = 0; i < count; ++i) {
       try {
         Entry& e = sh.at(first + i);
-        e.slot.outcome = evaluate_call(e.slot.call);
+        evaluator.run(e.slot.call, e.slot.outcome);
       } catch (...) {
         failure[i] = std::current_exception();
       }
@@ -176,7 +201,7 @@ bool on_caller(CallFeed& feed, ManySlot& slot, const ManyOptions& options, ManyR
       return false;
     }
     if (feed.next(slot, true) != CallFeed::Next::call) return false;
-    slot.outcome = evaluate_call(slot.call);
+    slot.outcome = evaluate_call(slot.call);  // the capture only around the call itself
     const bool stopped = slot.outcome.stopped();
     const bool go_on = feed.deliver(run.delivered, slot);
     ++run.delivered;
@@ -307,13 +332,7 @@ unsigned env_cap() {
 
 PfqOutcome evaluate_call(PfqCall& call) {
   PfqOutcome out;
-  SinkGuard capture([&out](std::string_view line) { out.records.emplace_back(line); });
-  try {
-    out.value = pfq(call.a.data(), call.b.data(), saturated_count(call.a.size()),
-                    saturated_count(call.b.size()), call.z, call.lnpfq, call.nterms, call.nsig);
-  } catch (const Stop& stop) {
-    out.stop = stop;
-  }
+  Evaluator().run(call, out);
   return out;
 }
 
