@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -214,7 +215,16 @@ bool on_caller(CallFeed& feed, ManySlot& slot, const ManyOptions& options, ManyR
 // and delivers.
 void on_workers(CallFeed& feed, const ManyOptions& options, unsigned threads, ManyRun& run) {
   const std::size_t window = WINDOW_PER_THREAD * threads;
-  Shared sh(window, threads, options.end_at_first_stop);
+  std::unique_ptr<Shared> shared;
+  try {
+    shared = std::make_unique<Shared>(window, threads, options.end_at_first_stop);
+  } catch (const std::bad_alloc&) {
+    // No memory for the calls in flight: the caller's thread does the rest.
+    ManySlot slot;
+    on_caller(feed, slot, options, run, [] { return true; });
+    return;
+  }
+  Shared& sh = *shared;
   sh.produced = sh.taken = sh.delivered = run.delivered;
   std::exception_ptr failure;
   {
