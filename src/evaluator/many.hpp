@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "common/stop.hpp"
-#include "common/types.hpp"
+#include "../common/stop.hpp"  // relative: also under include/kestrom/
+#include "../common/types.hpp"
 
 namespace kestrom {
 
