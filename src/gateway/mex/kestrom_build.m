@@ -29,7 +29,8 @@ function kestrom_build (varargin)
   sources = cellfun (@(s) fullfile (src, s), names, 'UniformOutput', false);
 
   is_octave = exist ('OCTAVE_VERSION', 'builtin') ~= 0;
-  % No contraction into fused multiply-adds; SSE2 doubles on x86.
+  % No contraction into fused multiply-adds; SSE2 doubles on x86. Threads
+  % for array calls and libdl (the lookup of the host's interrupt flag).
   flags = '-std=c++20 -ffp-contract=off -pthread';
   if is_octave
     x86 = ~isempty (regexp (computer (), '^(x86_64|i[3-6]86)', 'once'));
@@ -51,14 +52,15 @@ function kestrom_build (varargin)
     default_flags = mkoctfile ('-p', 'CXXFLAGS');
     setenv ('CXXFLAGS', [strtrim(default_flags) ' ' flags]);
     restore = onCleanup (@() setenv ('CXXFLAGS', old_flags));
-    mex (['-I' src], '-pthread', sources{:}, '-o', fullfile (here, 'kestrom_mex.mex'), varargin{:});
+    mex (['-I' src], '-pthread', sources{:}, '-ldl', '-o', fullfile (here, 'kestrom_mex.mex'), ...
+         varargin{:});
   else
     if ispc ()
       compiler_flags = 'COMPFLAGS=$COMPFLAGS /std:c++20 /fp:precise';
       linker_flags = {};
     else
       compiler_flags = ['CXXFLAGS=$CXXFLAGS ' flags];
-      linker_flags = {'LDFLAGS=$LDFLAGS -pthread'};
+      linker_flags = {'LDFLAGS=$LDFLAGS -pthread', '-ldl'};
     end
     mex ('-R2017b', compiler_flags, linker_flags{:}, ['-I' src], sources{:}, ...
          '-output', 'kestrom_mex', '-outdir', here, varargin{:});
