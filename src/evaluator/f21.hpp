@@ -1,0 +1,74 @@
+// 2F1 on the annulus 0.9 < |z| <= 1: the choice of route and the routes.
+// Internal to the evaluator.
+#pragma once
+
+#include "common/types.hpp"
+
+namespace kestrom {
+
+enum class F21Route {
+  Direct,     // the series itself: terminating, or c a non-positive integer
+  Gauss,      // z = 1, Re(c - a - b) > 0: Gauss's sum
+  Euler,      // c - a or c - b a non-positive integer: a polynomial times (1 - z)^(c-a-b)
+  OneMinusZ,  // the connection formula in 1 - z
+  Integer,    // c - a - b an integer: the limit of that formula, with digamma terms
+  Band,       // c - a - b near an integer: interpolation in c around the integer
+  Pfaff,      // |z/(z - 1)| < |1 - z|: (1 - z)^(-a) 2F1(a, c - b; c; z/(z - 1))
+  TooSlow,    // no transformed series converges fast enough: an honest stop
+};
+
+// The route for 2F1(a, b; c; z) with 0.9 < |z| <= 1. A pure function.
+F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const Complex& z);
+
+// The largest modulus of a transformed argument that is summed.
+inline constexpr double F21_RHO_MAX = 0.95;
+
+// Half-width of the band around an integer value of c - a - b, and the
+// distance below which c - a - b counts as that integer.
+inline constexpr double F21_BAND = 0.05;
+inline constexpr double F21_INTEGER_TOL = 1e-13;
+
+// 2F1 for 0.9 < |z| <= 1 by its route; pfq's entry for that case.
+Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
+                    int NTERMS, int& nsig);
+
+// The connection formula in 1 - z (A, B the caller's; LNPFQ 0 or 1).
+Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
+                         int LNPFQ, int NTERMS, int& nsig);
+
+// The same formula as a logarithm, for parameters a, b, c.
+Complex f21_one_minus_z_log(const Complex& a, const Complex& b, const Complex& c,
+                            const Complex& z, int NTERMS, int& nsig);
+
+// Its two halves as logarithms: L[0] the one with G(c - a - b), L[1] the
+// one with (1 - z)^(c - a - b).
+void f21_halves_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
+                    int NTERMS, int& nsig, Complex L[2]);
+
+// c = a + b + m, m an integer: ln 2F1 by the limit formula; false when its
+// double sums lost too many digits to cancellation (the caller then
+// interpolates).
+bool f21_integer_log(const Complex& a, const Complex& b, int m, const Complex& z, Complex& out);
+
+// c - a - b within F21_BAND of an integer (or at it): ln 2F1 by an
+// expansion in the distance to the integer.
+Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
+                     int NTERMS, int& nsig);
+
+// ln Gamma(x) (phase not reduced), also where cgamma's Stirling series is
+// unreliable (left half-plane, small imaginary part).
+Complex log_gamma(const Complex& x);
+
+// ln(sum of exp(L[i])) without overflow; the imaginary part in (-pi, pi].
+Complex log_sum_exp(const Complex* L, int n);
+
+// e^L, or the exponent message and stop where it leaves the double range.
+Complex f21_exp(const Complex& L);
+
+// The principal value of the imaginary part of a logarithm.
+Complex principal_log(const Complex& L);
+
+// The stop for a 2F1 whose transformed series all converge too slowly.
+[[noreturn]] void f21_too_slow_stop(const Complex& z);
+
+}  // namespace kestrom

@@ -1,0 +1,118 @@
+// 2F1(a, b; a + b + m; z) for an integer m, the limit of the connection
+// formula in w = 1 - z (Abramowitz and Stegun 15.3.10, 15.3.11). For m >= 0:
+//
+// 2F1 = G(m) G(c) / (G(a+m) G(b+m)) sum_{n<m} (a)_n (b)_n / (n! (1-m)_n) w^n
+//   + (-1)^(m+1) w^m G(c) / (G(a) G(b) m!) sum_n (a+m)_n (b+m)_n / (n! (m+1)_n) w^n
+//       [ln w - psi(n+1) - psi(n+m+1) + psi(a+n+m) + psi(b+n+m)]
+//
+// and m < 0 through Euler's transformation 2F1 = w^m 2F1(b+m, a+m; c; z).
+// Both sums run in doubles; they give up (false) where cancellation would
+// cost more than a few digits.
+#include <cmath>
+
+#include "common/cplx_ops.hpp"
+#include "evaluator/digamma.hpp"
+#include "evaluator/f21.hpp"
+
+namespace kestrom {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double EULER_GAMMA = 0.57721566490153286061;
+
+// Digits the sums may lose to cancellation: a factor 1e3.
+constexpr double MAX_LOSS = 1e3;
+constexpr int MAX_TERMS = 100000;
+
+// The finite sum, or false when it cancels.
+bool finite_sum(const Complex& a, const Complex& b, int m, const Complex& w, Complex& S) {
+  Complex t(1.0, 0.0);
+  S = t;
+  double big = 1.0;
+  for (int n = 0; n + 1 < m; ++n) {
+    const double dn = n;
+    t = cdiv(cmul(cmul(t, a + dn), cmul(b + dn, w)), Complex((dn + 1.0) * (1.0 - m + dn), 0.0));
+    S += t;
+    big = std::fmax(big, std::abs(t));
+  }
+  return big <= MAX_LOSS * std::abs(S);
+}
+
+// The series with the digamma terms, or false when it cancels or does not
+// settle within MAX_TERMS.
+bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Complex& S) {
+  const Complex lw = std::log(w);
+  const double rw = std::abs(w);
+  const Complex am = a + static_cast<double>(m), bm = b + static_cast<double>(m);
+  double psi_n1 = -EULER_GAMMA;  // psi(n + 1)
+  double psi_nm1 = -EULER_GAMMA;  // psi(n + m + 1)
+  for (int k = 1; k <= m; ++k) psi_nm1 += 1.0 / k;
+  Complex psi_a = digamma(am), psi_b = digamma(bm);
+  Complex p(1.0, 0.0);  // (a+m)_n (b+m)_n / (n! (m+1)_n) w^n
+  S = Complex(0.0, 0.0);
+  double big = 0.0;
+  for (int n = 0; n < MAX_TERMS; ++n) {
+    const Complex bracket = lw - (psi_n1 + psi_nm1) + psi_a + psi_b;
+    const Complex t = cmul(p, bracket);
+    S += t;
+    // The size the parts of the term had before they cancelled.
+    const double scale = std::abs(p) * (std::abs(lw) + std::fabs(psi_n1) + std::fabs(psi_nm1) +
+                                        std::abs(psi_a) + std::abs(psi_b));
+    big = std::fmax(big, scale);
+
+    const double dn = n;
+    const Complex ratio = cdiv(cmul(am + dn, bm + dn), Complex((dn + 1.0) * (dn + m + 1.0), 0.0));
+    const double q = std::fmax(std::abs(ratio) * rw, rw);
+    if (q < 1.0 && scale * q / (1.0 - q) <= 0x1p-56 * std::abs(S)) {
+      return big <= MAX_LOSS * std::abs(S);
+    }
+    p = cmul(p, cmul(ratio, w));
+    psi_n1 += 1.0 / (dn + 1.0);
+    psi_nm1 += 1.0 / (dn + m + 1.0);
+    psi_a += cdiv(Complex(1.0, 0.0), am + dn);
+    psi_b += cdiv(Complex(1.0, 0.0), bm + dn);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool f21_integer_log(const Complex& a0, const Complex& b0, int m0, const Complex& z,
+                     Complex& out) {
+  const Complex w(1.0 - z.real(), 0.0 - z.imag());
+  const Complex lw = std::log(w);
+  Complex a = a0, b = b0;
+  int m = m0;
+  Complex pre(0.0, 0.0);
+  if (m < 0) {
+    pre = static_cast<double>(m) * lw;
+    a = b0 + static_cast<double>(m);
+    b = a0 + static_cast<double>(m);
+    m = -m;
+  }
+  const Complex c = a + b + static_cast<double>(m);
+  const Complex lc = log_gamma(c);
+
+  Complex L[2];
+  int n = 0;
+  if (m > 0) {
+    Complex S1;
+    if (!finite_sum(a, b, m, w, S1)) return false;
+    L[n++] = log_gamma(Complex(m, 0.0)) + lc - log_gamma(a + static_cast<double>(m)) -
+             log_gamma(b + static_cast<double>(m)) + std::log(S1);
+  }
+  Complex S2;
+  if (!log_series(a, b, m, w, S2)) return false;
+  L[n++] = lc - log_gamma(a) - log_gamma(b) - log_gamma(Complex(m + 1.0, 0.0)) +
+           static_cast<double>(m) * lw + std::log(S2) + Complex(0.0, (m + 1) % 2 == 0 ? 0.0 : PI);
+  const Complex sum = log_sum_exp(L, n);
+  // The two parts cancel: the interpolation takes over.
+  if (n == 2 && sum.real() < std::fmax(L[0].real(), L[1].real()) - std::log(MAX_LOSS)) {
+    return false;
+  }
+  out = pre + sum;
+  return true;
+}
+
+}  // namespace kestrom

@@ -1,0 +1,52 @@
+// The choice of route for 2F1 on the annulus 0.9 < |z| <= 1.
+#include <cmath>
+#include <cstdint>
+
+#include "common/probes.hpp"
+#include "evaluator/f21.hpp"
+#include "evaluator/nearest_int.hpp"
+
+namespace kestrom {
+
+namespace {
+
+// Im x = 0, Re x <= 0 and Re x within 2 MACHEPS of its nearest integer.
+bool non_positive_integer(const Complex& x) {
+  if (x.imag() != 0.0 || x.real() > 0.0) return false;
+  return near_int32(x.real(), 2.0 * machine_eps());
+}
+
+}  // namespace
+
+F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const Complex& z) {
+  // A terminating series, or a denominator the series reaches: the series
+  // itself (hyper ends it or refuses it).
+  if (non_positive_integer(a) || non_positive_integer(b) || non_positive_integer(c)) {
+    return F21Route::Direct;
+  }
+  const Complex w1(1.0 - z.real(), 0.0 - z.imag());
+  const double r1 = std::hypot(w1.real(), w1.imag());
+  const double r2 = std::hypot(z.real(), z.imag()) / r1;  // |z/(z - 1)|; inf at z = 1
+  const Complex s = c - (a + b);
+
+  if (r1 == 0.0) {
+    // Gauss's sum where the series converges at 1; elsewhere the series,
+    // which stops at its exactness bound.
+    return s.real() > 0.0 ? F21Route::Gauss : F21Route::Direct;
+  }
+  if (std::fmin(r1, r2) > F21_RHO_MAX) return F21Route::TooSlow;
+  if (r2 < r1) return F21Route::Pfaff;
+
+  // c - a or c - b a non-positive integer: Euler's transformation
+  // terminates.
+  if (non_positive_integer(c - a) || non_positive_integer(c - b)) return F21Route::Euler;
+  std::int32_t n = 0;
+  if (nearest_int32(s.real(), n)) {
+    const double dist = std::hypot(s.real() - static_cast<double>(n), s.imag());
+    if (dist <= F21_INTEGER_TOL) return F21Route::Integer;
+    if (dist < F21_BAND) return F21Route::Band;
+  }
+  return F21Route::OneMinusZ;
+}
+
+}  // namespace kestrom
