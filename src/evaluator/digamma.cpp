@@ -32,9 +32,12 @@ Complex digamma_large(const Complex& x) {
 Complex digamma(const Complex& x0) {
   Complex x = x0;
   Complex shift(0.0, 0.0);
-  // psi(x) = psi(1 - x) - pi cot(pi x).
+  // psi(x) = psi(1 - x) - pi cot(pi x), the cotangent's argument reduced by
+  // the nearest integer first (exactly), so that it keeps its digits by a pole.
   if (x.real() < 0.5) {
-    const Complex t = std::tan(PI * x);
+    const Complex f(x.real() - std::round(x.real()), x.imag());
+    const Complex t = std::tan(PI * f);
+    if (t == Complex(0.0, 0.0)) return {INFINITY, 0.0};
     shift = -PI * cdiv(Complex(1.0, 0.0), t);
     x = Complex(1.0, 0.0) - x;
   }
