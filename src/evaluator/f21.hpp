@@ -17,11 +17,15 @@ enum class F21Route {
   TooSlow,    // no transformed series converges fast enough: an honest stop
 };
 
+// Im x = 0, Re x <= 0 and Re x within 2 MACHEPS of its nearest integer (the
+// pole test of cgamma).
+bool non_positive_integer(const Complex& x);
+
 // The route for 2F1(a, b; c; z) with 0.9 < |z| <= 1. A pure function.
 F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const Complex& z);
 
 // The largest modulus of a transformed argument that is summed.
-inline constexpr double F21_RHO_MAX = 0.95;
+inline constexpr double F21_RHO_MAX = 0.97;
 
 // Half-width of the band around an integer value of c - a - b, and the
 // distance below which c - a - b counts as that integer.

@@ -84,7 +84,12 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
     case F21Route::TooSlow:
       f21_too_slow_stop(z);
     case F21Route::Gauss:
-      r = from_log(gauss_log(a, b, c), LNPFQ);
+      // 1/G(c - a) or 1/G(c - b) vanishes: the sum is zero.
+      if (non_positive_integer(c - a) || non_positive_integer(c - b)) {
+        r = LNPFQ == 1 ? Complex(-INFINITY, 0.0) : Complex(0.0, 0.0);
+      } else {
+        r = from_log(gauss_log(a, b, c), LNPFQ);
+      }
       break;
     case F21Route::Euler: {
       // (1 - z)^(c-a-b) 2F1(c - a, c - b; c; z), a polynomial.

@@ -8,15 +8,10 @@
 
 namespace kestrom {
 
-namespace {
-
-// Im x = 0, Re x <= 0 and Re x within 2 MACHEPS of its nearest integer.
 bool non_positive_integer(const Complex& x) {
   if (x.imag() != 0.0 || x.real() > 0.0) return false;
   return near_int32(x.real(), 2.0 * machine_eps());
 }
-
-}  // namespace
 
 F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const Complex& z) {
   // A terminating series, or a denominator the series reaches: the series

@@ -87,7 +87,7 @@ std::string describe(const Row& r) {
 Outcome run_row(const Row& r) { return testing::run({{r.a, r.b}, {r.c}, r.z, r.lnpfq}, Entry::pfq); }
 
 std::vector<std::string> too_slow_records(const char* z) {
-  return {"", std::string(" 2F1 AT Z=") + z + ": ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.95000E+00",
+  return {"", std::string(" 2F1 AT Z=") + z + ": ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00",
           " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED"};
 }
 
@@ -190,7 +190,7 @@ TEST(F21Annulus, RouteChoiceAtItsEdges) {
        F21Route::OneMinusZ},
       {"e^(i 64 deg): |z/(z - 1)| = 0.946", 0.3, 0.7, 1.9, std::polar(1.0, 64.0 * M_PI / 180.0),
        F21Route::Pfaff},
-      {"e^(i 58 deg): both above 0.95", 0.3, 0.7, 1.9, std::polar(1.0, 58.0 * M_PI / 180.0),
+      {"e^(i 59 deg): both above 0.97", 0.3, 0.7, 1.9, std::polar(1.0, 59.0 * M_PI / 180.0),
        F21Route::TooSlow},
   };
   for (const RouteCase& c : cases) {
@@ -228,6 +228,18 @@ TEST(F21Annulus, StopsHonestlyAtTheFixedPointsOfTheTransformations) {
     EXPECT_TRUE(m.stopped);
     EXPECT_EQ(m.records, too_slow_records("( 0.50000E+00,-0.86603E+00)"));
   }
+}
+
+// Gauss's sum where 1/G(c - a) vanishes: zero, and the logarithm -inf,
+// never the gamma function's pole stop.
+TEST(F21Annulus, GaussSumVanishesAtAPoleOfTheDenominator) {
+  const Outcome v = testing::run({{3.0, -1.5}, {2.0}, 1.0}, Entry::pfq);
+  ASSERT_FALSE(v.stopped);
+  EXPECT_EQ(v.value, Complex(0.0, 0.0));
+  const Outcome l = testing::run({{3.0, -1.5}, {2.0}, 1.0, 1}, Entry::pfq);
+  ASSERT_FALSE(l.stopped);
+  EXPECT_EQ(l.value.real(), -INFINITY);
+  EXPECT_TRUE(v.records.empty() && l.records.empty());
 }
 
 // The records of a route are those of the sums it runs: Pfaff's one sum

@@ -92,8 +92,6 @@ TEST(Pfq, DirectSummation) {
       {"4F2 at |z| = 0.5: only the counts and |z| are compared",
        {{-2.0, 1.0, 1.5, 2.0}, {3.0, 0.5}, {0.5, 0.0}}, nullptr, {0.25, 0.0}, 1e-15},
       {"2F1 at |z| = 0.9", {{0.5, 1.0}, {1.5}, {0.9, 0.0}}, "2F1 |z|=0.9", {}, 1e-10},
-      {"2F1 at |z| = 0.95 as a logarithm", {{0.5, 1.0}, {1.5}, {0.95, 0.0}, 1}, "2F1 |z|=0.95 log", {},
-       1e-10},
       {"2F2 at |z| = 0.95", {{0.5, 1.0}, {1.5, 2.0}, {0.0, 0.95}}, "2F2 |z|=0.95", {}, 1e-10},
       {"1F1 at |z| = 0.95", {{0.5}, {1.5}, {-0.95, 0.0}}, "1F1 |z|=0.95", {}, 1e-10},
       {"0F0", {{}, {}, {0.25, -0.5}}, "0F0 at 0.25-0.5i", {}, 1e-15},
@@ -108,6 +106,16 @@ TEST(Pfq, DirectSummation) {
     const Outcome h = testing::run(c.call, Entry::hyper);
     EXPECT_EQ(o.value, h.value) << c.what;
   }
+}
+
+// The logarithm of a 2F1 with |z| > 0.9 leaves the series too, through the
+// transformations: at 0.95 through 1 - z.
+TEST(Pfq, LogarithmOf2F1NearTheUnitCircleIsTransformed) {
+  const Outcome o = run_pfq({{0.5, 1.0}, {1.5}, {0.95, 0.0}, 1});
+  ASSERT_FALSE(o.stopped);
+  EXPECT_TRUE(o.records.empty());
+  EXPECT_LT(testing::log_err(o.value, testing::mpmath_value("2F1 |z|=0.95 log")), 1e-12) << o.value;
+  EXPECT_EQ(o.value.imag(), 0.0);
 }
 
 // hyper's stores into Z and NSIG reach pfq's caller.

@@ -1,7 +1,7 @@
 // 2F1 near the unit circle with c - a1 - a2 next to an integer: the two halves
 // of the connection formula would cancel and the transformed denominator
-// parameter would sit by a pole, so the case is summed directly and comes out
-// to about 1e-11 (values from reference/review_values.py).
+// parameter would sit by a pole, so the case goes by the expansion in the
+// distance to the integer (values from reference/review_values.py).
 // The evaluator's headers first: <signal.h>, which gtest brings in, defines
 // a macro NSIG that would replace their parameter name.
 #include "summation/hyper_support.hpp"
@@ -18,7 +18,7 @@ using testing::Call;
 using testing::Entry;
 using testing::Outcome;
 
-TEST(ReviewNearPole, SummedDirectlyToAboutTenDigits) {
+TEST(ReviewNearPole, ExpandedInTheDistanceToTheInteger) {
   struct Case {
     const char* name;
     Call call;
@@ -36,8 +36,6 @@ TEST(ReviewNearPole, SummedDirectlyToAboutTenDigits) {
     ASSERT_FALSE(o.stopped);
     EXPECT_TRUE(o.records.empty());
     EXPECT_LT(testing::rel_err(o.value, want), 2e-11) << o.value;
-    // The direct summation itself, bit for bit.
-    EXPECT_EQ(o.value, testing::run(c.call, Entry::hyper).value);
   }
 }
 
