@@ -102,10 +102,17 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
       break;
     }
     case F21Route::Pfaff: {
-      const Complex A2[2] = {a, c - b};
+      // (1 - z)^(-a) 2F1(a, c - b; c; z/(z - 1)), or the same with a and b
+      // exchanged: the one that terminates, else the one with the smaller
+      // parameters, whose terms depend less on the split of z/(z - 1).
+      const bool ends1 = non_positive_integer(c - b), ends2 = non_positive_integer(c - a);
+      const bool swap = (ends2 && !ends1) ||
+                        (!ends1 && !ends2 && std::abs(b) + std::abs(c - a) < std::abs(a) + std::abs(c - b));
+      const Complex e = swap ? b : a;
+      const Complex A2[2] = {e, swap ? c - a : c - b};
       Complex z2 = cdiv(z, Complex(z.real() - 1.0, z.imag()));
       const Complex h = hyper(A2, B, IP, IQ, z2, LNPFQ, NTERMS, NSIG);
-      const Complex p = -a * std::log(w);
+      const Complex p = -e * std::log(w);
       r = LNPFQ == 1 ? principal_log(p + h) : cmul(std::exp(p), h);
       if (!finite(r)) r = f21_exp(p + std::log(h));
       break;
