@@ -27,11 +27,10 @@ bool stirling_unreliable(const Complex& x) {
 }  // namespace
 
 void f21_halves_log(const Complex& a1, const Complex& a2, const Complex& c, const Complex& Z,
-                    int NTERMS, int& NSIG, Complex L[2]) {
+                    Complex& z1, int NTERMS, int& NSIG, Complex L[2]) {
   const Complex one(CONSTS.ONE, CONSTS.ZERO);
   const Complex s = c - (a1 + a2);
   const Complex lw = std::log(Complex(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag()));
-  Complex z1(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag());
 
   const Complex A1[2] = {a1, a2};
   const Complex B1[1] = {((a1 + a2) - c) + one};
@@ -48,7 +47,8 @@ void f21_halves_log(const Complex& a1, const Complex& a2, const Complex& c, cons
 Complex f21_one_minus_z_log(const Complex& a1, const Complex& a2, const Complex& c,
                             const Complex& Z, int NTERMS, int& NSIG) {
   Complex L[2];
-  f21_halves_log(a1, a2, c, Z, NTERMS, NSIG, L);
+  Complex z1(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag());
+  f21_halves_log(a1, a2, c, Z, z1, NTERMS, NSIG, L);
   return log_sum_exp(L, 2);
 }
 

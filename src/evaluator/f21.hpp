@@ -45,9 +45,11 @@ Complex f21_one_minus_z_log(const Complex& a, const Complex& b, const Complex& c
                             const Complex& z, int NTERMS, int& nsig);
 
 // Its two halves as logarithms: L[0] the one with G(c - a - b), L[1] the
-// one with (1 - z)^(c - a - b).
+// one with (1 - z)^(c - a - b). z1 = 1 - z is the summations' argument,
+// shared by every call of one evaluation: a part a summation set to zero
+// stays zero, with one warning.
 void f21_halves_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
-                    int NTERMS, int& nsig, Complex L[2]);
+                    Complex& z1, int NTERMS, int& nsig, Complex L[2]);
 
 // c = a + b + m, m an integer: ln 2F1 by the limit formula; false when its
 // double sums lost too many digits to cancellation (the caller then

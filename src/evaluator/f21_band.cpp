@@ -62,6 +62,7 @@ Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const
   // Real a, b and z with real e: the values at conjugate nodes are conjugate.
   const bool mirror = a.imag() == 0.0 && b.imag() == 0.0 && z.imag() == 0.0 && e.imag() == 0.0;
   std::vector<Complex> node(NODES), LA(NODES), LB(NODES);
+  Complex z1 = w;
   for (int k = 0; k < NODES; ++k) {
     const double phi = 2.0 * PI * (k + 0.5) / NODES;
     node[k] = Complex(r * std::cos(phi), r * std::sin(phi));
@@ -70,7 +71,7 @@ Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const
       LB[k] = std::conj(LB[NODES - 1 - k]);
     } else {
       Complex L[2];
-      f21_halves_log(a, b, c0 + node[k], z, NTERMS, NSIG, L);
+      f21_halves_log(a, b, c0 + node[k], z, z1, NTERMS, NSIG, L);
       LA[k] = L[0];
       LB[k] = L[1] - node[k] * lw;
     }

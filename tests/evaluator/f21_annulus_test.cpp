@@ -264,6 +264,11 @@ TEST(F21Annulus, RecordsAreThoseOfTheSums) {
     EXPECT_EQ(o.records, precision) << c.what;
     EXPECT_EQ(o.nsig_after, 15) << c.what;
   }
+  // The expansion's summations share 1 - z: one warning for its tiny part.
+  const Outcome b = testing::run({{0.3, 0.7}, {2.0 + 1e-6}, Complex(0.95, 1e-13)}, Entry::pfq);
+  ASSERT_FALSE(b.stopped);
+  EXPECT_EQ(b.records, std::vector<std::string>{"  WARNING - IMAG PART OF Z WAS SET TO ZERO"});
+  EXPECT_EQ(b.z_after, Complex(0.95, 1e-13));
   // The integer limit sums in doubles: no records; the caller's Z is untouched.
   const Outcome k = testing::run({{0.5, 0.5}, {1.0}, Complex(0.99, 1e-13), 0, 0, 20}, Entry::pfq);
   ASSERT_FALSE(k.stopped);
