@@ -1,5 +1,5 @@
-// DigitArray arithmetic: precision probe, addition, subtraction, scaling,
-// complex operations and the division of two complex DigitArrays.
+// DigitArray arithmetic: precision probe, addition, subtraction, scaling
+// and complex operations.
 //
 // Work arrays must be distinct from each other and from operands and
 // results; a result may share storage with an operand where noted. The sums
@@ -40,9 +40,5 @@ void cmpsub(const DigitArray& XR, const DigitArray& XI, const DigitArray& YR, co
 void cmpmul(const DigitArray& XR, const DigitArray& XI, double br, double bi, DigitArray& YR,
             DigitArray& YI, DigitArray& W1, DigitArray& W2, DigitArray& W3, DigitArray& W4,
             DigitArray& W5, DigitArray& W6, int L, double RADIX);
-
-// V = (SR + i SI) / (DR + i DI) when LNPFQ = 0, else its natural logarithm.
-void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
-            const DigitArray& DI, Complex& V, int L, int LNPFQ, double RADIX, int NBITS);
 
 }  // namespace kestrom

@@ -24,6 +24,33 @@ bool stirling_unreliable(const Complex& x) {
          std::hypot(x.real(), x.imag()) >= CONSTS.TEN;
 }
 
+// ln of the largest term's modulus of 2F1(a, b; c; w), |w| < 1, from the
+// term ratios in doubles: below the double range's end the sum is summed as a
+// value, whose summation judges its accuracy by the value (a logarithm near
+// zero would make the accuracy warning of a small w speak for the logarithm).
+double largest_term_log(const Complex& a, const Complex& b, const Complex& c, const Complex& w) {
+  const double lw = std::log(std::abs(w));
+  double lt = 0.0, top = 0.0;
+  for (int n = 0; n < 1000000; ++n) {
+    const double dn = n;
+    const double ratio = std::log(std::abs((a + dn) * (b + dn) / ((c + dn) * (dn + 1.0)))) + lw;
+    if (std::isnan(ratio) || ratio == INFINITY) return INFINITY;
+    lt += ratio;
+    top = std::fmax(top, lt);
+    if (ratio < 0.0 && lt < top - 50.0 && dn > std::abs(a) + std::abs(b) + std::abs(c)) break;
+  }
+  return top;
+}
+
+// The sum 2F1(a, b; c; w) as a logarithm: summed as a value where its terms
+// stay well inside the double range, else as a logarithm.
+Complex log_of_sum(const Complex* A, const Complex* B, Complex& z1, int NTERMS, int& NSIG) {
+  if (largest_term_log(A[0], A[1], B[0], z1) < 600.0) {
+    return std::log(hyper(A, B, 2, 1, z1, 0, NTERMS, NSIG));
+  }
+  return hyper(A, B, 2, 1, z1, 1, NTERMS, NSIG);
+}
+
 }  // namespace
 
 void f21_halves_log(const Complex& a1, const Complex& a2, const Complex& c, const Complex& Z,
@@ -34,10 +61,10 @@ void f21_halves_log(const Complex& a1, const Complex& a2, const Complex& c, cons
 
   const Complex A1[2] = {a1, a2};
   const Complex B1[1] = {((a1 + a2) - c) + one};
-  const Complex h1 = hyper(A1, B1, 2, 1, z1, 1, NTERMS, NSIG);
+  const Complex h1 = log_of_sum(A1, B1, z1, NTERMS, NSIG);
   const Complex A2[2] = {c - a1, c - a2};
   const Complex B2[1] = {((one - a1) - a2) + c};
-  const Complex h2 = hyper(A2, B2, 2, 1, z1, 1, NTERMS, NSIG);
+  const Complex h2 = log_of_sum(A2, B2, z1, NTERMS, NSIG);
 
   const Complex lc = log_gamma(c);
   L[0] = lc + log_gamma(s) - log_gamma(c - a1) - log_gamma(c - a2) + h1;

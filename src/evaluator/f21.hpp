@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/types.hpp"
+#include "evaluator/continuation.hpp"
 
 namespace kestrom {
 
@@ -36,11 +37,9 @@ inline constexpr double F21_INTEGER_TOL = 1e-13;
 Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
                     int NTERMS, int& nsig);
 
-// The connection formula in 1 - z (A, B the caller's; LNPFQ 0 or 1).
-Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
-                         int LNPFQ, int NTERMS, int& nsig);
-
-// The same formula as a logarithm, for parameters a, b, c.
+// The same formula as a logarithm, for parameters a, b, c. Each summation
+// runs as a value (its logarithm taken after) where its terms stay inside
+// the double range, else as a logarithm, so that no part overflows.
 Complex f21_one_minus_z_log(const Complex& a, const Complex& b, const Complex& c,
                             const Complex& z, int NTERMS, int& nsig);
 

@@ -40,10 +40,7 @@ Complex gauss_log(const Complex& a, const Complex& b, const Complex& c) {
 
 Complex f21_exp(const Complex& L) {
   const Complex v = std::exp(L);
-  if (!finite(v)) {
-    exponent_limit_message();
-    stop_run();
-  }
+  if (!finite(v)) exponent_limit_stop();
   return v;
 }
 
@@ -65,11 +62,12 @@ Complex log_sum_exp(const Complex* L, int n) {
 }
 
 void f21_too_slow_stop(const Complex& z) {
-  write_record("");
-  write_record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) +
-               "): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED" + fmt_e12(F21_RHO_MAX));
-  write_record(" NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED");
-  stop_run();
+  StopRecords()
+      .record("")
+      .record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) +
+              "): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED" + fmt_e12(F21_RHO_MAX))
+      .record(" NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED")
+      .stop(StopKind::slow_convergence);
 }
 
 Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,

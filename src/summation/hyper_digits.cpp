@@ -7,7 +7,7 @@
 #include "common/consts.hpp"
 #include "common/format.hpp"
 #include "common/io.hpp"
-#include "expform/expform.hpp"
+#include "summation/estimates.hpp"
 #include "summation/hyper_internal.hpp"
 
 namespace kestrom::detail {

@@ -4,6 +4,7 @@
 // defines a macro NSIG that would replace their parameter name.
 #include "common/stop.hpp"
 #include "evaluator/cgamma.hpp"
+#include "evaluator/continuation.hpp"
 #include "evaluator/csv_rows.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"

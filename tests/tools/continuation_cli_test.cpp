@@ -52,7 +52,9 @@ TEST(ContinuationCli, ValuesAndTheStopWhereNoSeriesConvergesFast) {
        {"",
         " 2F1 AT Z=( 0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00",
         " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED"},
-       "kestrom: evaluation stopped\n"},
+       "kestrom: evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( "
+       "0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED "
+       "SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED)\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

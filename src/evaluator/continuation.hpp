@@ -1,0 +1,14 @@
+// The continuation of 2F1 near the unit circle, which pfq chooses.
+#pragma once
+
+#include "common/types.hpp"
+
+namespace kestrom {
+
+// 2F1(A; B; Z) through 1 - Z for LNPFQ = 0, where f21_route has chosen that
+// formula; gamma values or products beyond the double range are combined as
+// logarithms.
+Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
+                         int LNPFQ, int NTERMS, int& nsig);
+
+}  // namespace kestrom
