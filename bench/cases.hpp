@@ -49,7 +49,7 @@ inline std::vector<Case> benchmark_cases() {
       {"ellipk_0999999", "K(m)/(pi/2) = 2F1(1/2, 1/2; 1; m), m=0.999999",
        {{C(0.5), C(0.5)}, {C(1.0)}, C(0.999999), 0}},
       {"2f1_cont_real", "2F1, z=0.95 (1 - z)", {{C(0.3), C(0.7)}, {C(1.9)}, C(0.95), 0}},
-      {"2f1_cont_complex", "2F1, |z|=0.96 (1 - z)",
+      {"2f1_cont_complex", "2F1, |z|=0.96, c - a - b = 1 (integer limit)",
        {{C(1.5), C(0.25)}, {C(2.75)}, 0.6 + 0.75 * i, 0}},
       {"2f1_cont_z1", "2F1, z=1 (Gauss's sum)", {{C(0.5), C(0.5)}, {C(2.5)}, C(1.0), 0}},
       // 2F0 (terminating only)

@@ -318,6 +318,14 @@ std::vector<Problem> evaluated_series(const Problem& p) {
       const Complex w = z / (z - 1.0);
       return {swap ? Problem{{b, c - a}, {c}, w, p.lnpfq} : Problem{{a, c - b}, {c}, w, p.lnpfq}};
     }
+    case kestrom::F21Route::Integer: {
+      // The limit's series in 1 - z, 2F1-like with (a+m, b+m; m+1), m >= 0
+      // after Euler's transformation.
+      const double m = std::round((c - (a + b)).real());
+      const Complex w(1.0 - z.real(), -z.imag());
+      if (m >= 0) return {Problem{{a + m, b + m}, {m + 1.0}, w, p.lnpfq}};
+      return {Problem{{b, a}, {1.0 - m}, w, p.lnpfq}};
+    }
     default:
       return continuation_series(p);
   }
@@ -326,6 +334,8 @@ std::vector<Problem> evaluated_series(const Problem& p) {
 SeriesPlan series_plan(const Problem& p) {
   SeriesPlan plan;
   plan.series = evaluated_series(p);
+  plan.in_doubles = p.ip() == 2 && p.iq() == 1 && std::abs(p.z) > 0.9 &&
+                    kestrom::f21_route(p.a[0], p.a[1], p.b[0], p.z) == kestrom::F21Route::Integer;
   for (const Problem& s : plan.series) plan.terms.push_back(count_terms(s));
   return plan;
 }

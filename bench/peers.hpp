@@ -40,8 +40,8 @@ long nlast(const Problem& p);
 
 // The series our evaluator sums for this problem: the problem itself, or for
 // 2F1 with |z| > 0.9 the series of its route (the two at 1 - z for the 1 - z
-// formula and its limits around integer c - a - b, one for Pfaff's and
-// Euler's transformations).
+// formula and the expansion around an integer c - a - b, the one in 1 - z of
+// the integer limit, one for Pfaff's and Euler's transformations).
 std::vector<Problem> evaluated_series(const Problem& p);
 
 // Result of one call of our evaluator.
@@ -94,6 +94,7 @@ std::optional<Reference> arb_reference(const Problem& p);
 struct SeriesPlan {
   std::vector<Problem> series;  // evaluated_series
   std::vector<long> terms;      // terms of each
+  bool in_doubles = false;      // the integer limit: summed in doubles, not by the loop
 };
 SeriesPlan series_plan(const Problem& p);
 
