@@ -26,11 +26,36 @@ BAND = 0.05
 INTEGER_TOL = 1e-13
 
 
+def converges_fast(a, b, c, z):
+    """The series itself settles within 100 terms and no later ratio exceeds RHO_MAX."""
+    rz = abs(z)
+    if rz > RHO_MAX:
+        return False
+    settled = 2 * (abs(a) + abs(b) + abs(c)) + 100
+    if settled >= 1e6:
+        return False
+    lt = top = 0.0
+    small = False
+    n = 0
+    while n < settled:
+        r = abs((a + n) * (b + n) / ((c + n) * (n + 1))) * rz
+        if small and r > RHO_MAX:
+            return False
+        if not small:
+            lt += math.log(r)
+            top = max(top, lt)
+            small = lt < top - 39
+            if not small and n >= 100:
+                return False
+        n += 1
+    return small
+
+
 def route(a, b, c, z):
     """The route the evaluator takes: transformed moduli and c - a - b."""
     def npi(x):
         return x.imag == 0 and x.real <= 0 and abs(x.real - round(x.real)) <= 2 * 2.0**-52
-    if npi(a) or npi(b) or npi(c):
+    if npi(a) or npi(b) or npi(c) or converges_fast(a, b, c, z):
         return "Direct"
     w = complex(1 - z.real, 0 - z.imag)
     r1 = abs(w)

@@ -31,15 +31,15 @@ bool stirling_unreliable(const Complex& x) {
 double largest_term_log(const Complex& a, const Complex& b, const Complex& c, const Complex& w) {
   const double lw = std::log(std::abs(w));
   double lt = 0.0, top = 0.0;
-  for (int n = 0; n < 1000000; ++n) {
+  for (int n = 0; n < 100000; ++n) {
     const double dn = n;
     const double ratio = std::log(std::abs((a + dn) * (b + dn) / ((c + dn) * (dn + 1.0)))) + lw;
     if (std::isnan(ratio) || ratio == INFINITY) return INFINITY;
     lt += ratio;
     top = std::fmax(top, lt);
-    if (ratio < 0.0 && lt < top - 50.0 && dn > std::abs(a) + std::abs(b) + std::abs(c)) break;
+    if (ratio < 0.0 && lt < top - 50.0 && dn > std::abs(a) + std::abs(b) + std::abs(c)) return top;
   }
-  return top;
+  return INFINITY;  // not settled: summed as a logarithm
 }
 
 // The sum 2F1(a, b; c; w) as a logarithm: summed as a value where its terms

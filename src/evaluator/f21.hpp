@@ -8,7 +8,8 @@
 namespace kestrom {
 
 enum class F21Route {
-  Direct,     // the series itself: terminating, or c a non-positive integer
+  Direct,     // the series itself: terminating, c a non-positive integer, or
+              // settled within a hundred terms
   Gauss,      // z = 1, Re(c - a - b) > 0: Gauss's sum
   Euler,      // c - a or c - b a non-positive integer: a polynomial times (1 - z)^(c-a-b)
   OneMinusZ,  // the connection formula in 1 - z

@@ -80,6 +80,8 @@ bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Com
 
 bool f21_integer_log(const Complex& a0, const Complex& b0, int m0, const Complex& z,
                      Complex& out) {
+  // The finite sum has |m| terms: beyond MAX_TERMS the expansion takes over.
+  if (m0 > MAX_TERMS || m0 < -MAX_TERMS) return false;
   const Complex w(1.0 - z.real(), 0.0 - z.imag());
   const Complex lw = std::log(w);
   Complex a = a0, b = b0;
