@@ -106,7 +106,7 @@ std::vector<RefRow> reference_rows() {
 
 // Against mpmath (reference/f21_continuation.py), for 0.9 < |z| <= 1: by the
 // 1 - z formula where |1 - z| < |z/(z - 1)|, by Pfaff's transformation
-// elsewhere. Each transformed series is summed with its parameters and its
+// elsewhere, by the series itself where it settles within a hundred terms. Each transformed series is summed with its parameters and its
 // argument held to 2^-38 absolute, which leaves about 1e-10 relative; the
 // cancellation of the two halves of the 1 - z formula multiplies that. Where
 // both transformed arguments exceed 0.97 the evaluation stops.
@@ -118,7 +118,8 @@ TEST(F21Reference, TransformationsAgreeWithMpmath) {
     EXPECT_GT(absz, 0.9);
     EXPECT_LE(absz, 1.0);
     const F21Route route = f21_route(row.f.a1, row.f.a2, row.f.c, row.f.z);
-    EXPECT_NE(route, F21Route::Direct);
+    // Only a large c lets the series settle that fast here.
+    EXPECT_EQ(route == F21Route::Direct, std::abs(row.f.c) > 100.0);
     const Outcome out = evaluate(row.f, Entry::Pfq);
     if (route == F21Route::TooSlow) {
       EXPECT_TRUE(out.stopped);
