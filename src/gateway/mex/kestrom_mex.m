@@ -9,7 +9,10 @@
 %
 %   in an extended-precision digit arithmetic, so that large terms that
 %   cancel still give a correct sum. For 2F1 with 0.9 < abs(z) <= 1 the
-%   value is found through the 1 - z connection formula.
+%   value (or its logarithm) is found through a transformation whose series
+%   converges fast: 1 - z and its limits where c - a - b is an integer or
+%   close to one, Pfaff's z/(z - 1), Gauss's sum at z = 1. Around
+%   z = exp(+-i pi/3), where none converges fast enough, the call stops.
 %
 %   Arguments (all six are required, all double, not sparse):
 %     a       numerator parameters a1..ap, complex; every element is one
@@ -44,7 +47,8 @@
 %   above 15 ("WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED
 %   IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER WILL BE ACCURATE TO
 %   ONLY 15 DIGITS"). A fatal error (lnpfq not 0 or 1, a divergent series,
-%   a zero or negative-integer b, too many parameters, a gamma pole ...)
+%   a zero or negative-integer b, too many parameters, a 2F1 around
+%   exp(+-i pi/3) ...)
 %   prints its message and raises an error with identifier kestrom:stop;
 %   the message says why: the element of z (for an array z), the stop code
 %   when there is one ("010801" gamma pole, "010802" exponential out of
