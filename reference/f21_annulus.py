@@ -62,11 +62,12 @@ def route(a, b, c, z):
     if r1 == 0:
         return "Gauss" if (c - (a + b)).real > 0 else "Direct"
     r2 = abs(z) / r1
+    euler = npi(c - a) or npi(c - b)
     if min(r1, r2) > RHO_MAX:
-        return "TooSlow"
+        return "Euler" if euler else "TooSlow"
     if r2 < r1:
         return "Pfaff"
-    if npi(c - a) or npi(c - b):
+    if euler:
         return "Euler"
     s = c - (a + b)
     n = math.floor(s.real + 0.5) if s.real >= 0 else math.ceil(s.real - 0.5)
@@ -136,6 +137,9 @@ def cases():
         z = on_circle(30 * k)
         c.append((0.3, 0.7, 2.1, z))
         c.append((0.25 + 0.5j, 1.5, 2.75 - 0.5j, z))
+    # Terminating by Euler's transformation at e^(i pi/3), where no series
+    # converges fast.
+    c.append((2.5, 0.3, 0.5, on_circle(60)))
     # |1 - z| from 1e-15 to 1.
     for e in (1e-15, 1e-12, 1e-9, 1e-6, 1e-3, 0.1, 0.5, 0.9, 1.0):
         for t in (0.0, 1.0, 2.5):

@@ -11,10 +11,11 @@ enum class F21Route {
   Direct,     // the series itself: terminating, c a non-positive integer, or
               // settled within a hundred terms
   Gauss,      // z = 1, Re(c - a - b) > 0: Gauss's sum
-  Euler,      // c - a or c - b a non-positive integer: a polynomial times (1 - z)^(c-a-b)
+  Euler,      // c - a or c - b a non-positive integer (and |1 - z| <= |z/(z - 1)|, or
+              // both beyond 0.97): a polynomial times (1 - z)^(c-a-b)
   OneMinusZ,  // the connection formula in 1 - z
   Integer,    // c - a - b an integer: the limit of that formula, with digamma terms
-  Band,       // c - a - b near an integer: interpolation in c around the integer
+  Band,       // c - a - b near an integer: an expansion in the distance to it
   Pfaff,      // |z/(z - 1)| < |1 - z|: (1 - z)^(-a) 2F1(a, c - b; c; z/(z - 1))
   TooSlow,    // no transformed series converges fast enough: an honest stop
 };

@@ -20,7 +20,7 @@ bool direct_converges_fast(const Complex& a, const Complex& b, const Complex& c,
   constexpr int FAST_TERMS = 100;
   const double rz = std::abs(z);
   if (!(rz <= F21_RHO_MAX)) return false;
-  // From this index on the ratios approach |z| monotonically.
+  // Beyond this index the ratios lie close to their limit |z|.
   const double settled = 2.0 * (std::abs(a) + std::abs(b) + std::abs(c)) + 100.0;
   if (!(settled < 1e6)) return false;
   double lt = 0.0, top = 0.0;
@@ -64,12 +64,12 @@ F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const C
     // which stops at its exactness bound.
     return s.real() > 0.0 ? F21Route::Gauss : F21Route::Direct;
   }
-  if (std::fmin(r1, r2) > F21_RHO_MAX) return F21Route::TooSlow;
-  if (r2 < r1) return F21Route::Pfaff;
-
   // c - a or c - b a non-positive integer: Euler's transformation
-  // terminates.
-  if (non_positive_integer(c - a) || non_positive_integer(c - b)) return F21Route::Euler;
+  // terminates, wherever z lies; on the left Pfaff's terminates too, in z/(z - 1).
+  const bool euler = non_positive_integer(c - a) || non_positive_integer(c - b);
+  if (std::fmin(r1, r2) > F21_RHO_MAX) return euler ? F21Route::Euler : F21Route::TooSlow;
+  if (r2 < r1) return F21Route::Pfaff;
+  if (euler) return F21Route::Euler;
   std::int32_t n = 0;
   if (nearest_int32(s.real(), n)) {
     const double dist = std::hypot(s.real() - static_cast<double>(n), s.imag());
