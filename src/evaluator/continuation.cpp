@@ -113,7 +113,13 @@ Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Com
     const Complex t1 = cdiv(cmul(cmul(G[0], G[1]), h1), cmul(G[2], G[3]));
     const Complex t2 = cdiv(cmul(cmul(cmul(G[0], p), G[4]), h2), cmul(G[5], G[6]));
     const Complex result = t1 + t2;
-    if (finite(result)) return result;
+    if (finite(result)) {
+      if (std::abs(t1) + std::abs(t2) > F21_CANCELLATION * std::abs(result) &&
+          f21_series_settles(a1, a2, c, Z, F21_SLOW_TERMS)) {
+        return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+      }
+      return result;
+    }
   }
   Complex lg[7];
   for (int i = 0; i < 7; ++i) lg[i] = log_gamma(args[i]);

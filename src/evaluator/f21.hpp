@@ -24,6 +24,23 @@ enum class F21Route {
 // pole test of cgamma).
 bool non_positive_integer(const Complex& x);
 
+// Whether the series of 2F1(a, b; c; z) itself settles within `within`
+// terms and stays settled: its terms fall below 2^-56 of the largest one by
+// then, and no later term ratio exceeds F21_RHO_MAX, so that the
+// summation's relative test finishes with a tail below 33 times the last
+// term.
+bool f21_series_settles(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
+                        int within);
+
+// A series that settles within this many terms is summed as it is (a large c).
+inline constexpr int F21_FAST_TERMS = 100;
+
+// Where the two halves of the 1 - z formula cancel by more than this factor,
+// a series that settles within F21_SLOW_TERMS terms is summed as it is
+// instead: its own error does not grow with the cancellation.
+inline constexpr double F21_CANCELLATION = 10.0;
+inline constexpr int F21_SLOW_TERMS = 20000;
+
 // The route for 2F1(a, b; c; z) with 0.9 < |z| <= 1. A pure function.
 F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const Complex& z);
 

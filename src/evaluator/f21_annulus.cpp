@@ -116,8 +116,19 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
       break;
     }
     case F21Route::OneMinusZ:
-      r = LNPFQ == 0 ? f21_continuation(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG)
-                     : principal_log(f21_one_minus_z_log(a, b, c, z, NTERMS, NSIG));
+      if (LNPFQ == 0) {
+        r = f21_continuation(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+      } else {
+        Complex L[2];
+        Complex z1 = w;
+        f21_halves_log(a, b, c, z, z1, NTERMS, NSIG, L);
+        r = log_sum_exp(L, 2);
+        // The halves cancel: the series itself, where it settles.
+        const double parts = std::log(std::exp(L[0].real() - r.real()) + std::exp(L[1].real() - r.real()));
+        if (parts > std::log(F21_CANCELLATION) && f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) {
+          return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+        }
+      }
       break;
     case F21Route::Integer: {
       const Complex s = c - (a + b);

@@ -9,15 +9,8 @@
 
 namespace kestrom {
 
-namespace {
-
-// Whether the series itself settles within FAST_TERMS terms and stays settled:
-// its terms fall below 2^-56 of the largest one by then, and no later term
-// ratio exceeds F21_RHO_MAX, so that the summation's relative test finishes
-// with a tail below 33 times the last term (a large c, for instance).
-bool direct_converges_fast(const Complex& a, const Complex& b, const Complex& c,
-                           const Complex& z) {
-  constexpr int FAST_TERMS = 100;
+bool f21_series_settles(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
+                        int within) {
   const double rz = std::abs(z);
   if (!(rz <= F21_RHO_MAX)) return false;
   // Beyond this index the ratios lie close to their limit |z|.
@@ -25,7 +18,7 @@ bool direct_converges_fast(const Complex& a, const Complex& b, const Complex& c,
   if (!(settled < 1e6)) return false;
   double lt = 0.0, top = 0.0;
   bool small = false;
-  for (int n = 0; n < settled; ++n) {
+  for (int n = 0; n < settled || !small; ++n) {
     const double dn = n;
     const double r = std::abs((a + dn) * (b + dn) / ((c + dn) * (dn + 1.0))) * rz;
     if (small && r > F21_RHO_MAX) return false;
@@ -33,13 +26,11 @@ bool direct_converges_fast(const Complex& a, const Complex& b, const Complex& c,
       lt += std::log(r);
       top = std::fmax(top, lt);
       small = lt < top - 39.0;
-      if (!small && n >= FAST_TERMS) return false;
+      if (!small && n >= within) return false;
     }
   }
-  return small;
+  return true;
 }
-
-}  // namespace
 
 bool non_positive_integer(const Complex& x) {
   if (x.imag() != 0.0 || x.real() > 0.0) return false;
@@ -53,7 +44,7 @@ F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const C
     return F21Route::Direct;
   }
   // A series that converges fast as it is (a large c) is summed as it is.
-  if (direct_converges_fast(a, b, c, z)) return F21Route::Direct;
+  if (f21_series_settles(a, b, c, z, F21_FAST_TERMS)) return F21Route::Direct;
   const Complex w1(1.0 - z.real(), 0.0 - z.imag());
   const double r1 = std::hypot(w1.real(), w1.imag());
   const double r2 = std::hypot(z.real(), z.imag()) / r1;  // |z/(z - 1)|; inf at z = 1

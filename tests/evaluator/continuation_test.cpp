@@ -106,9 +106,11 @@ std::vector<RefRow> reference_rows() {
 
 // Against mpmath (reference/f21_continuation.py), for 0.9 < |z| <= 1: by the
 // 1 - z formula where |1 - z| < |z/(z - 1)|, by Pfaff's transformation
-// elsewhere, by the series itself where it settles within a hundred terms. Each transformed series is summed with its parameters and its
-// argument held to 2^-38 absolute, which leaves about 1e-10 relative; the
-// cancellation of the two halves of the 1 - z formula multiplies that. Where
+// elsewhere, by the series itself where it settles within a hundred terms.
+// Each series is summed with its parameters and its argument held to 2^-38
+// absolute, which leaves about 1e-11 relative; where the two halves of the
+// 1 - z formula cancel by more than 10 the series itself is summed, so that
+// the cancellation does not multiply that: every row within 1e-10. Where
 // both transformed arguments exceed 0.97 the evaluation stops.
 TEST(F21Reference, TransformationsAgreeWithMpmath) {
   double worst = 0.0, worst_ratio = 0.0;
@@ -127,7 +129,7 @@ TEST(F21Reference, TransformationsAgreeWithMpmath) {
     }
     ASSERT_FALSE(out.stopped);
     const double err = rel_err(out.value, row.want);
-    const double tol = 1e-10 * std::max(1.0, row.cancellation);
+    const double tol = 1e-10;
     EXPECT_LE(err, tol);
     worst = std::max(worst, err);
     worst_ratio = std::max(worst_ratio, err / tol);
