@@ -25,23 +25,54 @@ constexpr double EULER_GAMMA = 0.57721566490153286061;
 constexpr double MAX_LOSS = 1e3;
 constexpr int MAX_TERMS = 100000;
 
-// The finite sum, or false when it cancels.
-bool finite_sum(const Complex& a, const Complex& b, int m, const Complex& w, Complex& S) {
+// Large terms are carried scaled: a sum, its current term and its largest
+// size are divided by 2^RESCALE_BITS together, and the logarithm counts it.
+constexpr int RESCALE_BITS = 500;
+constexpr double RESCALE_AT = 0x1p500;
+
+struct ScaledSum {
+  Complex S{0.0, 0.0};
+  double big = 0.0;
+  double log_scale = 0.0;
+
+  void rescale(Complex& t) {
+    if (!(std::abs(t) > RESCALE_AT)) return;
+    t = std::ldexp(1.0, -RESCALE_BITS) * t;
+    S = std::ldexp(1.0, -RESCALE_BITS) * S;
+    big = std::ldexp(big, -RESCALE_BITS);
+    log_scale += RESCALE_BITS * 0.69314718055994530942;
+  }
+  // ln S and ln of the parts' largest size (for the error of the whole),
+  // or false when the sum is not finite.
+  bool log(Complex& out, double& ln_big) const {
+    if (!finite(S) || !std::isfinite(big)) return false;
+    out = std::log(S) + log_scale;
+    ln_big = std::log(big) + log_scale;
+    return true;
+  }
+};
+
+// ln of the finite sum and of its largest term.
+bool finite_sum(const Complex& a, const Complex& b, int m, const Complex& w, Complex& lnS,
+                double& ln_big) {
   Complex t(1.0, 0.0);
-  S = t;
-  double big = 1.0;
+  ScaledSum sum;
+  sum.S = t;
+  sum.big = 1.0;
   for (int n = 0; n + 1 < m; ++n) {
     const double dn = n;
     t = cdiv(cmul(cmul(t, a + dn), cmul(b + dn, w)), Complex((dn + 1.0) * (1.0 - m + dn), 0.0));
-    S += t;
-    big = std::fmax(big, std::abs(t));
+    sum.S += t;
+    sum.big = std::fmax(sum.big, std::abs(t));
+    sum.rescale(t);
   }
-  return big <= MAX_LOSS * std::abs(S);
+  return sum.log(lnS, ln_big);
 }
 
-// The series with the digamma terms, or false when it cancels or does not
-// settle within MAX_TERMS.
-bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Complex& S) {
+// ln of the series with the digamma terms and of its parts' largest size, or
+// false when it does not settle within MAX_TERMS.
+bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Complex& lnS,
+                double& ln_big) {
   const Complex lw = std::log(w);
   const double rw = std::abs(w);
   const Complex am = a + static_cast<double>(m), bm = b + static_cast<double>(m);
@@ -49,25 +80,24 @@ bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Com
   double psi_nm1 = -EULER_GAMMA;  // psi(n + m + 1)
   for (int k = 1; k <= m; ++k) psi_nm1 += 1.0 / k;
   Complex psi_a = digamma(am), psi_b = digamma(bm);
-  Complex p(1.0, 0.0);  // (a+m)_n (b+m)_n / (n! (m+1)_n) w^n
-  S = Complex(0.0, 0.0);
-  double big = 0.0;
+  Complex p(1.0, 0.0);  // (a+m)_n (b+m)_n / (n! (m+1)_n) w^n, scaled
+  ScaledSum sum;
   for (int n = 0; n < MAX_TERMS; ++n) {
     const Complex bracket = lw - (psi_n1 + psi_nm1) + psi_a + psi_b;
     const Complex t = cmul(p, bracket);
-    S += t;
+    sum.S += t;
     // The size the parts of the term had before they cancelled.
     const double scale = std::abs(p) * (std::abs(lw) + std::fabs(psi_n1) + std::fabs(psi_nm1) +
                                         std::abs(psi_a) + std::abs(psi_b));
-    big = std::fmax(big, scale);
+    sum.big = std::fmax(sum.big, scale);
 
     const double dn = n;
     const Complex ratio = cdiv(cmul(am + dn, bm + dn), Complex((dn + 1.0) * (dn + m + 1.0), 0.0));
     const double q = std::fmax(std::abs(ratio) * rw, rw);
-    if (q < 1.0 && scale * q / (1.0 - q) <= 0x1p-56 * std::abs(S)) {
-      return big <= MAX_LOSS * std::abs(S);
-    }
+    if (q < 1.0 && scale * q / (1.0 - q) <= 0x1p-56 * std::abs(sum.S)) return sum.log(lnS, ln_big);
+    if (!finite(sum.S)) return false;
     p = cmul(p, cmul(ratio, w));
+    sum.rescale(p);
     psi_n1 += 1.0 / (dn + 1.0);
     psi_nm1 += 1.0 / (dn + m + 1.0);
     psi_a += cdiv(Complex(1.0, 0.0), am + dn);
@@ -97,22 +127,30 @@ bool f21_integer_log(const Complex& a0, const Complex& b0, int m0, const Complex
   const Complex lc = log_gamma(c);
 
   Complex L[2];
+  double E[2];  // ln of each part's largest size: its rounding is that times 2^-53
   int n = 0;
   if (m > 0) {
-    Complex S1;
-    if (!finite_sum(a, b, m, w, S1)) return false;
-    L[n++] = log_gamma(Complex(m, 0.0)) + lc - log_gamma(a + static_cast<double>(m)) -
-             log_gamma(b + static_cast<double>(m)) + std::log(S1);
+    Complex lnS1;
+    double big1 = 0.0;
+    if (!finite_sum(a, b, m, w, lnS1, big1)) return false;
+    const Complex pre1 = log_gamma(Complex(m, 0.0)) + lc - log_gamma(a + static_cast<double>(m)) -
+                         log_gamma(b + static_cast<double>(m));
+    L[n] = pre1 + lnS1;
+    E[n++] = pre1.real() + big1;
   }
-  Complex S2;
-  if (!log_series(a, b, m, w, S2)) return false;
-  L[n++] = lc - log_gamma(a) - log_gamma(b) - log_gamma(Complex(m + 1.0, 0.0)) +
-           static_cast<double>(m) * lw + std::log(S2) + Complex(0.0, (m + 1) % 2 == 0 ? 0.0 : PI);
+  Complex lnS2;
+  double big2 = 0.0;
+  if (!log_series(a, b, m, w, lnS2, big2)) return false;
+  const Complex pre2 = lc - log_gamma(a) - log_gamma(b) - log_gamma(Complex(m + 1.0, 0.0)) +
+                       static_cast<double>(m) * lw + Complex(0.0, (m + 1) % 2 == 0 ? 0.0 : PI);
+  L[n] = pre2 + lnS2;
+  E[n++] = pre2.real() + big2;
   const Complex sum = log_sum_exp(L, n);
-  // The two parts cancel: the interpolation takes over.
-  if (n == 2 && sum.real() < std::fmax(L[0].real(), L[1].real()) - std::log(MAX_LOSS)) {
-    return false;
-  }
+  // The parts' rounding, against the result: where cancellation inside a
+  // sum or between the two would cost more than MAX_LOSS, the expansion
+  // takes over. A part whose factor is tiny may cancel freely.
+  const double e = std::fmax(E[0], n == 2 ? E[1] : -INFINITY);
+  if (!std::isfinite(sum.real()) || e - sum.real() > std::log(MAX_LOSS)) return false;
   out = pre + sum;
   return true;
 }

@@ -237,6 +237,22 @@ TEST(F21Annulus, StopsHonestlyAtTheFixedPointsOfTheTransformations) {
   }
 }
 
+// The integer limit with large terms and a part whose factor 1/G(a) is
+// tiny: its sums are carried scaled and the tiny part may cancel inside, so
+// the limit answers at once instead of leaving the call to the expansion
+// (mpmath: ln 2F1 = 2.51e-111 + 7.08e-56i).
+TEST(F21Annulus, IntegerLimitWithLargeTermsAndATinyPart) {
+  const Call call{{1e-300, 511.0}, {16383.0}, Complex(0.95, 0.211), 1};
+  EXPECT_EQ(f21_route(call.a[0], call.a[1], call.b[0], call.z), F21Route::Integer);
+  Complex L;
+  ASSERT_TRUE(f21_integer_log(call.a[0], call.a[1], 15872, call.z, L));
+  const Outcome o = testing::run(call, Entry::pfq);
+  ASSERT_FALSE(o.stopped);
+  EXPECT_TRUE(o.records.empty());
+  EXPECT_LT(testing::log_err(o.value, Complex(2.507242063211137e-111, 7.081302229408284e-56)), 1e-15)
+      << o.value;
+}
+
 // Gauss's sum where 1/G(c - a) vanishes: zero, and the logarithm -inf,
 // never the gamma function's pole stop.
 TEST(F21Annulus, GaussSumVanishesAtAPoleOfTheDenominator) {
