@@ -13,7 +13,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/io.hpp"
 
 #include "common/cplx_ops.hpp"
 #include "evaluator/f21.hpp"
@@ -25,6 +31,31 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr int NODES = 40;
+
+// For its lifetime, each distinct record once: the node summations would
+// repeat the same set-up warnings for every node.
+class OnceEach {
+ public:
+  OnceEach() : previous_(set_unit6_sink([this](std::string_view line) { forward(line); })) {}
+  ~OnceEach() { set_unit6_sink(std::move(previous_)); }
+  OnceEach(const OnceEach&) = delete;
+  OnceEach& operator=(const OnceEach&) = delete;
+
+ private:
+  void forward(std::string_view line) {
+    if (!seen_.emplace(line).second) return;
+    if (previous_) {
+      previous_(line);
+    } else {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    }
+  }
+
+  std::set<std::string, std::less<>> seen_;
+  RecordSink previous_;
+};
 
 // Distance of x to the nearest non-positive integer.
 double distance_to_pole(const Complex& x) {
@@ -63,6 +94,7 @@ Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const
   const bool mirror = a.imag() == 0.0 && b.imag() == 0.0 && z.imag() == 0.0 && e.imag() == 0.0;
   std::vector<Complex> node(NODES), LA(NODES), LB(NODES);
   Complex z1 = w;
+  const OnceEach once;
   for (int k = 0; k < NODES; ++k) {
     const double phi = 2.0 * PI * (k + 0.5) / NODES;
     node[k] = Complex(r * std::cos(phi), r * std::sin(phi));

@@ -292,6 +292,10 @@ TEST(F21Annulus, RecordsAreThoseOfTheSums) {
   ASSERT_FALSE(b.stopped);
   EXPECT_EQ(b.records, std::vector<std::string>{"  WARNING - IMAG PART OF Z WAS SET TO ZERO"});
   EXPECT_EQ(b.z_after, Complex(0.95, 1e-13));
+  // A parameter part too small for the split: one warning, not one per node.
+  const Outcome t = testing::run({{1e-300, 0.5}, {1.5 + 1e-6}, 0.95}, Entry::pfq);
+  ASSERT_FALSE(t.stopped);
+  EXPECT_EQ(t.records, std::vector<std::string>{" WARNING - REAL PART OF A( 1) WAS SET TO ZERO"});
   // The integer limit sums in doubles: no records; the caller's Z is untouched.
   const Outcome k = testing::run({{0.5, 0.5}, {1.0}, Complex(0.99, 1e-13), 0, 0, 20}, Entry::pfq);
   ASSERT_FALSE(k.stopped);
