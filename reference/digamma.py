@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Reference values of the complex digamma function psi(x), from mpmath at 40
-digits. Writes tests/data/digamma.csv: x (re, im), psi(x) (re, im), each x an
-exact double. Run from the repository root:
+digits. Writes tests/data/digamma.csv in the format of reference/table.py:
+x (exact), value = psi(x). Run from the repository root:
     /usr/bin/python3 reference/digamma.py
 """
-import os
-
 import mpmath as mp
+
+from table import exact, value17, write_table
 
 mp.mp.dps = 40
 
@@ -19,14 +19,8 @@ POINTS = [
 
 
 def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data",
-                       "digamma.csv")
-    with open(out, "w") as f:
-        f.write("x_re,x_im,psi_re,psi_im\n")
-        for p in POINTS:
-            x = complex(p)
-            v = mp.digamma(mp.mpc(x))
-            f.write("%.17g,%.17g,%.17g,%.17g\n" % (x.real, x.imag, float(v.real), float(v.imag)))
+    rows = [(exact(p), value17(mp.digamma(mp.mpc(complex(p))))) for p in POINTS]
+    write_table("digamma.csv", "reference/digamma.py (mpmath, 40 digits)", ["x", "value"], rows)
 
 
 if __name__ == "__main__":

@@ -2,12 +2,12 @@
 """Reference values of 2F1(a, b; c; z) on the annulus 0.9 < |z| <= 1, from
 mpmath at 40 digits (each checked against 60 digits).
 
-Writes tests/data/f21_annulus.csv, one call a row:
+Writes tests/data/f21_annulus.csv in the format of reference/table.py, one
+call a row:
     route     the route the evaluator is expected to choose for the row
               ("Series" for |z| = 0.9, the series itself)
-    lnpfq     0: the value; 1: its principal logarithm
-    a, b, c, z  real and imaginary parts, each an exact double
-    re, im    the expected result (%.17g); "stop" where the evaluator must stop
+    a, b, z, lnpfq  the call (a = a1 a2, b = c), exact doubles
+    value     the expected result; "stop" where the evaluator must stop
     tol       the relative tolerance (of the value; of the logarithm,
               relative to max(1, |log|))
     dist      the distance of c - a - b to its nearest integer
@@ -17,9 +17,10 @@ Run from the repository root:
 """
 import cmath
 import math
-import os
 
 import mpmath as mp
+
+from table import exact, exact_list, value17, write_table
 
 RHO_MAX = 0.97
 BAND = 0.05
@@ -79,7 +80,7 @@ def route(a, b, c, z):
     return "OneMinusZ"
 
 
-def value(a, b, c, z, lnpfq, dps):
+def value_at(a, b, c, z, lnpfq, dps):
     with mp.workdps(dps):
         v = mp.hyp2f1(mp.mpc(a), mp.mpc(b), mp.mpc(c), mp.mpc(z))
         return mp.log(v) if lnpfq else v
@@ -158,26 +159,18 @@ def main():
         assert 0.9 <= abs(z) <= 1.0, z
         r = route(a, b, cc, z) if abs(z) > 0.9 else "Series"
         s = cc - (a + b)
-        n = round(s.real)
-        dist = math.hypot(s.real - n, s.imag)
+        dist = math.hypot(s.real - round(s.real), s.imag)
         for lnpfq in (0, 1):
-            if r == "TooSlow":
-                rows.append((r, lnpfq, a, b, cc, z, "stop", "stop", 0.0, dist))
-                continue
-            v = value(a, b, cc, z, lnpfq, 40)
-            check = value(a, b, cc, z, lnpfq, 60)
-            assert abs(v - check) <= 1e-30 * max(1, abs(check)), (a, b, cc, z)
-            tol = 1e-8 if dist < 1e-6 and dist > 0 else 1e-10
-            rows.append((r, lnpfq, a, b, cc, z, "%.17g" % float(v.real), "%.17g" % float(v.imag),
-                         tol, dist))
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data",
-                       "f21_annulus.csv")
-    with open(out, "w") as f:
-        f.write("route,lnpfq,a_re,a_im,b_re,b_im,c_re,c_im,z_re,z_im,re,im,tol,dist\n")
-        for r, lnpfq, a, b, cc, z, re, im, tol, dist in rows:
-            f.write("%s,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%s,%s,%g,%.3g\n" %
-                    (r, lnpfq, a.real, a.imag, b.real, b.imag, cc.real, cc.imag, z.real, z.imag,
-                     re, im, tol, dist))
+            if r != "TooSlow":
+                v = value_at(a, b, cc, z, lnpfq, 40)
+                check = value_at(a, b, cc, z, lnpfq, 60)
+                assert abs(v - check) <= 1e-30 * max(1, abs(check)), (a, b, cc, z)
+                value_cell = value17(v)
+            tol = 1e-8 if 0 < dist < 1e-6 else 1e-10
+            rows.append((r, exact_list([a, b]), exact(cc), exact(z), lnpfq,
+                         "stop" if r == "TooSlow" else value_cell, "%g" % tol, "%.3g" % dist))
+    write_table("f21_annulus.csv", "reference/f21_annulus.py (mpmath, 40 digits)",
+                ["route", "a", "b", "z", "lnpfq", "value", "tol", "dist"], rows)
 
 
 if __name__ == "__main__":

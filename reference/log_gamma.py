@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """Reference values of ln Gamma(x) where cgamma's own Stirling series needs
 help (left of the imaginary axis, |x| >= 10, |Im x| < 6), and a few ordinary
-points, from mpmath at 40 digits. Writes tests/data/log_gamma.csv: x (re, im),
-ln Gamma(x) (re, im; the imaginary part modulo 2 pi is what counts).
-Run from the repository root:
+points, from mpmath at 40 digits. Writes tests/data/log_gamma.csv in the
+format of reference/table.py: x (exact), value = ln Gamma(x) (the imaginary
+part modulo 2 pi is what counts). Run from the repository root:
     /usr/bin/python3 reference/log_gamma.py
 """
-import os
-
 import mpmath as mp
+
+from table import exact, value17, write_table
 
 mp.mp.dps = 40
 
@@ -19,14 +19,8 @@ POINTS = [
 
 
 def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data",
-                       "log_gamma.csv")
-    with open(out, "w") as f:
-        f.write("x_re,x_im,lg_re,lg_im\n")
-        for p in POINTS:
-            x = complex(p)
-            v = mp.loggamma(mp.mpc(x))
-            f.write("%.17g,%.17g,%.17g,%.17g\n" % (x.real, x.imag, float(v.real), float(v.imag)))
+    rows = [(exact(p), value17(mp.loggamma(mp.mpc(complex(p))))) for p in POINTS]
+    write_table("log_gamma.csv", "reference/log_gamma.py (mpmath, 40 digits)", ["x", "value"], rows)
 
 
 if __name__ == "__main__":

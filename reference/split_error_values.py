@@ -8,11 +8,11 @@ Run with the system interpreter, which has python3-mpmath:
     /usr/bin/python3 reference/split_error_values.py
 
 Every parameter and z is a double; mpmath evaluates at exactly that double,
-at 50 significant digits. Columns: name, re, im (%.17g). A row whose lnpfq
-is 1 holds the principal natural logarithm of the value.
+at 50 significant digits. Columns: name, a, b, z, lnpfq, value (%.17g). A
+row whose lnpfq is 1 holds the principal natural logarithm of the value.
 """
 
-from named_values import write_table
+from table import exact, exact_list, pfq_value, value17, write_table
 
 # (name, a, b, z, lnpfq)
 CASES = [
@@ -56,5 +56,12 @@ CASES = [
 ]
 
 
+def main():
+    rows = [[name, exact_list(a), exact_list(b), exact(z), lnpfq, value17(pfq_value(a, b, z, lnpfq))]
+            for name, a, b, z, lnpfq in CASES]
+    write_table("split_error_values.csv", "reference/split_error_values.py (mpmath, 50 digits)",
+                ["name", "a", "b", "z", "lnpfq", "value"], rows)
+
+
 if __name__ == "__main__":
-    write_table("split_error_values.py", "split_error_values.csv", CASES)
+    main()

@@ -296,7 +296,7 @@ Complex hyper(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, in
   // The parameter tables hold ten entries each.
   if (IP < 0 || IP > detail::MAXPARAM || IQ < 0 || IQ > detail::MAXPARAM) {
     StopRecords()
-        .free("ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10")
+        .free_format("ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10")
         .stop(StopKind::bad_argument);
   }
   detail::HyperCall c;

@@ -12,7 +12,10 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "common/storage.hpp"
-#include "digits/kernels.hpp"
+#include "digits/aradd.hpp"
+#include "digits/armult.hpp"
+#include "digits/digits.hpp"
+#include "digits/product_step.hpp"
 #include "expform/expform.hpp"
 #include "summation/arydiv.hpp"
 #include "summation/hyper_internal.hpp"
@@ -23,7 +26,7 @@ namespace {
 
 // One (leading digit ONE, exponent 0) or zero.
 void set_one(DigitArray& x, bool one, int L) {
-  kernels::set_zero(x, L);
+  set_zero(x, L);
   if (one) x[1] = CONSTS.ONE;
 }
 
@@ -59,23 +62,23 @@ struct Loop {
 
   // X = X * (hr + lr/RADIX + i (hi + li/RADIX)).
   void product(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li) {
-    kernels::product_step(XR, XI, hr, lr, hi, li, scratch, L, c.RADIX);
+    product_step(XR, XI, hr, lr, hi, li, scratch, L, c.RADIX);
   }
 
   // X = X * s for a whole number s, in place.
   void scale(DigitArray& X, double s) {
-    if (kernels::product_is_zero(X, s)) {
-      kernels::store(kernels::zero_part(), X, L);
+    if (product_is_zero(X, s)) {
+      if (!is_canonical_zero(X, L)) set_zero(X, L);
     } else {
-      kernels::mult(X, s, X, L, c.RADIX);
+      armult(X, s, X, L, c.RADIX);
     }
   }
 
   // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
   void add_term() {
-    kernels::add(h.SUMR, h.SUMR[-1], h.NUMR, h.NUMR[-1], h.SUMR, L, c.RADIX);
-    if (!(kernels::is_canonical_zero(h.SUMI, L) && kernels::is_canonical_zero(h.NUMI, L))) {
-      kernels::add(h.SUMI, h.SUMI[-1], h.NUMI, h.NUMI[-1], h.SUMI, L, c.RADIX);
+    aradd(h.SUMR, h.NUMR, h.SUMR, L, c.RADIX);
+    if (!(is_canonical_zero(h.SUMI, L) && is_canonical_zero(h.NUMI, L))) {
+      aradd(h.SUMI, h.NUMI, h.SUMI, L, c.RADIX);
     }
   }
 
@@ -97,7 +100,7 @@ struct Loop {
     // The sum has left the double range: the advice of the exponent message holds.
     if (c.LNPFQ == 0 && !finite(CURVAL)) exponent_limit_stop();
     StopRecords()
-        .free("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC")
+        .free_format("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC")
         .stop(StopKind::exactness_bound);
   }
 

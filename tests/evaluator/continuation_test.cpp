@@ -5,15 +5,19 @@
 #include "common/stop.hpp"
 #include "evaluator/cgamma.hpp"
 #include "evaluator/continuation.hpp"
-#include "evaluator/csv_rows.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"
-#include "support/records.hpp"
+#include "support/call.hpp"
+#include "summation/hyper_support.hpp"
+#include "support/reference_table.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,7 +25,6 @@
 namespace kestrom {
 namespace {
 
-using testing::RecordCapture;
 
 const char* const EXACT_RANGE_RECORD =
     " ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC";
@@ -38,38 +41,36 @@ std::string describe(const F21& f) {
   return buf;
 }
 
-// What one evaluation did: its value or its stop, its records, whether it
-// went through the continuation, and the caller's Z and NSIG afterwards.
-struct Outcome {
-  Complex value;
-  bool stopped = false;
-  std::string code;
-  std::vector<std::string> records;
-  Complex z_after;
-  int nsig_after = 0;
+using testing::Entry;
+
+// One evaluation, and whether it went through the continuation.
+struct Outcome : testing::Outcome {
+  bool continued = false;
 };
 
-enum class Entry { Pfq, Hyper };
+// 2F1(a1, a2; c; z), or with IP = 3 or IQ = 2 the series with one more
+// parameter, 0.25 or 1.75.
+testing::Outcome run_once(const F21& f, Entry entry, int IP, int IQ, int lnpfq, int nsig) {
+  testing::Call call{{f.a1, f.a2, Complex(0.25, 0.0)}, {f.c, Complex(1.75, 0.0)}, f.z, lnpfq, 0,
+                     nsig};
+  call.ip = IP;
+  call.iq = IQ;
+  return testing::run(call, entry);
+}
 
+bool same_outcome(const testing::Outcome& x, const testing::Outcome& y) {
+  auto bits = [](const Complex& v) { return std::bit_cast<std::array<std::uint64_t, 2>>(v); };
+  return x.stopped == y.stopped && x.code == y.code && x.records == y.records &&
+         (x.stopped || bits(x.value) == bits(y.value));
+}
+
+// Through pfq, the evaluation counts as continued when its outcome is not
+// that of direct summation by hyper on the same arguments.
 Outcome evaluate(const F21& f, Entry entry, int IP = 2, int IQ = 1, int lnpfq = 0, int nsig = 15) {
-  Outcome out;
-  const Complex A[3] = {f.a1, f.a2, Complex(0.25, 0.0)};
-  const Complex B[2] = {f.c, Complex(1.75, 0.0)};
-  Complex Z = f.z;
-  int nsig_io = nsig;
-  {
-    RecordCapture cap;
-    try {
-      out.value = entry == Entry::Pfq ? pfq(A, B, IP, IQ, Z, lnpfq, 0, nsig_io)
-                                      : hyper(A, B, IP, IQ, Z, lnpfq, 0, nsig_io);
-    } catch (const Stop& s) {
-      out.stopped = true;
-      out.code = s.code();
-    }
-    out.records = cap.lines;
+  Outcome out{run_once(f, entry, IP, IQ, lnpfq, nsig)};
+  if (entry == Entry::pfq) {
+    out.continued = !same_outcome(out, run_once(f, Entry::hyper, IP, IQ, lnpfq, nsig));
   }
-  out.z_after = Z;
-  out.nsig_after = nsig_io;
   return out;
 }
 
@@ -94,12 +95,11 @@ struct RefRow {
 
 std::vector<RefRow> reference_rows() {
   std::vector<RefRow> rows;
-  for (const auto& r : testing::read_csv_rows("tests/data/f21_continuation.csv")) {
-    if (r.size() != 11) {
-      ADD_FAILURE() << "malformed row";
-      continue;
-    }
-    rows.push_back({{{r[0], r[1]}, {r[2], r[3]}, {r[4], r[5]}, {r[6], r[7]}}, {r[8], r[9]}, r[10]});
+  const testing::ReferenceTable table("f21_continuation.csv");
+  for (const testing::ReferenceRow& r : table.rows()) {
+    const std::vector<Complex> a = r.list("a");
+    if (a.size() != 2) throw std::runtime_error("f21_continuation.csv: a row without a1, a2");
+    rows.push_back({{a[0], a[1], r.complex("b"), r.complex("z")}, r.value(), r.number("cancellation")});
   }
   return rows;
 }
@@ -113,7 +113,7 @@ std::vector<RefRow> reference_rows() {
 // the cancellation does not multiply that: every row within 1e-10. Where
 // both transformed arguments exceed 0.97 the evaluation stops.
 TEST(F21Reference, TransformationsAgreeWithMpmath) {
-  double worst = 0.0, worst_ratio = 0.0;
+  double worst = 0.0;
   for (const RefRow& row : reference_rows()) {
     SCOPED_TRACE(describe(row.f));
     const double absz = std::abs(row.f.z);
@@ -122,25 +122,21 @@ TEST(F21Reference, TransformationsAgreeWithMpmath) {
     const F21Route route = f21_route(row.f.a1, row.f.a2, row.f.c, row.f.z);
     // Only a large c lets the series settle that fast here.
     EXPECT_EQ(route == F21Route::Direct, std::abs(row.f.c) > 100.0);
-    const Outcome out = evaluate(row.f, Entry::Pfq);
+    const Outcome out = evaluate(row.f, Entry::pfq);
     if (route == F21Route::TooSlow) {
       EXPECT_TRUE(out.stopped);
       continue;
     }
     ASSERT_FALSE(out.stopped);
     const double err = rel_err(out.value, row.want);
-    const double tol = 1e-10;
-    EXPECT_LE(err, tol);
+    EXPECT_LE(err, 1e-10);
     worst = std::max(worst, err);
-    worst_ratio = std::max(worst_ratio, err / tol);
   }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.3g", worst);
   RecordProperty("worst_relative_error", buf);
-  std::snprintf(buf, sizeof buf, "%.3g", worst_ratio);
-  RecordProperty("worst_error_over_tolerance", buf);
 
-  const Outcome minus095 = evaluate({0.3, 0.7, 1.9, -0.95}, Entry::Pfq);
+  const Outcome minus095 = evaluate({0.3, 0.7, 1.9, -0.95}, Entry::pfq);
   ASSERT_FALSE(minus095.stopped);
   EXPECT_NEAR(minus095.value.real(), 0.920789266932679, 1e-12);
 }
@@ -165,10 +161,15 @@ TEST(F21Branch, OtherCallsAreTheSeriesItself) {
   for (const BranchCase& c : cases) {
     SCOPED_TRACE(c.what);
     const F21 f{0.3, 0.7, 1.9, c.z};
-    expect_same(evaluate(f, Entry::Pfq, c.IP, c.IQ, c.lnpfq),
-                evaluate(f, Entry::Hyper, c.IP, c.IQ, c.lnpfq));
+    expect_same(evaluate(f, Entry::pfq, c.IP, c.IQ, c.lnpfq),
+                evaluate(f, Entry::hyper, c.IP, c.IQ, c.lnpfq));
   }
 }
+
+struct ScreenCase {
+  const char* what;
+  F21 f;
+};
 
 // A terminating series or a non-positive integer c: the series itself, with
 // the same value, records and stop as hyper called directly.
@@ -181,7 +182,23 @@ TEST(F21Screening, TerminatingSeriesAndPolesOfCAreSummedDirectly) {
   for (const F21& f : cases) {
     SCOPED_TRACE(describe(f));
     EXPECT_EQ(f21_route(f.a1, f.a2, f.c, f.z), F21Route::Direct);
-    expect_same(evaluate(f, Entry::Pfq), evaluate(f, Entry::Hyper));
+    expect_same(evaluate(f, Entry::pfq), evaluate(f, Entry::hyper));
+  }
+}
+
+// A gamma argument left of the imaginary axis with |x| >= 10 and a small
+// imaginary part: the unreflected Stirling series would be percent-level off,
+// so its logarithm comes from the reflection, and the 1 - z formula comes out
+// right (mpmath values).
+TEST(F21Screening, LeftHalfPlaneGammaArgumentsAreReflected) {
+  for (const char* name : {"2F1 c=-15+0.5i", "2F1 c=-12.5-1.5i"}) {
+    SCOPED_TRACE(name);
+    const testing::Call call = testing::mpmath_call(name);
+    const F21 f{call.a[0], call.a[1], call.b[0], call.z};
+    const Outcome out = evaluate(f, Entry::pfq);
+    ASSERT_FALSE(out.stopped);
+    EXPECT_TRUE(out.continued);
+    EXPECT_LT(rel_err(out.value, testing::mpmath_value(name)), 1e-10);
   }
 }
 
@@ -191,7 +208,7 @@ TEST(F21Screening, TerminatingSeriesAndPolesOfCAreSummedDirectly) {
 // stops at the exactness bound.
 TEST(F21Screening, BeyondTheIntegerRangeIsNoInteger) {
   EXPECT_EQ(f21_route(-3e9, 0.5, 1.7, 0.95), F21Route::OneMinusZ);
-  const Outcome out = evaluate({-3e9, 0.5, 1.7, 0.95}, Entry::Pfq);
+  const Outcome out = evaluate({-3e9, 0.5, 1.7, 0.95}, Entry::pfq);
   ASSERT_TRUE(out.stopped);
   EXPECT_EQ(out.code, "");
   EXPECT_EQ(out.records, std::vector<std::string>{EXACT_RANGE_RECORD});
@@ -202,8 +219,9 @@ TEST(F21Screening, BeyondTheIntegerRangeIsNoInteger) {
 // caller's Z is untouched and the power still sees the imaginary part.
 TEST(F21Summations, OneWarningForZ1AndTheUnalteredPower) {
   const F21 f{0.3, 0.7, 1.9, Complex(0.95, 1e-13)};
-  const Outcome out = evaluate(f, Entry::Pfq);
+  const Outcome out = evaluate(f, Entry::pfq);
   ASSERT_FALSE(out.stopped);
+  EXPECT_TRUE(out.continued);
   EXPECT_EQ(out.records, std::vector<std::string>{"  WARNING - IMAG PART OF Z WAS SET TO ZERO"});
   EXPECT_EQ(out.z_after, f.z);
   EXPECT_GT(out.value.imag(), 0.0);  // both series are real: only the power is not
@@ -213,8 +231,9 @@ TEST(F21Summations, OneWarningForZ1AndTheUnalteredPower) {
 // The first summation lowers NSIG with the precision warning; the second
 // runs with the lowered value and writes nothing.
 TEST(F21Summations, OnePrecisionWarningAcrossBothSeries) {
-  const Outcome out = evaluate({0.3, 0.7, 1.9, 0.95}, Entry::Pfq, 2, 1, 0, 20);
+  const Outcome out = evaluate({0.3, 0.7, 1.9, 0.95}, Entry::pfq, 2, 1, 0, 20);
   ASSERT_FALSE(out.stopped);
+  EXPECT_TRUE(out.continued);
   EXPECT_EQ(out.records, (std::vector<std::string>{
                              "  WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED",
                              "IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER",
@@ -238,11 +257,28 @@ TEST(F21Gauss, SumAtOne) {
   };
   for (const F21& f : cases) {
     SCOPED_TRACE(describe(f));
-    const Outcome out = evaluate(f, Entry::Pfq);
+    const Outcome out = evaluate(f, Entry::pfq);
     ASSERT_FALSE(out.stopped);
     const Complex gauss = cgamma(f.c, 0) * cgamma(f.c - f.a1 - f.a2, 0) /
                           (cgamma(f.c - f.a1, 0) * cgamma(f.c - f.a2, 0));
     EXPECT_LE(rel_err(out.value, gauss), 1e-13);
+  }
+}
+
+// c - a1 - a2 next to an integer near the unit circle: the two halves of the
+// connection formula would cancel and the transformed denominator parameter
+// would sit by a pole, so the case goes by the expansion in the distance to
+// the integer (mpmath values).
+TEST(F21Screening, NextToAnIntegerExponentTheExpansionIsAccurate) {
+  for (const char* name : {"2F1 c-a-b = 2+1e-6", "2F1 c-a-b = 1e-14", "2F1 c-a-b = 2+1e-10"}) {
+    SCOPED_TRACE(name);
+    const testing::Call call = testing::mpmath_call(name);
+    const testing::Outcome o = testing::run(call, Entry::pfq);
+    ASSERT_FALSE(o.stopped);
+    EXPECT_TRUE(o.records.empty());
+    const F21Route route = f21_route(call.a[0], call.a[1], call.b[0], call.z);
+    EXPECT_TRUE(route == F21Route::Band || route == F21Route::Integer);  // 1e-14: the integer
+    EXPECT_LT(testing::rel_err(o.value, testing::mpmath_value(name)), 2e-11) << o.value;
   }
 }
 

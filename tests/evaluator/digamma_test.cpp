@@ -1,7 +1,7 @@
 // The complex digamma function against mpmath (reference/digamma.py): right
 // and left half-planes, near the poles, large arguments.
-#include "evaluator/csv_rows.hpp"
 #include "evaluator/digamma.hpp"
+#include "support/reference_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace {
 // reflection's cotangent would lose its digits if pi x were not reduced first.
 TEST(Digamma, AgreesWithMpmath) {
   int rows = 0;
-  for (const auto& r : testing::read_csv_rows("tests/data/digamma.csv")) {
-    ASSERT_EQ(r.size(), 4u);
-    const Complex x(r[0], r[1]), want(r[2], r[3]);
+  const testing::ReferenceTable table("digamma.csv");
+  for (const testing::ReferenceRow& r : table.rows()) {
+    const Complex x = r.complex("x"), want = r.value();
     const Complex got = digamma(x);
     const double scale = std::max(std::abs(want), 1.0);
     EXPECT_LE(std::abs(got - want) / scale, 4e-15) << x << ": " << got;

@@ -5,14 +5,14 @@
 // macro NSIG that would replace their parameter name.
 #include "evaluator/f21.hpp"
 #include "summation/hyper_support.hpp"
+#include "support/reference_table.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,30 +47,21 @@ struct Row {
 };
 
 std::vector<Row> annulus_rows() {
-  std::ifstream in(std::string(KESTROM_SOURCE_DIR) + "/tests/data/f21_annulus.csv");
   std::vector<Row> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) f.push_back(cell);
-    if (f.size() != 14) {
-      ADD_FAILURE() << "malformed row: " << line;
-      continue;
-    }
-    auto d = [&](int i) { return std::strtod(f[i].c_str(), nullptr); };
+  const testing::ReferenceTable table("f21_annulus.csv");
+  for (const testing::ReferenceRow& t : table.rows()) {
+    const std::vector<Complex> a = t.list("a");
+    if (a.size() != 2) throw std::runtime_error("f21_annulus.csv: a row without a1, a2");
     Row r;
-    r.route = f[0];
-    r.lnpfq = std::atoi(f[1].c_str());
-    r.a = {d(2), d(3)};
-    r.b = {d(4), d(5)};
-    r.c = {d(6), d(7)};
-    r.z = {d(8), d(9)};
-    r.stop = f[10] == "stop";
-    if (!r.stop) r.want = {d(10), d(11)};
-    r.tol = d(12);
+    r.route = t.text("route");
+    r.lnpfq = t.integer("lnpfq");
+    r.a = a[0];
+    r.b = a[1];
+    r.c = t.complex("b");
+    r.z = t.complex("z");
+    r.stop = t.text("value") == "stop";
+    if (!r.stop) r.want = t.value();
+    r.tol = t.number("tol");
     rows.push_back(r);
   }
   return rows;

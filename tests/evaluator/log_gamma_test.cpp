@@ -2,8 +2,8 @@
 // also far left of the imaginary axis with a small imaginary part, where
 // cgamma's unshifted Stirling series misses a term and a shift by as many
 // steps as |Re x| is no option.
-#include "evaluator/csv_rows.hpp"
 #include "evaluator/f21.hpp"
+#include "support/reference_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ namespace {
 
 TEST(LogGamma, AgreesWithMpmathModuloTwoPi) {
   int rows = 0;
-  for (const auto& r : testing::read_csv_rows("tests/data/log_gamma.csv")) {
-    ASSERT_EQ(r.size(), 4u);
-    const Complex x(r[0], r[1]), want(r[2], r[3]);
+  const testing::ReferenceTable table("log_gamma.csv");
+  for (const testing::ReferenceRow& r : table.rows()) {
+    const Complex x = r.complex("x"), want = r.value();
     const Complex got = log_gamma(x);
     const double d_im = std::remainder(got.imag() - want.imag(), 2.0 * std::numbers::pi);
     // Relative to the size of the logarithm: a phase of 1e141 keeps its
