@@ -79,7 +79,8 @@ Counted count(const Call& call) {
   detail::HyperCall c;
   Complex early;
   EXPECT_FALSE(detail::hyper_setup(call.a.data(), call.b.data(), static_cast<int>(call.a.size()),
-                                   static_cast<int>(call.b.size()), z, call.lnpfq, c, early));
+                                   static_cast<int>(call.b.size()), z, call.lnpfq, call.nsig, c,
+                                   early));
   detail::hyper_digits(call.a.data(), call.b.data(), z, call.nterms, nsig, c);
   return {c.L, c.TOL, nsig, cap.lines};
 }

@@ -124,7 +124,8 @@ Summed sum_phases(Call call) {
   detail::HyperCall c;
   Complex early;
   EXPECT_FALSE(detail::hyper_setup(call.a.data(), call.b.data(), static_cast<int>(call.a.size()),
-                                   static_cast<int>(call.b.size()), call.z, call.lnpfq, c, early));
+                                   static_cast<int>(call.b.size()), call.z, call.lnpfq, call.nsig,
+                                   c, early));
   detail::hyper_digits(call.a.data(), call.b.data(), call.z, call.nterms, call.nsig, c);
   const int L = c.L;
   const Complex v = detail::hyper_sum(c);
