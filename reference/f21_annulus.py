@@ -27,8 +27,8 @@ BAND = 0.05
 INTEGER_TOL = 1e-13
 
 
-def converges_fast(a, b, c, z):
-    """The series itself settles within 100 terms and no later ratio exceeds RHO_MAX."""
+def converges_fast(a, b, c, z, within=100):
+    """The series itself settles within `within` terms and no later ratio exceeds RHO_MAX."""
     rz = abs(z)
     if rz > RHO_MAX:
         return False
@@ -38,7 +38,7 @@ def converges_fast(a, b, c, z):
     lt = top = 0.0
     small = False
     n = 0
-    while n < settled:
+    while n < settled or not small:
         r = abs((a + n) * (b + n) / ((c + n) * (n + 1))) * rz
         if small and r > RHO_MAX:
             return False
@@ -46,7 +46,7 @@ def converges_fast(a, b, c, z):
             lt += math.log(r)
             top = max(top, lt)
             small = lt < top - 39
-            if not small and n >= 100:
+            if not small and n >= within:
                 return False
         n += 1
     return small
@@ -57,6 +57,8 @@ def route(a, b, c, z):
     def npi(x):
         return x.imag == 0 and x.real <= 0 and abs(x.real - round(x.real)) <= 2 * 2.0**-52
     if npi(a) or npi(b) or npi(c) or converges_fast(a, b, c, z):
+        return "Direct"
+    if (abs(a) < 2e-3 or abs(b) < 2e-3) and converges_fast(a, b, c, z, 20000):
         return "Direct"
     w = complex(1 - z.real, 0 - z.imag)
     r1 = abs(w)

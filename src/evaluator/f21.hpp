@@ -8,8 +8,8 @@
 namespace kestrom {
 
 enum class F21Route {
-  Direct,     // the series itself: terminating, c a non-positive integer, or
-              // settled within a hundred terms
+  Direct,     // the series itself: terminating, c a non-positive integer,
+              // settled within a hundred terms, or a or b near zero where it settles
   Gauss,      // z = 1, Re(c - a - b) > 0: Gauss's sum
   Euler,      // c - a or c - b a non-positive integer (and |1 - z| <= |z/(z - 1)|, or
               // both beyond 0.97): a polynomial times (1 - z)^(c-a-b)
@@ -40,6 +40,10 @@ inline constexpr int F21_FAST_TERMS = 100;
 // instead: its own error does not grow with the cancellation.
 inline constexpr double F21_CANCELLATION = 10.0;
 inline constexpr int F21_SLOW_TERMS = 20000;
+
+// A numerator parameter below this modulus carries a split error of 1e-9 of
+// itself or more.
+inline constexpr double F21_NEAR_ZERO = 2e-3;
 
 // The route for 2F1(a, b; c; z) with 0.9 < |z| <= 1. A pure function.
 F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const Complex& z);

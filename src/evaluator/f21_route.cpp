@@ -43,8 +43,13 @@ F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const C
   if (non_positive_integer(a) || non_positive_integer(b) || non_positive_integer(c)) {
     return F21Route::Direct;
   }
-  // A series that converges fast as it is (a large c) is summed as it is.
+  // A series that converges fast as it is (a large c) is summed as it is;
+  // so is one with a numerator parameter near zero, whose split form costs
+  // the result digits on every route, where the series settles: there the
+  // summation's accuracy warning says how many.
   if (f21_series_settles(a, b, c, z, F21_FAST_TERMS)) return F21Route::Direct;
+  const bool near_zero = std::abs(a) < F21_NEAR_ZERO || std::abs(b) < F21_NEAR_ZERO;
+  if (near_zero && f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) return F21Route::Direct;
   const Complex w1(1.0 - z.real(), 0.0 - z.imag());
   const double r1 = std::hypot(w1.real(), w1.imag());
   const double r2 = std::hypot(z.real(), z.imag()) / r1;  // |z/(z - 1)|; inf at z = 1
