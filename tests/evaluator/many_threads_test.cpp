@@ -23,11 +23,11 @@ const Complex kThree[3] = {{1.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}};
 const Complex kSlowA[3] = {{0.5, 0.0}, {1.5, 0.0}, {2.5, 0.0}};
 const Complex kSlowB[2] = {{3.0, 0.0}, {1.25, 0.0}};
 const Complex kNegative[1] = {{-2.0, 0.0}};
-const Complex kGammaA[2] = {{0.3, 0.0}, {0.4, 0.0}};
-const Complex kGammaB[1] = {{200.1, 0.0}};
+const Complex kSlowestA[2] = {{0.3, 0.0}, {0.7, 0.0}};
+const Complex kSlowestB[1] = {{2.1, 0.0}};
 
 // A mixed list: ordinary values, set-to-zero and precision warnings, a slow
-// element among quick ones, stops (one with a stop code) in the middle, and
+// element among quick ones, stops (one of the 2F1 routes) in the middle, and
 // elements after them.
 std::vector<PfqCall> mixed_calls() {
   std::vector<PfqCall> calls;
@@ -50,7 +50,7 @@ std::vector<PfqCall> mixed_calls() {
     if (k == 60) add(kHalfOne, kTwo, Complex(0.5, 0.0), 15, 2);          // LNPFQ stop
     if (k == 80) add(kThree, kTwo, Complex(1.5, 0.0));                   // divergent
     if (k == 90) add(kHalfOne, kNegative, Complex(0.5, 0.0));            // pole
-    if (k == 100) add(kGammaA, kGammaB, Complex(0.95, 0.0));  // code 010802
+    if (k == 100) add(kSlowestA, kSlowestB, Complex(0.5, 0.8660254037844386));  // e^(i pi/3)
   }
   return calls;
 }
@@ -85,16 +85,16 @@ TEST(ManyThreads, SameOutcomesAsOneThread) {
   EXPECT_TRUE(caller.lines.empty());
   expect_same(want, got);
 
-  // The list has what it is meant to: warnings, stops with and without a code.
-  std::size_t warned = 0, stops = 0, coded = 0;
+  // The list has what it is meant to: warnings, and stops of four kinds.
+  std::size_t warned = 0, stops = 0, slow = 0;
   for (const PfqOutcome& o : want) {
     warned += !o.records.empty() && !o.stopped();
     stops += o.stopped();
-    coded += o.stopped() && o.stop->has_code();
+    slow += o.stopped() && o.stop->kind() == StopKind::slow_convergence;
   }
   EXPECT_GE(warned, 10u);
   EXPECT_EQ(stops, 4u);
-  EXPECT_EQ(coded, 1u);
+  EXPECT_EQ(slow, 1u);
 
   // Each call's own z and NSIG written back, as pfq writes them.
   ASSERT_EQ(one.size(), many.size());

@@ -128,15 +128,16 @@ TEST(KestromTool, ReportsEachKindOfStop) {
        {"  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT"},
        "kestrom: evaluation stopped: largest term not found (ERROR IN IPREMAX--DID NOT FIND MAXIMUM "
        "EXPONENT)\n"},
-      {"a stop with a stop code: ln Gamma(200) beyond the exponential in the 2F1 continuation",
-       {"--a", "0.5 1", "--b", "200", "--z", "0.95"},
+      {"2F1 at e^(i pi/3), where no transformed series converges fast enough",
+       {"--a", "0.5 1", "--b", "2.5", "--z", "0.5+0.8660254037844386i"},
        "",
        1,
-       {" ***** ERROR IN SUBROUTINE CGAMMA *****",
-        " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF RANGE."},
-       "kestrom: evaluation stopped with stop code 010802: value beyond the double range (***** "
-       "ERROR IN SUBROUTINE CGAMMA ***** ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF "
-       "RANGE.)\n"},
+       {"",
+        " 2F1 AT Z=( 0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00",
+        " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED"},
+       "kestrom: evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( "
+       "0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED "
+       "SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED)\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

@@ -9,7 +9,10 @@
 %
 %   in an extended-precision digit arithmetic, so that large terms that
 %   cancel still give a correct sum. For 2F1 with 0.9 < abs(z) <= 1 the
-%   value is found through the 1 - z connection formula.
+%   value (or its logarithm) is found through a transformation whose series
+%   converges fast: 1 - z and its limits where c - a - b is an integer or
+%   close to one, Pfaff's z/(z - 1), Gauss's sum at z = 1. Around
+%   z = exp(+-i pi/3), where none converges fast enough, the call stops.
 %
 %   Arguments (all six are required; numeric or logical, full, not sparse;
 %   single, integer and logical values count as their doubles):
@@ -35,7 +38,7 @@
 %   are all zero as real).
 %
 %   Accuracy: about 1e-11 relative for general decimal inputs (over the
-%   README's accuracy grid of 390 calls the median is 3.5e-12, and away from
+%   README's accuracy grid of 420 calls the median is 3.2e-12, and away from
 %   near-singular parameters the worst 6.9e-10, where large terms cancel):
 %   parameters and z enter the sum exact to 2^-38 (about 3.6e-12) absolute,
 %   so exact binary fractions do better. A parameter close to zero or to a
@@ -82,14 +85,13 @@
 %   or a z so small, that fewer digits hold (" WARNING - B( 1) IS TOO NEAR
 %   A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO ONLY  6
 %   DIGITS"), or nsig above 15. A stop (lnpfq not 0 or 1, a divergent
-%   series, a zero or negative-integer b, too many parameters, a gamma
-%   pole, one of the limits above ...) prints its message and raises an
-%   error with identifier kestrom:stop whose message says why: "evaluation
-%   stopped", " at z(k)" for an array z, " with stop code 010801" (gamma
-%   pole) or "010802" (exponential out of range) when the stop has a code,
-%   then the kind of stop and the text it printed, e.g. "evaluation
-%   stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE
-%   INTEGER)". Wrong
+%   series, a zero or negative-integer b, too many parameters, a 2F1
+%   around exp(+-i pi/3), one of the limits above ...) prints its message
+%   and raises an error with identifier kestrom:stop whose message says
+%   why: "evaluation stopped", " at z(k)" for an array z, " with stop code
+%   C" when the stop has a code, then the kind of stop and the text it
+%   printed, e.g. "evaluation stopped: parameter at a pole (ERROR -
+%   ARGUMENT B( 1) WAS A NEGATIVE INTEGER)". Wrong
 %   arguments (char, cell, struct, sparse, an empty control, a NaN control)
 %   raise kestrom:input naming the argument, for instance "input 3 (z) must
 %   be a full numeric or logical array". Wrong argument counts raise
