@@ -215,9 +215,13 @@ Complex hyper_sum(HyperCall& c) {
 
   // Digits per DigitArray digit, in decimal figures.
   const double d = (c.NBITS / 2) * std::log10(CONSTS.TWO);
-  if (cancel + std::ceil(c.NSIG / d) > c.L) {
-    // Cancellation took more digits than the count allowed: sum once more
-    // with enough of them.
+  // Cancellation took more digits than the count allowed: sum once more
+  // with enough of them. A sum carried with too few digits is mostly
+  // rounding, so the cancellation it shows can understate the need: every
+  // run is checked the same way until one passes, or the count reaches the
+  // digit limit. The count only grows: a failed check (whole numbers)
+  // means cancel + ceil(NSIG/d) >= L + 1, so the new count is L + 3 or more.
+  while (cancel + std::ceil(c.NSIG / d) > c.L) {
     const double L = cancel + std::ceil((c.NSIG + 1) / d) + 2;
     if (!(L <= LMAX)) digit_count_error();
     h.AR = AR0;
@@ -225,6 +229,7 @@ Complex hyper_sum(HyperCall& c) {
     loop.L = static_cast<int>(L);
     c.L = loop.L;
     result = loop.run(cancel, zero);
+    if (zero) break;
   }
   return result;
 }
