@@ -217,19 +217,22 @@ Complex hyper_sum(HyperCall& c) {
   const double d = (c.NBITS / 2) * std::log10(CONSTS.TWO);
   // Cancellation took more digits than the count allowed: sum once more
   // with enough of them. A sum carried with too few digits is mostly
-  // rounding, so the cancellation it shows can understate the need: every
-  // run is checked the same way until one passes, or the count reaches the
-  // digit limit. The count only grows: a failed check (whole numbers)
-  // means cancel + ceil(NSIG/d) >= L + 1, so the new count is L + 3 or more.
-  while (cancel + std::ceil(c.NSIG / d) > c.L) {
-    const double L = cancel + std::ceil((c.NSIG + 1) / d) + 2;
-    if (!(L <= LMAX)) digit_count_error();
-    h.AR = AR0;
-    h.CR = CR0;
-    loop.L = static_cast<int>(L);
-    c.L = loop.L;
-    result = loop.run(cancel, zero);
-    if (zero) break;
+  // rounding, so the cancellation it shows can understate the need; the
+  // run it sizes is therefore held to the count it was sized by: it passes
+  // when its own cancellation needs no more digits than it had, and is
+  // otherwise summed again with the count that cancellation asks for, until
+  // one passes or the count reaches the digit limit. The count only grows.
+  const double margin = std::ceil((c.NSIG + 1) / d) + 2;
+  if (cancel + std::ceil(c.NSIG / d) > c.L) {
+    do {
+      const double L = cancel + margin;
+      if (!(L <= LMAX)) digit_count_error();
+      h.AR = AR0;
+      h.CR = CR0;
+      loop.L = static_cast<int>(L);
+      c.L = loop.L;
+      result = loop.run(cancel, zero);
+    } while (!zero && cancel + margin > c.L);
   }
   return result;
 }
