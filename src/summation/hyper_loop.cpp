@@ -222,8 +222,12 @@ Complex hyper_sum(HyperCall& c) {
   // when its own cancellation needs no more digits than it had, and is
   // otherwise summed again with the count that cancellation asks for, until
   // one passes or the count reaches the digit limit. The count only grows.
+  // The first count passes with one digit beyond those NSIG asks for: the
+  // exponents compare leading digits only, so the measured cancellation
+  // can be a digit short, and a sum at the rounding level of its largest
+  // term shows a cancellation of L - 1.
   const double margin = std::ceil((c.NSIG + 1) / d) + 2;
-  if (cancel + std::ceil(c.NSIG / d) > c.L) {
+  if (cancel + std::ceil(c.NSIG / d) + 1 > c.L) {
     do {
       const double L = cancel + margin;
       if (!(L <= LMAX)) digit_count_error();
