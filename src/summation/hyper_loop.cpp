@@ -228,15 +228,21 @@ Complex hyper_sum(HyperCall& c) {
   // term shows a cancellation of L - 1.
   const double margin = std::ceil((c.NSIG + 1) / d) + 2;
   if (cancel + std::ceil(c.NSIG / d) + 1 > c.L) {
-    do {
-      const double L = cancel + margin;
+    double L = cancel + margin;
+    for (;;) {
       if (!(L <= LMAX)) digit_count_error();
       h.AR = AR0;
       h.CR = CR0;
       loop.L = static_cast<int>(L);
       c.L = loop.L;
       result = loop.run(cancel, zero);
-    } while (!zero && cancel + margin > c.L);
+      if (zero || cancel + margin <= c.L) break;
+      L = cancel + margin;
+      // A re-run whose cancellation is L - 1 or more left the sum at the
+      // rounding level, which bounds nothing: the count is then at least
+      // doubled (within the limit), so that such runs are few.
+      if (cancel + 1 >= c.L) L = std::max(L, std::min(2.0 * c.L, static_cast<double>(LMAX)));
+    }
   }
   return result;
 }
