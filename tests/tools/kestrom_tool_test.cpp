@@ -211,12 +211,19 @@ TEST(KestromTool, BatchEvaluatesLineByLineAndEndsAtAStop) {
        ""},
       {"empty input", {"--batch"}, "", 0, {}, ""},
       {"only comments", {"--batch"}, "# nothing\n   # here\n", 0, {}, ""},
-      {"a malformed line: nothing is evaluated, not even the lines before it",
+      {"a malformed line ends the run there: the lines before it are answered",
        {"--batch"},
-       "0.5 | 2 | 0.1\n1 | 2 | 0.3\n1 | 2 | 3+\n",
+       "0.5 | 2 | 0.1\n1 | 2 | 0.3\n1 | 2 | 3+\n | | 1\n",
+       2,
+       {"~ 1.025638252160787 0", "~ 1.1661960252551253 0"},
+       "kestrom: line 3: Z: \"3+\" is not a complex number " + forms + "; see kestrom --help\n"},
+      {"a NUL byte in a line shows escaped in the message",
+       {"--batch"},
+       std::string("1|2|0.5\0junk\n", 13),
        2,
        {},
-       "kestrom: line 3: Z: \"3+\" is not a complex number " + forms + "; see kestrom --help\n"},
+       "kestrom: line 1: Z: \"0.5\\x00junk\" is not a complex number " + forms +
+           "; see kestrom --help\n"},
       {"a line with two fields",
        {"--batch"},
        "1 | 2\n",
@@ -225,8 +232,8 @@ TEST(KestromTool, BatchEvaluatesLineByLineAndEndsAtAStop) {
        "kestrom: line 1: expected A | B | Z or A | B | Z | LNPFQ NTERMS NSIG, found 2 fields; see "
        "kestrom --help\n"},
       {"--batch with another option", {"--batch", "--nsig", "10"}, "", 2, {},
-       "kestrom: --batch reads every call from standard input and takes no other option; see "
-       "kestrom --help\n"},
+       "kestrom: --batch reads every call from standard input and takes no other option than "
+       "--jobs; see kestrom --help\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

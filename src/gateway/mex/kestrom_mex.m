@@ -54,6 +54,14 @@
 %   wrong argument counts raise "Kestrom_mex requires 6 input arguments" or
 %   "Kestrom_mex requires 1 output arguments". The next call works as usual.
 %
+%   Threads: the elements of an array z are evaluated on every CPU the
+%   process may use; the environment variable KESTROM_NUM_THREADS caps the
+%   number (setenv("KESTROM_NUM_THREADS", "1") for one). The result, the
+%   printed messages and the errors are the same, in element order, whatever
+%   the number: on a stop, the messages of the elements up to the one that
+%   stopped, then the error naming it. Ctrl-C during a long call stops it
+%   after the elements in progress with the error kestrom:interrupted.
+%
 %   Example:
 %     y = kestrom_mex([0.5 1], 2, 0.5, 0, 0, 15)   % 2F1(1/2, 1; 2; 1/2)
 %     % y = 1.1716, which is 4*(1 - sqrt(0.5))
