@@ -48,6 +48,143 @@ bool absorbed(const DigitArray& X, const DigitArray& Y, int L) {
   return X[1] >= CONSTS.HALF && X[L + 1] - Y[L + 1] >= L;
 }
 
+// The leading digits of SUM and DENOM at one pass: all that arydiv reads.
+struct Quotient {
+  LeadingDigits sr, si, dr, di;
+};
+
+Quotient leading_quotient(const HyperStorage& h, int L) {
+  return Quotient{leading_digits(h.SUMR, L), leading_digits(h.SUMI, L),
+                  leading_digits(h.DENOMR, L), leading_digits(h.DENOMI, L)};
+}
+
+// A double estimate (qr + i qi) * RADIX^k of the quotient of the arrays of
+// `q`, from three digits of each part. False when SUM or DENOM is zero.
+struct Estimate {
+  double qr = 0.0, qi = 0.0;
+  double k = 0.0;
+};
+
+// The parts of a complex DigitArray pair scaled by RADIX^-e, e the larger
+// exponent of a non-zero part: the larger part lies in [1, RADIX). A part
+// more than three digits below the other counts as zero. `down` holds
+// 1, 1/RADIX, 1/RADIX^2, 1/RADIX^3.
+bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im, const double (&down)[4],
+                 double& a, double& b, double& e) {
+  const bool rnz = re.d1 >= CONSTS.HALF;
+  const bool inz = im.d1 >= CONSTS.HALF;
+  if (!rnz && !inz) return false;
+  e = rnz && inz ? std::max(re.expo, im.expo) : rnz ? re.expo : im.expo;
+  auto part = [&](const LeadingDigits& x, bool nz) {
+    if (!nz) return 0.0;
+    const double v = x.sign * (x.d1 + x.d2 * down[1] + x.d3 * down[2]);
+    const double d = e - x.expo;  // >= 0
+    return d < 3.5 ? v * down[static_cast<int>(d)] : 0.0;
+  };
+  a = part(re, rnz);
+  b = part(im, inz);
+  return true;
+}
+
+bool estimate(const Quotient& q, const double (&down)[4], Estimate& out) {
+  double sr = 0.0, si = 0.0, es = 0.0, dr = 0.0, di = 0.0, ed = 0.0;
+  if (!scaled_pair(q.sr, q.si, down, sr, si, es)) return false;
+  if (!scaled_pair(q.dr, q.di, down, dr, di, ed)) return false;
+  const double den = dr * dr + di * di;
+  out.qr = (sr * dr + si * di) / den;
+  out.qi = (si * dr - sr * di) / den;
+  out.k = es - ed;
+  return true;
+}
+
+// Whether the convergence test |PREVVAL - CURVAL| < TOL |CURVAL| (or
+// CURVAL == PREVVAL) is sure to fail, PREVVAL and CURVAL being arydiv of the
+// pass before (`p`) and of this pass (`n`). u = 2^-53, r = RADIX.
+//
+// arydiv against the exact quotient q of the full arrays, normwise:
+// - each part's leading value: three digits of a normalised array, relative
+//   error below r^-2; their sum in doubles 2u; the scaling by
+//   10^(E10 - trunc E10) with E10 = (e - 2) log10(r): E10 carries a relative
+//   error of 6u (the logarithms, the product), so the power 14u |E10|, pow
+//   itself u, the product u; at most 28 decade divisions of a value below
+//   10 r^3: together eps_in = r^-2 + (40 + 14 E) u, E the largest |E10|;
+// - a quotient of parts each off by eps_in: 2.01 eps_in;
+// - the division in exponent form (six products of 2u, three sums of at
+//   most 41u with their decade steps, two quotients of 2u) and conv21 (2u),
+//   and the terms dropped 36 decades down: 130u;
+// so arydiv gives q (1 + d), |d| <= eps_A = 2.01 eps_in + 130u, while
+// |q| lies within 10^+-290 (no stop, no overflow, no subnormal part of
+// weight). Where every array has the exponent it had the pass before and
+// the two parts of SUM (of DENOM) share one exponent, both passes take the
+// same decade scalings, whose error then is one common factor of both
+// values: E counts as 0.
+// The estimate Q here is q (1 + a), |a| <= eps_e = 2.01 (r^-2 + 2u) + 10u.
+// A test that succeeds gives |q_n - q_p| < (TOL (1 + eps_A) + eps_A)
+// (|q_n| + |q_p|), hence |Q_n - Q_p| < t (|Q_n| + |Q_p|) with
+// t = (TOL (1 + eps_A) + eps_A + eps_e) / (1 - eps_e). A computed distance
+// above 2t times the computed moduli rules the test out; the factor 2
+// covers the rounding of the distance and the moduli.
+// (A part dropped three digits below the other adds r^-2 to the error of
+// its estimate: eps_e = 2.01 (2 r^-2 + 2u) + 10u.)
+struct SkipBound {
+  double TOL = 0.0;
+  double down[4] = {};  // RADIX^-j
+  double up[3] = {};    // RADIX^j
+  double dpd = 0.0;     // decades of a digit, from above
+  double r2 = 0.0;
+  double eps_e = 0.0;
+
+  SkipBound(double tol, int shift, double RADIX) : TOL(tol) {
+    const double inv = CONSTS.ONE / RADIX;
+    down[0] = 1.0;
+    for (int j = 1; j < 4; ++j) down[j] = down[j - 1] * inv;
+    up[0] = 1.0;
+    for (int j = 1; j < 3; ++j) up[j] = up[j - 1] * RADIX;
+    dpd = shift * 0.30103;
+    r2 = inv * inv;
+    eps_e = 2.01 * (2.0 * r2 + 2.0 * 0x1p-53) + 10.0 * 0x1p-53;
+  }
+
+  bool cannot_finish(const Quotient& p, const Estimate& qp, const Quotient& n,
+                     const Estimate& qn) const {
+    constexpr double u = 0x1p-53;
+    // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range.
+    const double limit = 290.0;
+    if ((std::fabs(qn.k) + 1.0) * dpd + 1.0 > limit) return false;
+    if ((std::fabs(qp.k) + 1.0) * dpd + 1.0 > limit) return false;
+
+    auto same = [](const LeadingDigits& x, const LeadingDigits& y) { return x.expo == y.expo; };
+    auto shared = [](const LeadingDigits& re, const LeadingDigits& im) {
+      return re.d1 < CONSTS.HALF || im.d1 < CONSTS.HALF || re.expo == im.expo;
+    };
+    double E = 0.0;
+    if (!(same(p.sr, n.sr) && same(p.si, n.si) && same(p.dr, n.dr) && same(p.di, n.di) &&
+          shared(n.sr, n.si) && shared(n.dr, n.di))) {
+      for (const LeadingDigits* x : {&p.sr, &p.si, &p.dr, &p.di, &n.sr, &n.si, &n.dr, &n.di}) {
+        E = std::max(E, std::fabs(x->expo));
+      }
+      E = (E + 2.0) * dpd;
+    }
+    if (!(E < 1e9)) return false;
+    const double eps_in = r2 + (40.0 + 14.0 * E) * u;
+    const double eps_A = 2.01 * eps_in + 130.0 * u;
+    const double t = (TOL * (1.0 + eps_A) + eps_A + eps_e) / (1.0 - eps_e);
+    if (!(t < 0.25)) return false;
+
+    // Passes more than two digits apart differ by a factor above r/2.
+    const double dk = qn.k - qp.k;
+    if (std::fabs(dk) > 2.0) return true;
+    const double f = dk >= 0.0 ? down[static_cast<int>(dk)] : up[static_cast<int>(-dk)];
+    const double pr = qp.qr * f;
+    const double pi = qp.qi * f;
+    const double dr = qn.qr - pr;
+    const double di = qn.qi - pi;
+    const double dist = std::sqrt(dr * dr + di * di);
+    const double mods = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi) + std::sqrt(pr * pr + pi * pi);
+    return dist > 2.0 * t * mods;
+  }
+};
+
 struct Loop {
   HyperCall& c;
   HyperStorage& h;
@@ -121,8 +258,18 @@ struct Loop {
     bool settled = false;
     const double exact_bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
 
+    const int shift = kernels::radix_shift(c.RADIX);
+    const bool may_skip = c.skip_quotients && c.LNPFQ == 0 && L >= 3 && shift != 0;
+    const SkipBound bound(c.TOL, shift, c.RADIX);
+    Quotient prev{};          // the leading digits of the pass before
+    Estimate qprev;           // and its estimate,
+    bool have_prev = false;   // when SUM and DENOM were not zero
+    bool prev_known = true;   // PREVVAL holds the quotient of `prev`
+
     for (;;) {
-      arydiv(h.SUMR, h.SUMI, h.DENOMR, h.DENOMI, CURVAL, L, c.LNPFQ, c.RADIX, c.NBITS);
+      const Quotient cur = leading_quotient(h, L);
+      Estimate qcur;
+      const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
 
       double enum_ = 0.0, eden = 0.0;
       if (complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
@@ -130,18 +277,38 @@ struct Loop {
         term_max = std::max(term_max, enum_ - eden);
       }
 
-      if (std::abs(PREVVAL - CURVAL) < c.TOL * std::abs(CURVAL)) break;
-      // An unchanged finite value is final; equal infinities are not, since
-      // a partial sum can leave the double range and come back.
-      if (CURVAL == PREVVAL && finite(CURVAL)) break;
-      // The last term fell below every digit of the sum: the relative test
-      // would have finished in exact arithmetic, and what a finite CURVAL
-      // still does is the rounding of its conversion, which the test cannot
-      // tell from progress when the logarithm is near zero.
-      if (settled && finite(CURVAL)) break;
-      PREVVAL = CURVAL;
-      if (NADD == c.NLAST) break;
-      if (beyond_exact_range(NSCALED, exact_bound)) exact_range_error(CURVAL);
+      const bool last = NADD == c.NLAST;
+      const bool beyond = beyond_exact_range(NSCALED, exact_bound);
+      // A pass whose quotient nobody reads: the test is sure to fail, and
+      // the loop neither ends nor stops here.
+      const bool skip = have_cur && have_prev && !last && !beyond && !settled &&
+                        bound.cannot_finish(prev, qprev, cur, qcur);
+      qprev = qcur;
+      have_prev = have_cur;
+      if (skip) {
+        prev = cur;
+        prev_known = false;
+      } else {
+        if (!prev_known) {
+          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ, c.RADIX, c.NBITS);
+        }
+        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ, c.RADIX, c.NBITS);
+
+        if (std::abs(PREVVAL - CURVAL) < c.TOL * std::abs(CURVAL)) break;
+        // An unchanged finite value is final; equal infinities are not, since
+        // a partial sum can leave the double range and come back.
+        if (CURVAL == PREVVAL && finite(CURVAL)) break;
+        // The last term fell below every digit of the sum: the relative test
+        // would have finished in exact arithmetic, and what a finite CURVAL
+        // still does is the rounding of its conversion, which the test cannot
+        // tell from progress when the logarithm is near zero.
+        if (settled && finite(CURVAL)) break;
+        PREVVAL = CURVAL;
+        prev = cur;
+        prev_known = true;
+        if (last) break;
+        if (beyond) exact_range_error(CURVAL);
+      }
 
       NADD = NADD + 1;
 
