@@ -133,8 +133,11 @@ struct SkipBound {
   double dpd = 0.0;     // decades of a digit, from above
   double r2 = 0.0;
   double eps_e = 0.0;
+  double lnr = 0.0;  // ln RADIX
+  int LNPFQ = 0;
 
-  SkipBound(double tol, int shift, double RADIX) : TOL(tol) {
+  SkipBound(double tol, int shift, double RADIX, int lnpfq) : TOL(tol), LNPFQ(lnpfq) {
+    lnr = shift * 0.6931471805599453;
     const double inv = CONSTS.ONE / RADIX;
     down[0] = 1.0;
     for (int j = 1; j < 4; ++j) down[j] = down[j - 1] * inv;
@@ -168,20 +171,53 @@ struct SkipBound {
     if (!(E < 1e9)) return false;
     const double eps_in = r2 + (40.0 + 14.0 * E) * u;
     const double eps_A = 2.01 * eps_in + 130.0 * u;
+    if (LNPFQ != 0) return cannot_finish_log(qp, qn, eps_A);
     const double t = (TOL * (1.0 + eps_A) + eps_A + eps_e) / (1.0 - eps_e);
     if (!(t < 0.25)) return false;
 
     // Passes more than two digits apart differ by a factor above r/2.
     const double dk = qn.k - qp.k;
     if (std::fabs(dk) > 2.0) return true;
-    const double f = dk >= 0.0 ? down[static_cast<int>(dk)] : up[static_cast<int>(-dk)];
-    const double pr = qp.qr * f;
-    const double pi = qp.qi * f;
+    double pr = 0.0, pi = 0.0;
+    aligned(qp, dk, pr, pi);
     const double dr = qn.qr - pr;
     const double di = qn.qi - pi;
     const double dist = std::sqrt(dr * dr + di * di);
     const double mods = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi) + std::sqrt(pr * pr + pi * pi);
     return dist > 2.0 * t * mods;
+  }
+
+  // qp in units of RADIX^k of the other estimate, dk = k - qp.k, |dk| <= 2.
+  void aligned(const Estimate& qp, double dk, double& pr, double& pi) const {
+    const double f = dk >= 0.0 ? down[static_cast<int>(dk)] : up[static_cast<int>(-dk)];
+    pr = qp.qr * f;
+    pi = qp.qi * f;
+  }
+
+  // The logarithm: arydiv gives V = ln q + h, |h| <= eta = 2 eps_A + 4u,
+  // and |V| <= |k| ln r + |ln |Q|| + pi + 1 =: M, with Q the estimate. For
+  // q_n = q_p (1 + w), |w| <= 1/2, every branch of the difference of the
+  // logarithms is at least |ln(1 + w)| >= |w|/2 (the others are near 2 pi),
+  // so |V_n - V_p| >= |w|/2 - 2 eta. The estimates give |w| >= w_lo =
+  // w_Q - 4 eps_e (1 + w_Q) - 4u, w_Q = |Q_n - Q_p|/|Q_p|; the test cannot
+  // succeed where min(w_lo, 1/2)/2 - 2 eta > (2 TOL + 8u) M (for |w| > 1/2
+  // every branch is above 0.4; the factor 2 and the 8u cover the rounding
+  // of V and of these bounds).
+  bool cannot_finish_log(const Estimate& qp, const Estimate& qn, double eps_A) const {
+    constexpr double u = 0x1p-53;
+    const double dk = qn.k - qp.k;
+    if (std::fabs(dk) > 2.0) return false;
+    double pr = 0.0, pi = 0.0;
+    aligned(qp, dk, pr, pi);
+    const double dr = qn.qr - pr;
+    const double di = qn.qi - pi;
+    const double mp = std::sqrt(pr * pr + pi * pi);
+    const double mn = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi);
+    const double wq = std::sqrt(dr * dr + di * di) / mp;
+    const double w_lo = std::min(wq - 4.0 * eps_e * (1.0 + wq) - 4.0 * u, 0.5);
+    const double eta = 2.0 * eps_A + 4.0 * u;
+    const double M = std::fabs(qn.k) * lnr + std::fabs(std::log(mn)) + 4.2;
+    return w_lo / 2.0 - 2.0 * eta > (2.0 * TOL + 8.0 * u) * M;
   }
 };
 
@@ -259,8 +295,8 @@ struct Loop {
     const double exact_bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
 
     const int shift = kernels::radix_shift(c.RADIX);
-    const bool may_skip = c.skip_quotients && c.LNPFQ == 0 && L >= 3 && shift != 0;
-    const SkipBound bound(c.TOL, shift, c.RADIX);
+    const bool may_skip = c.skip_quotients && L >= 3 && shift != 0;
+    const SkipBound bound(c.TOL, shift, c.RADIX, c.LNPFQ);
     Quotient prev{};          // the leading digits of the pass before
     Estimate qprev;           // and its estimate,
     bool have_prev = false;   // when SUM and DENOM were not zero
