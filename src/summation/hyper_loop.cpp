@@ -225,6 +225,7 @@ struct Loop {
   HyperCall& c;
   HyperStorage& h;
   int L;
+  const int shift = kernels::radix_shift(c.RADIX);
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
@@ -240,7 +241,7 @@ struct Loop {
     if (kernels::product_is_zero(X, s)) {
       kernels::store(kernels::zero_part(), X, L);
     } else {
-      kernels::mult(X, s, X, L, c.RADIX);
+      kernels::mult(X, s, X, L, c.RADIX, shift);
     }
   }
 
@@ -276,6 +277,82 @@ struct Loop {
     stop_run();
   }
 
+  // Multiplies SUM and DENOM by the denominator factors of the next term,
+  // NUM by its numerator factors and z.
+  void complex_pass(double NSCALED) {
+    for (int j = 1; j <= c.IQ; ++j) product(h.SUMR, h.SUMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    scale(h.SUMR, NSCALED);
+    scale(h.SUMI, NSCALED);
+    for (int k = c.IQ; k < c.IP; ++k) {
+      scale(h.SUMR, c.PSCALE);
+      scale(h.SUMI, c.PSCALE);
+    }
+
+    for (int j = 1; j <= c.IQ; ++j) {
+      product(h.DENOMR, h.DENOMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    }
+    scale(h.DENOMR, NSCALED);
+    scale(h.DENOMI, NSCALED);
+    for (int k = c.IQ; k < c.IP; ++k) {
+      scale(h.DENOMR, c.PSCALE);
+      scale(h.DENOMI, c.PSCALE);
+    }
+
+    for (int i = 1; i <= c.IP; ++i) product(h.NUMR, h.NUMI, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+    product(h.NUMR, h.NUMI, c.ZR, c.ZR2, c.ZI, c.ZI2);
+    for (int k = c.IP; k < c.IQ; ++k) {
+      scale(h.NUMR, c.PSCALE);
+      scale(h.NUMI, c.PSCALE);
+    }
+  }
+
+  // Every parameter and z real with zero low parts: the imaginary arrays
+  // stay the zero they start as, and each product step is the product of
+  // the real array alone, as product_step forms it (a product whose
+  // exponent is L or more below the zero it is added to becomes zero).
+  bool all_real() const {
+    auto r = [](double lo, double im, double im2) { return lo == 0.0 && im == 0.0 && im2 == 0.0; };
+    if (!r(c.ZR2, c.ZI, c.ZI2)) return false;
+    for (int i = 1; i <= c.IP; ++i) {
+      if (!r(h.AR2[i], h.AI[i], h.AI2[i])) return false;
+    }
+    for (int j = 1; j <= c.IQ; ++j) {
+      if (!r(h.CR2[j], h.CI[j], h.CI2[j])) return false;
+    }
+    return true;
+  }
+
+  void zero(DigitArray& X) { kernels::store(kernels::zero_part(), X, L); }
+
+  void real_product(DigitArray& X, double m) {
+    if (kernels::product_is_zero(X, m)) {
+      zero(X);
+      return;
+    }
+    kernels::mult(X, m, X, L, c.RADIX, shift);
+    if (!kernels::sum_with_zero_keeps(X, 0.0, L)) zero(X);
+  }
+
+  void real_scale(DigitArray& X, double s) {
+    if (kernels::product_is_zero(X, s)) {
+      zero(X);
+    } else {
+      kernels::mult(X, s, X, L, c.RADIX, shift);
+    }
+  }
+
+  void real_pass(double NSCALED) {
+    for (int j = 1; j <= c.IQ; ++j) real_product(h.SUMR, h.CR[j]);
+    real_scale(h.SUMR, NSCALED);
+    for (int k = c.IQ; k < c.IP; ++k) real_scale(h.SUMR, c.PSCALE);
+    for (int j = 1; j <= c.IQ; ++j) real_product(h.DENOMR, h.CR[j]);
+    real_scale(h.DENOMR, NSCALED);
+    for (int k = c.IQ; k < c.IP; ++k) real_scale(h.DENOMR, c.PSCALE);
+    for (int i = 1; i <= c.IP; ++i) real_product(h.NUMR, h.AR[i]);
+    real_product(h.NUMR, c.ZR);
+    for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, c.PSCALE);
+  }
+
   // Sums from the initial state. `cancel` receives the number of digits
   // that cancellation consumed; `zero` whether the sum came out zero.
   Complex run(double& cancel, bool& zero) {
@@ -294,7 +371,7 @@ struct Loop {
     bool settled = false;
     const double exact_bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
 
-    const int shift = kernels::radix_shift(c.RADIX);
+    const bool real = all_real();
     const bool may_skip = c.skip_quotients && L >= 3 && shift != 0;
     const SkipBound bound(c.TOL, shift, c.RADIX, c.LNPFQ);
     Quotient prev{};          // the leading digits of the pass before
@@ -348,33 +425,15 @@ struct Loop {
 
       NADD = NADD + 1;
 
-      for (int j = 1; j <= c.IQ; ++j) product(h.SUMR, h.SUMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
-      scale(h.SUMR, NSCALED);
-      scale(h.SUMI, NSCALED);
-      for (int k = c.IQ; k < c.IP; ++k) {
-        scale(h.SUMR, c.PSCALE);
-        scale(h.SUMI, c.PSCALE);
+      if (real) {
+        real_pass(NSCALED);
+        settled = absorbed(h.SUMR, h.NUMR, L);
+        add_term();
+      } else {
+        complex_pass(NSCALED);
+        settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
+        add_term();
       }
-
-      for (int j = 1; j <= c.IQ; ++j) {
-        product(h.DENOMR, h.DENOMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
-      }
-      scale(h.DENOMR, NSCALED);
-      scale(h.DENOMI, NSCALED);
-      for (int k = c.IQ; k < c.IP; ++k) {
-        scale(h.DENOMR, c.PSCALE);
-        scale(h.DENOMI, c.PSCALE);
-      }
-
-      for (int i = 1; i <= c.IP; ++i) product(h.NUMR, h.NUMI, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-      product(h.NUMR, h.NUMI, c.ZR, c.ZR2, c.ZI, c.ZI2);
-      for (int k = c.IP; k < c.IQ; ++k) {
-        scale(h.NUMR, c.PSCALE);
-        scale(h.NUMI, c.PSCALE);
-      }
-
-      settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
-      add_term();
 
       NSCALED = NSCALED + c.PSCALE;
       for (int i = 1; i <= c.IP; ++i) h.AR[i] = h.AR[i] + c.PSCALE;
