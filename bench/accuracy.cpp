@@ -153,16 +153,18 @@ std::vector<Family> families() {
       {"near-singular parameters",
        [](Rng& g, int k) {
          const double sign = g.coin() ? 1.0 : -1.0;
+         // Distances from -n (or from 0) of 1e-3 to 1e-11.
+         auto distance = [&g] { return std::pow(10.0, -g.uniform(3, 11)); };
          Problem pr;
-         switch (k % 6) {
+         switch (k % 7) {
            case 0: {  // a numerator parameter next to -n: the terms dip and rise
              pr = make(g, 1, 1, 0, 1, 0.5, 5, 0, 50, k % 4 == 0);
-             pr.a[0] = -g.integer(1, 8) + sign * std::round(g.uniform(1, 100)) * 1e-4;
+             pr.a[0] = -g.integer(1, 8) + sign * distance();
              break;
            }
            case 1: {  // a denominator parameter next to a pole
              pr = make(g, 1, 1, -3, 3, 0, 1, 0, 10, k % 4 == 1);
-             pr.b[0] = -g.integer(0, 6) + sign * r4(g.uniform(1e-3, 0.05));
+             pr.b[0] = -g.integer(0, 6) + sign * distance();
              break;
            }
            case 2: {  // 2F1 near the unit circle with c - a - b next to an integer
@@ -186,9 +188,15 @@ std::vector<Family> families() {
              }
              break;
            }
-           default: {  // a denominator parameter next to zero
+           case 5: {  // a denominator parameter next to zero
              pr = make(g, g.integer(0, 2), 2, 0.1, 3, 0.5, 4, 1, 30, false);
-             pr.b[0] = sign * std::pow(10.0, -g.uniform(2, 9));
+             pr.b[0] = sign * distance();
+             break;
+           }
+           default: {  // a small z: a value near 1, or its logarithm
+             pr = make(g, 1, 1, 0.1, 3, 0.5, 4, 0, 0, false);
+             pr.z = sign * distance();
+             pr.lnpfq = g.coin() ? 1 : 0;
              break;
            }
          }

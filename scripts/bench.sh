@@ -10,9 +10,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh bench
 
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKESTROM_BUILD_BENCH=ON \
-  -DKESTROM_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench -j"$jobs" --target bench_pfq >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j"$jobs" --target bench_pfq >/dev/null
 
 mkdir -p bench/results
 out=bench/results/speed.md

@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKESTROM_BUILD_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target kestrom_tool
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)" --target kestrom_tool
 
 kestrom=build/release/tools/kestrom
 # Shows the command as it would be typed, then runs it.
@@ -32,8 +32,8 @@ echo "kestrom --help tells the rest."
 if ! command -v mkoctfile >/dev/null || ! command -v octave-cli >/dev/null; then
   scripts/deps.sh test
 fi
-cmake -S . -B build/release >/dev/null
-cmake --build build/release -j"$(nproc)" --target kestrom_mex
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)" --target kestrom_mex
 octave() {
   echo ">> $1"
   # Octave 7.3 reports an ignored exception of its own when it exits.

@@ -7,10 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 jobs=$(nproc)
-rm -rf build/test
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/test -j"$jobs"
-ctest --test-dir build/test --output-on-failure -j"$jobs"
+# The unit tests in the normal build (CMakePresets.json "default").
+rm -rf build/default
+cmake --preset default
+cmake --build --preset default -j"$jobs"
+ctest --preset default -j"$jobs"
 
 # The unit tests under the sanitizers (CMakePresets.json "asan"); the tests
 # that load the module into Octave are left out there, Octave itself not

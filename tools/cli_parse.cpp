@@ -378,9 +378,9 @@ digits.
 
 Exit status:
   0  every call was evaluated
-  1  the evaluator stopped (its messages are on standard output, one line
-     naming the stop on standard error; in batch mode the calls after it are
-     not evaluated)
+  1  the evaluator stopped (its messages are on standard output; one line on
+     standard error names the kind of stop, its stop code if any, and the
+     messages' text; in batch mode the calls after it are not evaluated)
   2  malformed command line, number or batch line (nothing is evaluated)
 
 Example:

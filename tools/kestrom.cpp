@@ -37,7 +37,7 @@ bool evaluate(const Call& call, const std::string& where) {
     return true;
   } catch (const kestrom::Stop& stop) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s%s\n", stop.what(), where.c_str());
+    std::fprintf(stderr, "kestrom: %s\n", stop.message(where).c_str());
     return false;
   }
 }
@@ -54,7 +54,7 @@ int run_batch() {
     if (parsed.value) calls.emplace_back(number, std::move(*parsed.value));
   }
   for (const auto& [at, call] : calls) {
-    if (!evaluate(call, " (batch line " + std::to_string(at) + ")")) return EXIT_STOPPED;
+    if (!evaluate(call, " at batch line " + std::to_string(at))) return EXIT_STOPPED;
   }
   return 0;
 }

@@ -1,5 +1,5 @@
-// DigitArray arithmetic: precision probe, addition, subtraction, scaling,
-// complex operations and the division of two complex DigitArrays.
+// DigitArray arithmetic: precision probe, addition, subtraction, scaling
+// and complex operations.
 //
 // Work arrays must be distinct from each other and from operands and
 // results; a result may share storage with an operand where noted. The sums
@@ -40,25 +40,5 @@ void cmpsub(const DigitArray& XR, const DigitArray& XI, const DigitArray& YR, co
 void cmpmul(const DigitArray& XR, const DigitArray& XI, double br, double bi, DigitArray& YR,
             DigitArray& YI, DigitArray& W1, DigitArray& W2, DigitArray& W3, DigitArray& W4,
             DigitArray& W5, DigitArray& W6, int L, double RADIX);
-
-// V = (SR + i SI) / (DR + i DI) when LNPFQ = 0, else its natural logarithm.
-void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
-            const DigitArray& DI, Complex& V, int L, int LNPFQ, double RADIX, int NBITS);
-
-// What arydiv reads of a DigitArray: the sign, the first three elements
-// after it and the exponent. arydiv is a function of these alone.
-struct LeadingDigits {
-  double sign = 0.0;
-  double d1 = 0.0, d2 = 0.0, d3 = 0.0;
-  double expo = 0.0;
-};
-
-inline LeadingDigits leading_digits(const DigitArray& A, int L) {
-  return LeadingDigits{A[-1], A[1], A[2], A[3], A[L + 1]};
-}
-
-// arydiv of the arrays whose leading digits these are.
-void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-            const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS);
 
 }  // namespace kestrom

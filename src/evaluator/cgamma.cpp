@@ -41,16 +41,17 @@ const GammaConsts& gamma_consts() {
 }
 
 [[noreturn]] void pole_stop(const Complex& z) {
-  write_record(" ***** ERROR IN SUBROUTINE CGAMMA *****");
-  write_record(" ARGUMENT (" + fmt_d14(z.real()) + "," + fmt_d14(z.imag()) +
-               ") TOO CLOSE TO A POLE.");
-  stop_run("010801");
+  StopRecords()
+      .record(" ***** ERROR IN SUBROUTINE CGAMMA *****")
+      .record(" ARGUMENT (" + fmt_d14(z.real()) + "," + fmt_d14(z.imag()) + ") TOO CLOSE TO A POLE.")
+      .stop(StopKind::pole, "010801");
 }
 
 [[noreturn]] void range_stop(double re) {
-  write_record(" ***** ERROR IN SUBROUTINE CGAMMA *****");
-  write_record(" ARGUMENT TO EXPONENTIAL FUNCTION (" + fmt_d14(re) + ") OUT OF RANGE.");
-  stop_run("010802");
+  StopRecords()
+      .record(" ***** ERROR IN SUBROUTINE CGAMMA *****")
+      .record(" ARGUMENT TO EXPONENTIAL FUNCTION (" + fmt_d14(re) + ") OUT OF RANGE.")
+      .stop(StopKind::out_of_range, "010802");
 }
 
 // ln Gamma(x) for a real x, with its phase (0 or pi).

@@ -10,8 +10,8 @@
 #include "common/storage.hpp"
 #include "evaluator/cgamma.hpp"
 #include "common/cplx_ops.hpp"
+#include "evaluator/continuation.hpp"
 #include "evaluator/nearest_int.hpp"
-#include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"
 
 namespace kestrom {

@@ -9,6 +9,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
+#include "evaluator/continuation.hpp"
 #include "summation/hyper.hpp"
 
 namespace kestrom {
@@ -18,8 +19,7 @@ Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int 
   IO = 6;
 
   if (LNPFQ != 0 && LNPFQ != 1) {
-    write_free(" ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1");
-    stop_run();
+    StopRecords().free(" ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1").stop(StopKind::bad_argument);
   }
 
   // Infinities and NaNs would never leave the gamma shift or the term search.
@@ -27,17 +27,19 @@ Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int 
   for (int i = 0; i < IP; ++i) all_finite = all_finite && finite(A[i]);
   for (int j = 0; j < IQ; ++j) all_finite = all_finite && finite(B[j]);
   if (!all_finite) {
-    write_free(" ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE");
-    stop_run();
+    StopRecords()
+        .free(" ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE")
+        .stop(StopKind::bad_argument);
   }
 
   const double absz = std::sqrt(Z.real() * Z.real() + Z.imag() * Z.imag());
   if (IP > IQ && absz > CONSTS.ONE) {
-    write_record("");
-    write_record(" IP=" + fmt_int(IP, 2) + "   IQ=" + fmt_int(IQ, 2) + "   AND ABS(Z)=" +
-                 fmt_e12(absz));
-    write_record(" WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE");
-    stop_run();
+    StopRecords()
+        .record("")
+        .record(" IP=" + fmt_int(IP, 2) + "   IQ=" + fmt_int(IQ, 2) + "   AND ABS(Z)=" +
+                fmt_e12(absz))
+        .record(" WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE")
+        .stop(StopKind::divergent_series);
   }
 
   // Choice of method: 2F1 with 0.9 < |z| <= 1 and LNPFQ = 0 goes through

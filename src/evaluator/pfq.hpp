@@ -11,8 +11,4 @@ namespace kestrom {
 Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
             int NTERMS, int& nsig);
 
-// The continuation of 2F1 through 1 - z, for 0.9 < |z| <= 1 and LNPFQ = 0.
-Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
-                         int LNPFQ, int NTERMS, int& nsig);
-
 }  // namespace kestrom

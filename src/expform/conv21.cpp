@@ -10,12 +10,14 @@
 
 namespace kestrom {
 
-void exponent_limit_message() {
-  write_record(" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER");
-  write_record(std::string(" THAN THE MAXIMUM MACHINE EXPONENT ") + fmt_int(decade_passes(), 3));
-  write_record(" SUGGESTIONS:");
-  write_record(" 1) RE-RUN USING LNPFQ=1.");
-  write_record(" 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION");
+void exponent_limit_stop() {
+  StopRecords()
+      .record(" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER")
+      .record(std::string(" THAN THE MAXIMUM MACHINE EXPONENT ") + fmt_int(decade_passes(), 3))
+      .record(" SUGGESTIONS:")
+      .record(" 1) RE-RUN USING LNPFQ=1.")
+      .record(" 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION")
+      .stop(StopKind::out_of_range);
 }
 
 void conv21(const ExpComplex& C, Complex& z) {
@@ -23,8 +25,7 @@ void conv21(const ExpComplex& C, Complex& z) {
   const double DECLIM = decade_passes();
 
   if (C(1, 2) > DECLIM || C(2, 2) > DECLIM) {
-    exponent_limit_message();
-    stop_run();
+    exponent_limit_stop();
   }
 
   const double re = C(1, 1) * pow_ten(C(1, 2));

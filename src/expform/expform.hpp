@@ -1,8 +1,6 @@
 // Exponent-form numbers (mantissa, power-of-ten exponent), their operations
-// and conversions, and the term estimates of the digit count.
+// and conversions.
 #pragma once
-
-#include <cstdint>
 
 #include "common/types.hpp"
 
@@ -37,36 +35,8 @@ void conv12(const Complex& z, ExpComplex& C);
 // z = the value of C; writes the exponent message and stops beyond the limit.
 void conv21(const ExpComplex& C, Complex& z);
 
-// The records of the exponent message: the value needs a decimal exponent
-// beyond the double range (advice: LNPFQ = 1). Does not stop.
-void exponent_limit_message();
-
-// Approximates ln Gamma(z + 1).
-Complex factor(const Complex& z);
-
-// factor() with the values already found for the same argument (the same
-// bits) kept: the digit count asks for many of them more than once. A local
-// of one call; when the table is full the value is formed anew.
-class FactorMemo {
- public:
-  Complex operator()(const Complex& z);
-
- private:
-  struct Entry {
-    std::uint64_t re = 0, im = 0;
-    Complex value;
-    bool used = false;
-  };
-  static constexpr int SIZE = 64;
-  Entry table_[SIZE];
-};
-
-// Index (at least 3) of the term that stands for the largest term of the
-// series. NLAST >= 0 is the last index of a terminating series: the search
-// then returns at max(NLAST, 3) at the latest.
-int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
-            std::int64_t NLAST = -1);
-int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
-            std::int64_t NLAST, FactorMemo& factor);
+// Writes the exponent message (the value needs a decimal exponent beyond the
+// double range; advice: LNPFQ = 1) and stops.
+[[noreturn]] void exponent_limit_stop();
 
 }  // namespace kestrom

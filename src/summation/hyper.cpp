@@ -2,6 +2,7 @@
 #include "summation/hyper.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -74,13 +75,127 @@ void part_warning(const char* part, char list, int i) {
   write_record(line);
 }
 
-void argument_error(int i, const char* what) {
+[[noreturn]] void argument_error(int i, const char* what) {
   std::string line = " ERROR - ARGUMENT B(";
   line += fmt_int(i, 2);
   line += ") WAS ";
   line += what;
-  write_record(line);
-  stop_run();
+  StopRecords().record(line).stop(StopKind::pole);
+}
+
+// The split form's error on the real number x: x less its split parts,
+// (high + low/RADIX)/PSCALE. Every step is exact.
+double split_error(double x, double high, double low, double PSCALE, double RADIX) {
+  return ((x * PSCALE - high) * RADIX - low) / (RADIX * PSCALE);
+}
+
+// The split form's error on a complex value, as a modulus.
+double split_error(const Complex& x, double hr, double lr, double hi, double li, double PSCALE,
+                   double RADIX) {
+  return std::hypot(split_error(x.real(), hr, lr, PSCALE, RADIX),
+                    split_error(x.imag(), hi, li, PSCALE, RADIX));
+}
+
+// An estimated relative error of the result from this on gets a warning,
+// which then gives eight digits or fewer. Ordinary parameters (those of the
+// reference tables and of the benchmark) stay below 5e-10.
+constexpr double ACCURACY_WARNING = 1.0e-9;
+
+// Decimal digits a relative error r leaves, 0 to MACHDIG.
+int digits_left(double r, int MACHDIG) {
+  if (!(r > 0.0)) return MACHDIG;
+  const double d = std::floor(-std::log10(r));
+  return static_cast<int>(std::clamp(d, 0.0, static_cast<double>(MACHDIG)));
+}
+
+void accuracy_warning(const std::string& what, int digits) {
+  write_record(" WARNING - " + what + "--FINAL ANSWER WILL BE ACCURATE TO ONLY" +
+               fmt_int(digits, 3) + " DIGITS");
+}
+
+std::string indexed(char list, int i) {
+  std::string s(1, list);
+  s += '(';
+  s += fmt_int(i, 2);
+  s += ')';
+  return s;
+}
+
+// The terms from index n + 1 on carry the factor (p + n) of a parameter p
+// next to -n, so the split form's error e on p moves them by e / |p + n|.
+// The same holds for z where the result is the part that depends on it.
+// Judged are parameters whose terms from n + 1 on are summed (NLAST), not
+// the ones the screening takes for the whole number itself.
+void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
+                       double tiny) {
+  // At z = 0 the result is the first term, 1.
+  if (Z.real() == 0.0 && Z.imag() == 0.0) return;
+  const HyperStorage& h = storage().hyper;
+  auto summed_beyond = [&c](double n) {
+    return c.NLAST == -1 || n < static_cast<double>(c.NLAST);
+  };
+
+  // A numerator and a denominator parameter of the same value have the same
+  // split parts, and their factors cancel in every term: such pairs, matched
+  // one to one, are not judged.
+  std::array<bool, MAXPARAM + 1> a_paired{};
+  std::array<bool, MAXPARAM + 1> b_paired{};
+  for (int j = 1; j <= c.IQ; ++j) {
+    for (int i = 1; i <= c.IP; ++i) {
+      if (!a_paired[i] && A[i - 1] == B[j - 1]) {
+        a_paired[i] = b_paired[j] = true;
+        break;
+      }
+    }
+  }
+
+  for (int i = 1; i <= c.IP; ++i) {
+    const Complex& a = A[i - 1];
+    if (a_paired[i] || !(a.real() <= -CONSTS.HALF)) continue;
+    const double n = std::floor(CONSTS.HALF - a.real());
+    const bool imag_zero = h.AI[i] == 0.0 && h.AI2[i] == 0.0;
+    double m = 0.0;
+    if (imag_zero && value_is_integer(a.real(), tiny, m)) continue;
+    const bool split_integer =
+        imag_zero && split_is_integer(h.AR[i], h.AR2[i], c.PSCALE, c.RADIX, m);
+    if (!summed_beyond(n) && !(split_integer && static_cast<double>(c.NLAST) == n)) continue;
+    const double d = std::hypot(a.real() + n, a.imag());
+    const double e = split_error(a, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i], c.PSCALE, c.RADIX);
+    if (d > 0.0 && e / d >= ACCURACY_WARNING) {
+      accuracy_warning(indexed('A', i) + " IS TOO NEAR A NEGATIVE INTEGER",
+                       digits_left(e / d, c.MACHDIG));
+    }
+  }
+
+  for (int i = 1; i <= c.IQ; ++i) {
+    const Complex& b = B[i - 1];
+    if (b_paired[i] || !(b.real() < CONSTS.HALF)) continue;
+    const double n = std::max(CONSTS.ZERO, std::floor(CONSTS.HALF - b.real()));
+    if (!summed_beyond(n)) continue;
+    const double d = std::hypot(b.real() + n, b.imag());
+    const double e = split_error(b, h.CR[i], h.CR2[i], h.CI[i], h.CI2[i], c.PSCALE, c.RADIX);
+    if (d > 0.0 && e / d >= ACCURACY_WARNING) {
+      accuracy_warning(indexed('B', i) + " IS TOO NEAR A NONPOSITIVE INTEGER",
+                       digits_left(e / d, c.MACHDIG));
+    }
+  }
+
+  // z: the relative error e/|z| of every term's z-dependence reaches the
+  // result as far as the result is that dependence: wholly for a logarithm
+  // (of a value near 1 where z is small), else by the first term's share
+  // |prod(a)/prod(b) z| of 1.
+  const double zmod = std::abs(Z);
+  if (zmod > 0.0) {
+    const double e = split_error(Z, c.ZR, c.ZR2, c.ZI, c.ZI2, c.PSCALE, c.RADIX);
+    double r = e / zmod;
+    if (c.LNPFQ == 0 && r >= ACCURACY_WARNING) {
+      double ln_share = std::log(zmod);
+      for (int i = 0; i < c.IP; ++i) ln_share += std::log(std::abs(A[i]));
+      for (int i = 0; i < c.IQ; ++i) ln_share -= std::log(std::abs(B[i]));
+      r *= std::exp(std::min(CONSTS.ZERO, ln_share));
+    }
+    if (r >= ACCURACY_WARNING) accuracy_warning("Z IS TOO SMALL", digits_left(r, c.MACHDIG));
+  }
 }
 
 }  // namespace
@@ -179,12 +294,15 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
       if (c.NLAST == -1 || c.NLAST >= m) argument_error(i, "A NEGATIVE INTEGER");
     }
   }
+
+  accuracy_warnings(A, B, Z, c, tiny);
   return false;
 }
 
 void digit_count_error() {
-  write_record(" ERROR IN FN HYPER: L MUST BE < " + fmt_int(LMAX + 1, 4));
-  stop_run();
+  StopRecords()
+      .record(" ERROR IN FN HYPER: L MUST BE < " + fmt_int(LMAX + 1, 4))
+      .stop(StopKind::digit_limit);
 }
 
 }  // namespace detail
@@ -193,8 +311,9 @@ Complex hyper(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, in
               int NTERMS, int& NSIG) {
   // The parameter tables hold ten entries each.
   if (IP < 0 || IP > detail::MAXPARAM || IQ < 0 || IQ > detail::MAXPARAM) {
-    write_free("ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10");
-    stop_run();
+    StopRecords()
+        .free("ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10")
+        .stop(StopKind::bad_argument);
   }
   detail::HyperCall c;
   Complex early;

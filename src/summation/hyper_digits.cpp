@@ -7,8 +7,8 @@
 #include "common/consts.hpp"
 #include "common/format.hpp"
 #include "common/io.hpp"
-#include "expform/expform.hpp"
 #include "expform/pow10.hpp"
+#include "summation/estimates.hpp"
 #include "summation/hyper_internal.hpp"
 
 namespace kestrom::detail {

@@ -12,9 +12,9 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "common/storage.hpp"
-#include "digits/digits.hpp"
 #include "digits/kernels.hpp"
 #include "expform/expform.hpp"
+#include "summation/arydiv.hpp"
 #include "summation/hyper_internal.hpp"
 
 namespace kestrom::detail {
@@ -268,13 +268,11 @@ struct Loop {
   }
 
   [[noreturn]] void exact_range_error(const Complex& CURVAL) const {
-    if (c.LNPFQ == 0 && !finite(CURVAL)) {
-      // The sum has left the double range: the advice of the exponent message holds.
-      exponent_limit_message();
-    } else {
-      write_free("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC");
-    }
-    stop_run();
+    // The sum has left the double range: the advice of the exponent message holds.
+    if (c.LNPFQ == 0 && !finite(CURVAL)) exponent_limit_stop();
+    StopRecords()
+        .free("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC")
+        .stop(StopKind::exactness_bound);
   }
 
   // Multiplies SUM and DENOM by the denominator factors of the next term,

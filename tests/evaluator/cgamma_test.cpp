@@ -138,6 +138,8 @@ TEST(CgammaStops, RecordsAndStopCodes) {
       ADD_FAILURE() << "no stop";
     } catch (const Stop& s) {
       EXPECT_EQ(s.code(), c.code);
+      EXPECT_EQ(s.kind(), std::string(c.code) == "010801" ? StopKind::pole : StopKind::out_of_range);
+      EXPECT_EQ(s.records(), cap.lines);
     }
     ASSERT_EQ(cap.lines.size(), 2u);
     EXPECT_EQ(cap.lines[0], " ***** ERROR IN SUBROUTINE CGAMMA *****");

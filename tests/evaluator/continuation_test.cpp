@@ -5,6 +5,7 @@
 #include "common/stop.hpp"
 #include "common/storage.hpp"
 #include "evaluator/cgamma.hpp"
+#include "evaluator/continuation.hpp"
 #include "evaluator/csv_rows.hpp"
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"

@@ -76,6 +76,56 @@ TEST(Pfq, CountsBeyondTenAreRefusedByHyper) {
   EXPECT_EQ(cap.lines, Records{" ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10"});
 }
 
+// Every way an evaluation stops, with the kind, the code and the one-line
+// message a caller gets (the records in it are those the other tests check).
+TEST(Pfq, EveryStopHasItsKindAndMessage) {
+  struct Case {
+    Call call;
+    StopKind kind;
+    const char* code;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{{1.0}, {2.0}, {0.5, 0.0}, 2}, StopKind::bad_argument, "",
+       "evaluation stopped: argument refused (ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1)"},
+      {{{}, {NAN}, {0.5, 0.0}}, StopKind::bad_argument, "",
+       "evaluation stopped: argument refused (ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE)"},
+      {{std::vector<Complex>(11, 1.0), {}, {0.5, 0.0}}, StopKind::bad_argument, "",
+       "evaluation stopped: argument refused (ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10)"},
+      {{{1.0, 1.0, 1.0}, {2.0, 2.0}, {1.5, 0.0}}, StopKind::divergent_series, "",
+       "evaluation stopped: series does not converge (IP= 3 IQ= 2 AND ABS(Z)= 0.15000E+01 WHICH IS "
+       "GREATER THAN ONE--SERIES DOES NOT CONVERGE)"},
+      {{{1.0}, {0.0}, {0.5, 0.0}}, StopKind::pole, "",
+       "evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO)"},
+      {{{1.0}, {-2.0}, {0.5, 0.0}}, StopKind::pole, "",
+       "evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER)"},
+      {{{1.0}, {2.0}, {800.0, 0.0}}, StopKind::out_of_range, "",
+       "evaluation stopped: value beyond the double range (ERROR - VALUE OF EXPONENT REQUIRED FOR "
+       "SUMMATION WAS LARGER THAN THE MAXIMUM MACHINE EXPONENT 322 SUGGESTIONS: 1) RE-RUN USING "
+       "LNPFQ=1. 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION)"},
+      {{{0.5, 1.0}, {200.0}, {0.95, 0.0}}, StopKind::out_of_range, "010802",
+       "evaluation stopped with stop code 010802: value beyond the double range (***** ERROR IN "
+       "SUBROUTINE CGAMMA ***** ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF RANGE.)"},
+      {{{1.0}, {2.0}, {0.5, 0.0}, 0, 777}, StopKind::digit_limit, "",
+       "evaluation stopped: more digits needed than the arrays hold (ERROR IN FN HYPER: L MUST BE < "
+       "777)"},
+      {{{1.0}, {70000.0}, {0.5, 0.0}}, StopKind::exactness_bound, "",
+       "evaluation stopped: terms beyond the exact range of the digits (ERROR IN FN HYPER: TERMS "
+       "EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC)"},
+      {{{}, {}, {200000.0, 0.0}}, StopKind::search_failure, "",
+       "evaluation stopped: largest term not found (ERROR IN IPREMAX--DID NOT FIND MAXIMUM "
+       "EXPONENT)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome o = run_pfq(c.call);
+    ASSERT_TRUE(o.stopped);
+    EXPECT_EQ(o.kind, c.kind);
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(o.message, c.message);
+  }
+}
+
 // What passes the checks is summed by hyper, and pfq returns hyper's result
 // unchanged.
 TEST(Pfq, DirectSummation) {

@@ -288,17 +288,19 @@ TEST_F(MexFunction, StopsBecomeHostErrorsAndTheNextCallWorks) {
   };
   const Case cases[] = {
       {{1.0}, {2.0}, 0.5, 2.5, "  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1\n",
-       "evaluation stopped"},
+       "evaluation stopped: argument refused (ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1)"},
       {{0.5, 1.0}, {2.0}, 1.5, 0,
        "\n IP= 2   IQ= 1   AND ABS(Z)= 0.15000E+01\n"
        " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n",
-       "evaluation stopped"},
+       "evaluation stopped: series does not converge (IP= 2 IQ= 1 AND ABS(Z)= 0.15000E+01 WHICH IS "
+       "GREATER THAN ONE--SERIES DOES NOT CONVERGE)"},
       {{1.0}, {-2.0}, 0.5, 0, " ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER\n",
-       "evaluation stopped"},
+       "evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER)"},
       {{0.3, 0.4}, {200.1}, 0.95, 0,
        " ***** ERROR IN SUBROUTINE CGAMMA *****\n"
        " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5846328D+02) OUT OF RANGE.\n",
-       "evaluation stopped with stop code 010802"},
+       "evaluation stopped with stop code 010802: value beyond the double range (***** ERROR IN "
+       "SUBROUTINE CGAMMA ***** ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5846328D+02) OUT OF RANGE.)"},
   };
   for (const Case& c : cases) {
     fake_mex::reset();
@@ -324,7 +326,9 @@ TEST_F(MexFunction, StopAtAnElementOfZNamesIt) {
   in[2] = fake_mex::matrix(1, 3, {0.5, -0.5, 1.5});
   const HostError e = call_error(in);
   EXPECT_EQ(e.id, "kestrom:stop");
-  EXPECT_EQ(e.message, "evaluation stopped at z(3)");
+  EXPECT_EQ(e.message,
+            "evaluation stopped at z(3): series does not converge (IP= 2 IQ= 1 AND ABS(Z)= "
+            "0.15000E+01 WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE)");
   EXPECT_EQ(fake_mex::console(),
             "\n\n IP= 2   IQ= 1   AND ABS(Z)= 0.15000E+01\n"
             " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n");

@@ -23,6 +23,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 const char* const kFinite = "\n  ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE\n";
 const char* const kCounts = "\n ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10\n";
+const char* const kFiniteWhy =
+    ": argument refused (ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE)";
+const char* const kCountsWhy =
+    ": argument refused (ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10)";
 
 using fake_mex::row;
 
@@ -40,27 +44,27 @@ struct Case {
   const char* what;
   void (*change)(std::vector<Array>&);
   const char* id;
-  const char* message;
+  std::string message;
   const char* console;
 };
 
 TEST(RobustnessHost, EachBadInputEndsTheCallWithItsMessage) {
   const Case cases[] = {
       {"NaN in Re a(2)", [](std::vector<Array>& in) { in[0] = row({0.5, kNaN}); },
-       "kestrom:stop", "evaluation stopped", kFinite},
+       "kestrom:stop", std::string("evaluation stopped") + kFiniteWhy, kFinite},
       {"an infinite Im b", [](std::vector<Array>& in) { in[1] = row({2.0}, {-kInf}); },
-       "kestrom:stop", "evaluation stopped", kFinite},
+       "kestrom:stop", std::string("evaluation stopped") + kFiniteWhy, kFinite},
       {"NaN in Im z", [](std::vector<Array>& in) { in[2] = fake_mex::scalar(0.5, kNaN); },
-       "kestrom:stop", "evaluation stopped", kFinite},
+       "kestrom:stop", std::string("evaluation stopped") + kFiniteWhy, kFinite},
       {"an infinite z(2) of three",
        [](std::vector<Array>& in) { in[2] = row({0.25, kInf, 0.5}); }, "kestrom:stop",
-       "evaluation stopped at z(2)", kFinite},
+       std::string("evaluation stopped at z(2)") + kFiniteWhy, kFinite},
       {"eleven numerator parameters",
        [](std::vector<Array>& in) { in[0] = row(std::vector<double>(11, 0.5)); },
-       "kestrom:stop", "evaluation stopped", kCounts},
+       "kestrom:stop", std::string("evaluation stopped") + kCountsWhy, kCounts},
       {"twelve denominator parameters in a 3 x 4 array",
        [](std::vector<Array>& in) { in[1] = fake_mex::matrix(3, 4, std::vector<double>(12, 2.0)); },
-       "kestrom:stop", "evaluation stopped", kCounts},
+       "kestrom:stop", std::string("evaluation stopped") + kCountsWhy, kCounts},
       // The class is judged before emptiness, emptiness before finiteness.
       {"an empty char z", [](std::vector<Array>& in) { in[2] = fake_mex::of_class(FakeClass::Char, 0, 0); },
        "kestrom:input", "input 3 (z) must be a full double matrix", "\n"},

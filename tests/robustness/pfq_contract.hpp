@@ -6,6 +6,7 @@
 // libFuzzer target.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,7 @@ struct PfqCall {
 struct PfqOutcome {
   bool stopped = false;
   std::string stop_code;
+  std::vector<std::string> stop_records;  // Stop::records()
   std::string other_exception;  // what() of anything that is not a Stop
   bool other_thrown = false;
   Complex value{};
@@ -60,6 +62,7 @@ inline PfqOutcome run_pfq(const PfqCall& call) {
   } catch (const Stop& s) {
     out.stopped = true;
     out.stop_code = s.code();
+    out.stop_records = s.records();
   } catch (const std::exception& e) {
     out.other_thrown = true;
     out.other_exception = e.what();
@@ -82,6 +85,15 @@ inline std::string contract_violation(const PfqCall& call, const PfqOutcome& out
   if (out.other_thrown) return "threw something other than kestrom::Stop: " + out.other_exception;
   if (out.stopped) {
     if (out.records.empty()) return "stopped without writing any record";
+    // The stop carries the records it wrote, the last ones written (of the
+    // first 64, which are all that are kept).
+    const std::vector<std::string>& carried = out.stop_records;
+    if (carried.empty()) return "the stop carries no records";
+    if (out.records.size() < 64 &&
+        (carried.size() > out.records.size() ||
+         !std::equal(carried.rbegin(), carried.rend(), out.records.rbegin()))) {
+      return "the stop does not carry the last records it wrote";
+    }
   } else if (call.lnpfq == 0) {
     if (!std::isfinite(out.value.real()) || !std::isfinite(out.value.imag())) {
       return "returned a value that is not finite";

@@ -27,20 +27,28 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
     std::vector<Complex> a, b;
     int nterms, nsig;
     Complex log;
+    std::vector<std::string> records[2];  // for LNPFQ = 0 and 1
   };
+  const std::string small_z =
+      " WARNING - Z IS TOO SMALL--FINAL ANSWER WILL BE ACCURATE TO ONLY  8 DIGITS";
+  const std::string b8_near_zero =
+      " WARNING - B( 8) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO "
+      "ONLY  8 DIGITS";
   const Case cases[] = {
       {"2F1, found as fuzz input be05a575",
        {w, w},
        {{-0.001, 0.255}},
        20,
        13,
-       {-7.8718496119931969e-9, -7.8049215903938861e-9}},
+       {-7.8718496119931969e-9, -7.8049215903938861e-9},
+       {{}, {small_z}}},
       {"1F8, found as fuzz input 80feceae",
        {w},
        {w, {-1, -1}, {-1, -1}, {-1, 6296.5}, {12.799, -1}, {-1, -1}, {-1, 6296.5}, w},
        13,
        13,
-       {-4.5159893185829994e-10, -5.2780809757298839e-10}},
+       {-4.5159893185829994e-10, -5.2780809757298839e-10},
+       {{b8_near_zero}, {b8_near_zero, small_z}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,7 +64,8 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
       call.lnpfq = lnpfq;
       const PfqOutcome out = kestrom::robustness::run_pfq(call);
       ASSERT_FALSE(out.stopped) << describe(call) << "\n" << describe(out);
-      EXPECT_TRUE(out.records.empty());
+      // z and b(8) = w are held to about 3e-9 of themselves: warned, not refused.
+      EXPECT_EQ(out.records, c.records[lnpfq]);
       // Absolute: a logarithm near zero is known to the rounding of 1.
       const Complex log = lnpfq == 1 ? out.value : std::log(out.value);
       EXPECT_LE(std::abs(log - c.log), 1e-15) << "LNPFQ=" << lnpfq << ": " << out.value;

@@ -166,10 +166,12 @@ TEST(HyperSetup, SplitPartsOfAWholeNumberCountAsThatNumber) {
   EXPECT_FALSE(o.stopped);
   EXPECT_EQ(o.value, Complex(0.25, 0.0));
 
-  // And it ends the series before b = -3.
+  // And it ends the series before b = -3, with the warning that its split
+  // form has lost the distance 1e-13 from -2.
   o = run({{-2.0 + 1e-13, 1.0}, {-3.0}, {0.5, 0.0}});
   EXPECT_FALSE(o.stopped);
-  EXPECT_TRUE(o.records.empty());
+  EXPECT_EQ(o.records, Records{" WARNING - A( 1) IS TOO NEAR A NEGATIVE INTEGER--FINAL ANSWER "
+                               "WILL BE ACCURATE TO ONLY  0 DIGITS"});
   EXPECT_LT(testing::rel_err(o.value, {1.0 + 1.0 / 3.0 + 1.0 / 12.0, 0.0}),
             1e-15);
 }

@@ -35,6 +35,9 @@ struct Call {
 struct Outcome {
   Complex value;
   bool stopped = false;
+  StopKind kind{};      // of a stop
+  std::string code;     // of a stop
+  std::string message;  // of a stop: Stop::message()
   std::vector<std::string> records;
   Complex z_after;     // the caller's Z after the call
   int nsig_after = 0;  // the caller's NSIG after the call
@@ -55,7 +58,17 @@ inline Outcome run(const Call& c, Entry entry = Entry::hyper) {
                   : pfq(c.a.data(), c.b.data(), ip, iq, z, c.lnpfq, c.nterms, nsig);
   } catch (const Stop& s) {
     o.stopped = true;
-    EXPECT_FALSE(s.has_code());
+    o.kind = s.kind();
+    o.code = s.code();
+    o.message = s.message();
+    // Only the gamma function's stops have codes, and hyper calls none.
+    if (entry == Entry::hyper) {
+      EXPECT_FALSE(s.has_code());
+    }
+    // The stop carries the records it wrote: the last ones written.
+    EXPECT_FALSE(s.records().empty());
+    EXPECT_TRUE(s.records().size() <= cap.lines.size() &&
+                std::equal(s.records().rbegin(), s.records().rend(), cap.lines.rbegin()));
   }
   o.records = cap.lines;
   o.z_after = z;

@@ -29,7 +29,9 @@ TEST(ContinuationCli, ValueAndGammaRangeStop) {
        1,
        {" ***** ERROR IN SUBROUTINE CGAMMA *****",
         " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF RANGE."},
-       "kestrom: evaluation stopped with stop code 010802\n"},
+       "kestrom: evaluation stopped with stop code 010802: value beyond the double range (***** "
+       "ERROR IN SUBROUTINE CGAMMA ***** ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF "
+       "RANGE.)\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

@@ -9,7 +9,6 @@
 namespace kestrom::testing {
 namespace {
 
-const std::string stopped = "kestrom: evaluation stopped\n";
 const std::string forms = "(write it as 1.5, -2i, 1+2i, 1.5e-3-2.5e2i, i or -i)";
 
 TEST(KestromTool, PrintsValuesAndRecords) {
@@ -55,6 +54,15 @@ TEST(KestromTool, PrintsValuesAndRecords) {
        0,
        {" WARNING - REAL PART OF A( 1) WAS SET TO ZERO", "~ 1 0"},
        ""},
+      {"a denominator parameter next to 0: its accuracy warning, then the result",
+       {"--a", "1", "--b", "1e-5", "--z", "1"},
+       "",
+       0,
+       {" WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO "
+        "ONLY  6 DIGITS",
+        "~ 271826.92546438734 0"},
+       "",
+       1e-10},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }
@@ -66,33 +74,36 @@ TEST(KestromTool, ReportsEachKindOfStop) {
        "",
        1,
        {"  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1"},
-       stopped},
+       "kestrom: evaluation stopped: argument refused (ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1)\n"},
       {"a divergent series",
        {"--a", "1 1 1", "--b", "1 1", "--z", "1.5"},
        "",
        1,
        {"", " IP= 3   IQ= 2   AND ABS(Z)= 0.15000E+01",
         " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE"},
-       stopped},
+       "kestrom: evaluation stopped: series does not converge (IP= 3 IQ= 2 AND ABS(Z)= 0.15000E+01 "
+       "WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE)\n"},
       {"a negative-integer denominator parameter",
        {"--a", "1", "--b", "-2", "--z", "0.5"},
        "",
        1,
        {" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"},
-       stopped},
+       "kestrom: evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE "
+       "INTEGER)\n"},
       {"a denominator parameter within 1e-13 of -2 counts as -2",
        {"--a", "1", "--b", "-2+1e-13i", "--z", "0.5"},
        "",
        1,
        {" WARNING - IMAG PART OF B( 1) WAS SET TO ZERO",
         " ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"},
-       stopped},
+       "kestrom: evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE "
+       "INTEGER)\n"},
       {"a zero denominator parameter",
        {"--a", "1", "--b", "0", "--z", "0.5"},
        "",
        1,
        {" ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO"},
-       stopped},
+       "kestrom: evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO)\n"},
       {"e^800 asked for as a value: the exponent overflow",
        {"--a", "", "--b", "", "--z", "800"},
        "",
@@ -100,26 +111,32 @@ TEST(KestromTool, ReportsEachKindOfStop) {
        {" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER",
         " THAN THE MAXIMUM MACHINE EXPONENT 322", " SUGGESTIONS:", " 1) RE-RUN USING LNPFQ=1.",
         " 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION"},
-       stopped},
+       "kestrom: evaluation stopped: value beyond the double range (ERROR - VALUE OF EXPONENT "
+       "REQUIRED FOR SUMMATION WAS LARGER THAN THE MAXIMUM MACHINE EXPONENT 322 SUGGESTIONS: 1) "
+       "RE-RUN USING LNPFQ=1. 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION)\n"},
       {"too many digits asked for",
        {"--a", "1", "--b", "1", "--z", "0.5", "--nterms", "800"},
        "",
        1,
        {" ERROR IN FN HYPER: L MUST BE <  777"},
-       stopped},
+       "kestrom: evaluation stopped: more digits needed than the arrays hold (ERROR IN FN HYPER: L "
+       "MUST BE < 777)\n"},
       {"the largest term lies beyond the search",
        {"--a", "", "--b", "", "--z", "1e6", "--log"},
        "",
        1,
        {"  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT"},
-       stopped},
+       "kestrom: evaluation stopped: largest term not found (ERROR IN IPREMAX--DID NOT FIND MAXIMUM "
+       "EXPONENT)\n"},
       {"a stop with a stop code: ln Gamma(200) beyond the exponential in the 2F1 continuation",
        {"--a", "0.5 1", "--b", "200", "--z", "0.95"},
        "",
        1,
        {" ***** ERROR IN SUBROUTINE CGAMMA *****",
         " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF RANGE."},
-       "kestrom: evaluation stopped with stop code 010802\n"},
+       "kestrom: evaluation stopped with stop code 010802: value beyond the double range (***** "
+       "ERROR IN SUBROUTINE CGAMMA ***** ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF "
+       "RANGE.)\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }
@@ -180,7 +197,8 @@ TEST(KestromTool, BatchEvaluatesLineByLineAndEndsAtAStop) {
        "  WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED",
        "IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER", "WILL BE ACCURATE TO ONLY 15 DIGITS",
        "~ 1.6487212707001282 0", " ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"},
-      "kestrom: evaluation stopped (batch line 6)\n",
+      "kestrom: evaluation stopped at batch line 6: parameter at a pole (ERROR - ARGUMENT B( 1) "
+      "WAS A NEGATIVE INTEGER)\n",
       1e-10};
   check_tool_case(batch);
 

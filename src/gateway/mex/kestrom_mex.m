@@ -37,14 +37,20 @@
 %
 %   Diagnostics: every call first prints an empty line. Warnings are printed
 %   and the evaluation goes on, for instance a part of a parameter or of z
-%   too small to represent ("WARNING - REAL PART OF Z WAS SET TO ZERO") or
-%   nsig above 15 ("WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED
+%   too small to represent ("WARNING - REAL PART OF Z WAS SET TO ZERO"), a
+%   parameter so close to zero or a negative integer, or a z so small, that
+%   fewer digits hold ("WARNING - B( 1) IS TOO NEAR A NONPOSITIVE
+%   INTEGER--FINAL ANSWER WILL BE ACCURATE TO ONLY  6 DIGITS"), or nsig
+%   above 15 ("WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED
 %   IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER WILL BE ACCURATE TO
 %   ONLY 15 DIGITS"). A fatal error (lnpfq not 0 or 1, a divergent series,
 %   a zero or negative-integer b, too many parameters, a gamma pole ...)
 %   prints its message and raises an error with identifier kestrom:stop;
-%   the message names the stop code when there is one ("010801" gamma pole,
-%   "010802" exponential out of range). Wrong arguments raise kestrom:input;
+%   the message says why: the element of z (for an array z), the stop code
+%   when there is one ("010801" gamma pole, "010802" exponential out of
+%   range), the kind of stop and the text of its messages, e.g.
+%   "evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A
+%   NEGATIVE INTEGER)". Wrong arguments raise kestrom:input;
 %   wrong argument counts raise "Kestrom_mex requires 6 input arguments" or
 %   "Kestrom_mex requires 1 output arguments". The next call works as usual.
 %

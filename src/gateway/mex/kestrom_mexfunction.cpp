@@ -36,7 +36,7 @@ const char* const kInputNames[kInputs] = {"a", "b", "z", "lnpfq", "nterms", "nsi
 // A host error to raise once the call's C++ objects are gone.
 struct HostError {
   const char* id;
-  char text[256];
+  char text[1024];
 };
 
 #if defined(__GNUC__)
@@ -127,11 +127,7 @@ bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, HostError& e
       } catch (const kestrom::Stop& stop) {
         char where[48] = "";
         if (nz > 1) std::snprintf(where, sizeof where, " at z(%zu)", k + 1);
-        if (stop.has_code()) {
-          return report(error, "kestrom:stop", "evaluation stopped%s with stop code %s", where,
-                        stop.code().c_str());
-        }
-        return report(error, "kestrom:stop", "evaluation stopped%s", where);
+        return report(error, "kestrom:stop", "%s", stop.message(where).c_str());
       }
     }
 

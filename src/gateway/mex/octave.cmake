@@ -15,9 +15,10 @@ if(KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ
     OUTPUT ${_mex_out} ${_mex_help}
     COMMAND ${CMAKE_COMMAND} -E env CXX=${CMAKE_CXX_COMPILER} CXXFLAGS=${_mex_flags}
             ${KESTROM_MKOCTFILE} --mex -I${PROJECT_SOURCE_DIR}/src ${_mex_src}
-            $<TARGET_FILE:kestrom> -o ${_mex_out}
+            $<TARGET_FILE:kestrom_gateway> $<TARGET_FILE:kestrom> -o ${_mex_out}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m ${_mex_help}
-    DEPENDS kestrom $<TARGET_FILE:kestrom> ${_mex_src} ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m
+    DEPENDS kestrom kestrom_gateway $<TARGET_FILE:kestrom> $<TARGET_FILE:kestrom_gateway>
+            ${_mex_src} ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m
             ${PROJECT_SOURCE_DIR}/src/gateway/kestrom_mex.hpp
             ${PROJECT_SOURCE_DIR}/src/gateway/mx_copy.hpp
             ${PROJECT_SOURCE_DIR}/src/common/io.hpp ${PROJECT_SOURCE_DIR}/src/common/stop.hpp

@@ -27,31 +27,40 @@
 %! ## The same for a parameter, named by its place in storage order.
 %! out = evalc ("y = kestrom_mex ([1 2; 3+1e-13i 4], [5 6 7 8], 0.25, 0, 0, 15);");
 %! assert (out, "\n WARNING - IMAG PART OF A( 2) WAS SET TO ZERO\n");
+%! ## A denominator parameter next to 0: the split form's error costs digits.
+%! out = evalc ("y = kestrom_mex (1, 1e-5, 1, 0, 0, 15);");
+%! assert (out, ["\n WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER" ...
+%!               "--FINAL ANSWER WILL BE ACCURATE TO ONLY  6 DIGITS\n"]);
+%! assert (y, 271827.01748791459, -1e-6);
 
 %!test
-%! ## Each kind of stop: its records, the identifier, and then a working call.
+%! ## Each kind of stop: its records, the identifier, a message with the kind
+%! ## of stop and the records on one line, and then a working call.
 %! cgamma = " ***** ERROR IN SUBROUTINE CGAMMA *****\n";
 %! cases = {
-%!   "1, 2, 0.5, 2, 0, 15", "  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1\n", "";
-%!   "[NaN 1], [], 0.5, 0, 0, 15", "  ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE\n", "";
+%!   "1, 2, 0.5, 2, 0, 15", "  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1\n", ": argument refused";
+%!   "[NaN 1], [], 0.5, 0, 0, 15", "  ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE\n", ": argument refused";
 %!   "[1 2 3], [4 5], 1.5, 0, 0, 15", ["\n IP= 3   IQ= 2   AND ABS(Z)= 0.15000E+01\n" ...
-%!                                      " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n"], "";
-%!   "ones(1, 11), 2, 0.5, 0, 0, 15", " ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10\n", "";
-%!   "1, 0, 0.5, 0, 0, 15", " ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO\n", "";
-%!   "1, [2 -3], 0.5, 0, 0, 15", " ERROR - ARGUMENT B( 2) WAS A NEGATIVE INTEGER\n", "";
-%!   "1, 2, 0.5, 0, 777, 15", " ERROR IN FN HYPER: L MUST BE <  777\n", "";
-%!   "[], [], 1e30, 0, 0, 15", "  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT\n", "";
+%!                                      " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n"], ": series does not converge";
+%!   "ones(1, 11), 2, 0.5, 0, 0, 15", " ERROR IN FN HYPER: IP AND IQ MUST BE BETWEEN 0 AND 10\n", ": argument refused";
+%!   "1, 0, 0.5, 0, 0, 15", " ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO\n", ": parameter at a pole";
+%!   "1, [2 -3], 0.5, 0, 0, 15", " ERROR - ARGUMENT B( 2) WAS A NEGATIVE INTEGER\n", ": parameter at a pole";
+%!   "1, 2, 0.5, 0, 777, 15", " ERROR IN FN HYPER: L MUST BE <  777\n", ": more digits needed than the arrays hold";
+%!   "[], [], 1e30, 0, 0, 15", "  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT\n", ": largest term not found";
+%!   "1, 70000, 0.5, 0, 0, 15", " ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC\n", ": terms beyond the exact range of the digits";
 %!   "[], [], 800, 0, 0, 15", [" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER\n" ...
 %!                             " THAN THE MAXIMUM MACHINE EXPONENT 322\n" ...
 %!                             " SUGGESTIONS:\n" ...
 %!                             " 1) RE-RUN USING LNPFQ=1.\n" ...
-%!                             " 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION\n"], "";
+%!                             " 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION\n"], ": value beyond the double range";
 %!   "[0.3 0.4], 200.1, 0.95, 0, 0, 15", [cgamma ...
-%!     " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5846328D+02) OUT OF RANGE.\n"], " with stop code 010802"};
+%!     " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5846328D+02) OUT OF RANGE.\n"], " with stop code 010802: value beyond the double range"};
 %! for k = 1:rows (cases)
 %!   [msg, id, out] = host_error (["y = kestrom_mex (" cases{k, 1} ")"]);
 %!   assert (id, "kestrom:stop", cases{k, 1});
-%!   assert (msg, ["kestrom_mex: evaluation stopped" cases{k, 3}], cases{k, 1});
+%!   ## The records' text on one line: outer blanks gone, runs of blanks as one.
+%!   why = strtrim (regexprep (sprintf (cases{k, 2}), '\s+', ' '));
+%!   assert (msg, ["kestrom_mex: evaluation stopped" cases{k, 3} " (" why ")"], cases{k, 1});
 %!   assert (out, ["\n" cases{k, 2}], cases{k, 1});
 %!   assert (exist ("y", "var") == 0, "no result after a stop");
 %!   y = kestrom_mex ([0.5 1], 2, 0.5, 0, 0, 15);
@@ -63,7 +72,8 @@
 %! ## A stop at one element of an array z ends the whole call and names it.
 %! [msg, id, out] = host_error ("y = kestrom_mex ([0.5 1], 2, [0.5 -0.5 1.5 0.25], 0, 0, 15)");
 %! assert (id, "kestrom:stop");
-%! assert (msg, "kestrom_mex: evaluation stopped at z(3)");
+%! assert (msg, ["kestrom_mex: evaluation stopped at z(3): series does not converge (IP= 2 IQ= 1 " ...
+%!               "AND ABS(Z)= 0.15000E+01 WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE)"]);
 %! assert (out, ["\n\n IP= 2   IQ= 1   AND ABS(Z)= 0.15000E+01\n" ...
 %!               " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n"]);
 

@@ -1,6 +1,6 @@
 #include "common/consts.hpp"
 #include "common/cplx_ops.hpp"
-#include "expform/expform.hpp"
+#include "summation/estimates.hpp"
 
 #include <bit>
 #include <cmath>

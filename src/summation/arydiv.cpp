@@ -1,10 +1,10 @@
 #include "common/consts.hpp"
 #include "common/probes.hpp"
 #include "common/storage.hpp"
-#include "digits/digits.hpp"
 #include "expform/decades.hpp"
 #include "expform/expform.hpp"
 #include "expform/pow10.hpp"
+#include "summation/arydiv.hpp"
 
 #include <array>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "common/probes.hpp"
 #include "common/stop.hpp"
 #include "common/storage.hpp"
-#include "digits/digits.hpp"
+#include "summation/arydiv.hpp"
 #include "support/records.hpp"
 
 namespace kestrom {

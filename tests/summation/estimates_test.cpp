@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/stop.hpp"
-#include "expform/expform.hpp"
+#include "summation/estimates.hpp"
 #include "support/records.hpp"
 
 namespace kestrom {

@@ -1,7 +1,6 @@
 #include "common/consts.hpp"
-#include "common/io.hpp"
 #include "common/stop.hpp"
-#include "expform/expform.hpp"
+#include "summation/estimates.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +55,9 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
     TMAX = std::max(TMAX, T);
   }
 
-  write_free(" ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT");
-  stop_run();
+  StopRecords()
+      .free(" ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT")
+      .stop(StopKind::search_failure);
 }
 
 }  // namespace kestrom

@@ -1,0 +1,152 @@
+// The warning where the split form's error on the input, exact to 2^-38,
+// is large against the distance that matters: a parameter next to a
+// non-positive integer -n, whose terms from n + 1 on carry the factor
+// (p + n), or a small z whose result is the z-dependent part. A call either
+// carries the warning, and is then as accurate as it says, or is within 1e-8
+// of mpmath (values from reference/split_error_values.py).
+// The evaluator's headers first (see hyper_support.hpp).
+#include "summation/hyper_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kestrom {
+namespace {
+
+using testing::Call;
+using testing::Entry;
+using testing::Outcome;
+using testing::Records;
+
+Complex split_error_value(const std::string& name) {
+  static const auto table = testing::read_named_values("tests/data/split_error_values.csv");
+  return testing::find_named_value(table, name);
+}
+
+std::string digits(int d) {
+  return "--FINAL ANSWER WILL BE ACCURATE TO ONLY" + std::string(d < 10 ? "  " : " ") +
+         std::to_string(d) + " DIGITS";
+}
+std::string near_a(int i, int d) {
+  return " WARNING - A( " + std::to_string(i) + ") IS TOO NEAR A NEGATIVE INTEGER" + digits(d);
+}
+std::string near_b(int i, int d) {
+  return " WARNING - B( " + std::to_string(i) + ") IS TOO NEAR A NONPOSITIVE INTEGER" + digits(d);
+}
+std::string small_z(int d) { return " WARNING - Z IS TOO SMALL" + digits(d); }
+
+struct Case {
+  const char* name;
+  Call call;
+  Records records;
+  int least_digits;  // the smallest count the records give
+};
+
+// Relative error, also of a logarithm: the warning speaks of the digits of
+// the result as returned.
+void check(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const Complex want = split_error_value(c.name);
+  ASSERT_FALSE(std::isnan(want.real())) << "no reference value";
+  const Outcome o = testing::run(c.call, Entry::pfq);
+  ASSERT_FALSE(o.stopped);
+  EXPECT_EQ(o.records, c.records);
+  const double err = testing::rel_err(o.value, want);
+  if (c.records.empty()) {
+    EXPECT_LE(err, 1e-8) << o.value;
+  } else {
+    // First-order estimate: within a factor of ten of the error.
+    EXPECT_LE(err, std::pow(10.0, 1 - c.least_digits)) << o.value;
+  }
+}
+
+TEST(SplitErrorWarning, NearSingularCallsWarnOrKeepEightDigits) {
+  const std::vector<Case> cases = {
+      // a denominator next to 0 or -n: every term from n + 1 on has 1/(b + n)
+      {"1F1 b=1e-9", {{0.5}, {1e-9}, {-2.0, 0.0}}, {near_b(1, 2)}, 2},
+      {"2F1 b=3e-8", {{1.0, 1.0}, {3e-8}, {0.5, 0.0}}, {near_b(1, 4)}, 4},
+      {"1F1 b=1e-7", {{1.0}, {1e-7}, {1.0, 0.0}}, {near_b(1, 5)}, 5},
+      {"1F1 b=1e-5", {{1.0}, {1e-5}, {1.0, 0.0}}, {near_b(1, 6)}, 6},
+      {"1F1 b=-2.9999999", {{1.0}, {-2.9999999}, {0.5, 0.0}}, {near_b(1, 5)}, 5},
+      {"0F2 b=-2.88508e-08", {{}, {-2.88508e-08, 1.9237}, {4.2209, 0.0}}, {near_b(1, 4)}, 4},
+      {"2F2 b=3.22135e-07",
+       {{0.7123, 1.5307}, {3.22135e-07, 3.1295}, {-9.8491, 0.0}},
+       {near_b(1, 5)},
+       5},
+      {"1F1 b=-1+1e-8i", {{1.0}, {{-1.0, 1e-8}}, {2.0, 0.0}}, {near_b(1, 3)}, 3},
+      {"2F1 b=1e-7-2e-7i", {{0.5, 1.0}, {{1e-7, -2e-7}}, {0.3, 0.0}}, {near_b(1, 5)}, 5},
+      {"1F1 b=-4.9999", {{1.5}, {-4.9999}, {3.0, 0.0}}, {near_b(1, 7)}, 7},
+      {"1F1 b=-4.9999 log", {{1.5}, {-4.9999}, {3.0, 0.0}, 1}, {near_b(1, 7)}, 7},
+      // a numerator next to -n: every term from n + 1 on has the factor (a + n)
+      {"1F1 a=-1.99999999", {{-1.99999999}, {1.0}, {200.0, 0.0}}, {near_a(1, 3)}, 3},
+      {"1F1 a=-2+1e-9i", {{{-2.0, 1e-9}}, {1.0}, {50.0, 0.0}}, {near_a(1, 2)}, 2},
+      {"1F1 a=-3.0000001+1e-7i", {{{-3.0000001, 1e-7}}, {2.0}, {30.0, 0.0}}, {near_a(1, 5)}, 5},
+      {"1F1 a=-2.001", {{-2.001}, {1.0}, {20.0, 0.0}}, {near_a(1, 8)}, 8},
+      {"2F2 a=-1.9999999 b=-3.000001",
+       {{-1.9999999, 1.5}, {-3.000001, 2.5}, {12.0, 0.0}},
+       {near_a(1, 5), near_b(1, 6)},
+       5},
+      // split parts of -2 exactly: the series ends, the true one does not
+      {"1F1 a=-2+1e-13", {{-2.0 + 1e-13}, {1.0}, {200.0, 0.0}}, {near_a(1, 0)}, 0},
+      // a small z: the logarithm of a value near 1, or a first term large against 1
+      {"1F1 z=1e-11 log", {{1.0}, {2.0}, {1e-11, 0.0}, 1}, {small_z(0)}, 0},
+      {"1F1 z=1e-6 log", {{1.0}, {2.0}, {1e-6, 0.0}, 1}, {small_z(6)}, 6},
+      {"0F1 z=1e-4 log", {{}, {3.0}, {1e-4, 0.0}, 1}, {small_z(7)}, 7},
+      {"1F1 b=1e-6 z=1e-5", {{1.0}, {1e-6}, {1e-5, 0.0}}, {near_b(1, 6), small_z(6)}, 6},
+      // the value itself stays accurate: 1 + 5e-12
+      {"1F1 z=1e-11", {{1.0}, {2.0}, {1e-11, 0.0}}, {}, 0},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(SplitErrorWarning, OrdinaryCallsDoNotWarn) {
+  const std::vector<Case> cases = {
+      {"1F1 a=-2.992+0.001i", {{{-2.992, 0.001}}, {1.0}, {-100.0, 0.0}}, {}, 0},
+      {"1F1 a=-2.5", {{-2.5}, {1.0}, {20.0, 0.0}}, {}, 0},
+      {"1F1 b=-2.5", {{1.0}, {-2.5}, {3.0, 0.0}}, {}, 0},
+      {"2F1 b=0.1", {{0.3, 0.7}, {0.1}, {0.05, 0.0}}, {}, 0},
+      {"1F1 b=0.02 log", {{0.5}, {0.02}, {-30.0, 0.0}, 1}, {}, 0},
+      {"1F1 complex b=-0.7+0.2i", {{{1.0, 2.0}}, {{-0.7, 0.2}}, {4.0, 0.0}}, {}, 0},
+      {"1F0 z=0.1+0.05i log", {{3.88}, {}, {0.1, 0.05}, 1}, {}, 0},
+      // a numerator next to 0 leaves 1 + a S, accurate where a S is small
+      {"1F1 a=1e-9", {{1e-9}, {1.0}, {0.5, 0.0}}, {}, 0},
+      // the series ends before the term that carries the near parameter
+      {"2F1 a=-2 ends before b=-3.0000001", {{-2.0, 1.0}, {-3.0000001}, {0.5, 0.0}}, {}, 0},
+      {"2F1 a=-2 ends before a=-4.9999999", {{-2.0, -4.9999999}, {1.0}, {0.5, 0.0}}, {}, 0},
+      // equal numerator and denominator: their factors cancel in every term
+      {"2F2 a and b both -1.99999999",
+       {{-1.99999999, 1.0}, {-1.99999999, 3.0}, {2.0, 0.0}},
+       {},
+       0},
+  };
+  for (const Case& c : cases) check(c);
+
+}
+
+// The judgement follows the screening: where the set-up returns 1 or stops,
+// or z = 0 makes the result 1, no warning is written.
+TEST(SplitErrorWarning, NoneWhereTheSetUpSettlesTheCall) {
+  struct Stopless {
+    const char* what;
+    Call call;
+  };
+  const std::vector<Stopless> ones = {
+      {"z = 0", {{-1.99999999}, {1e-9}, {0.0, 0.0}}},
+      {"a zero numerator parameter", {{-1.99999999, 0.0}, {1e-9}, {200.0, 0.0}}},
+  };
+  for (const Stopless& c : ones) {
+    const Outcome o = testing::run(c.call);
+    EXPECT_FALSE(o.stopped) << c.what;
+    EXPECT_TRUE(o.records.empty()) << c.what;
+    EXPECT_EQ(o.value, Complex(1.0, 0.0)) << c.what;
+  }
+  const Outcome o = testing::run({{-1.99999999}, {1e-9, -3.0}, {0.5, 0.0}});
+  EXPECT_TRUE(o.stopped);
+  EXPECT_EQ(o.records, Records{" ERROR - ARGUMENT B( 2) WAS A NEGATIVE INTEGER"});
+}
+
+}  // namespace
+}  // namespace kestrom
