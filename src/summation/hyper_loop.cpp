@@ -277,7 +277,7 @@ struct Loop {
 
   // Multiplies SUM and DENOM by the denominator factors of the next term,
   // NUM by its numerator factors and z.
-  void complex_pass(double NSCALED) {
+  [[gnu::flatten]] void complex_pass(double NSCALED) {
     for (int j = 1; j <= c.IQ; ++j) product(h.SUMR, h.SUMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
     scale(h.SUMR, NSCALED);
     scale(h.SUMI, NSCALED);
@@ -304,31 +304,53 @@ struct Loop {
     }
   }
 
-  // Every parameter and z real with zero low parts: the imaginary arrays
-  // stay the zero they start as, and each product step is the product of
-  // the real array alone, as product_step forms it (a product whose
-  // exponent is L or more below the zero it is added to becomes zero).
+  // Every parameter and z real: the imaginary arrays stay the zero they
+  // start as, and each product step is the product of the real array
+  // alone, as product_step forms it (a product whose exponent lies L or
+  // more below the zero it is added to becomes zero).
   bool all_real() const {
-    auto r = [](double lo, double im, double im2) { return lo == 0.0 && im == 0.0 && im2 == 0.0; };
-    if (!r(c.ZR2, c.ZI, c.ZI2)) return false;
+    if (!(c.ZI == 0.0 && c.ZI2 == 0.0)) return false;
     for (int i = 1; i <= c.IP; ++i) {
-      if (!r(h.AR2[i], h.AI[i], h.AI2[i])) return false;
+      if (!(h.AI[i] == 0.0 && h.AI2[i] == 0.0)) return false;
     }
     for (int j = 1; j <= c.IQ; ++j) {
-      if (!r(h.CR2[j], h.CI[j], h.CI2[j])) return false;
+      if (!(h.CI[j] == 0.0 && h.CI2[j] == 0.0)) return false;
     }
     return true;
   }
 
   void zero(DigitArray& X) { kernels::store(kernels::zero_part(), X, L); }
 
-  void real_product(DigitArray& X, double m) {
+  // X = X * (m + lo/RADIX) for a real X and a real factor.
+  void real_product(DigitArray& X, double m, double lo) {
+    if (lo != 0.0) {
+      real_product_low(X, m, lo);
+      return;
+    }
     if (kernels::product_is_zero(X, m)) {
       zero(X);
       return;
     }
     kernels::mult(X, m, X, L, c.RADIX, shift);
     if (!kernels::sum_with_zero_keeps(X, 0.0, L)) zero(X);
+  }
+
+  // The same with a low part: the real part of each of product_step's two
+  // complex products, where every product with a zero imaginary part is a
+  // zero of exponent 0, and their sum.
+  [[gnu::noinline]] void real_product_low(DigitArray& X, double m, double lo) {
+    using kernels::Part;
+    const Part z0 = kernels::zero_part();
+    Part r1 = kernels::sum(kernels::product(X, m, h.WK1, L, c.RADIX, shift), z0, true, h.WK3, L,
+                           c.RADIX);
+    Part r2 = kernels::sum(kernels::product(X, lo, h.WK2, L, c.RADIX, shift), z0, true, h.WK4, L,
+                           c.RADIX);
+    if (r2.a == nullptr) {
+      r2.e = r2.e - 1.0;
+    } else {
+      (*r2.a)[L + 1] -= 1.0;
+    }
+    kernels::store(kernels::sum(r1, r2, false, X, L, c.RADIX), X, L);
   }
 
   void real_scale(DigitArray& X, double s) {
@@ -339,15 +361,15 @@ struct Loop {
     }
   }
 
-  void real_pass(double NSCALED) {
-    for (int j = 1; j <= c.IQ; ++j) real_product(h.SUMR, h.CR[j]);
+  [[gnu::flatten]] void real_pass(double NSCALED) {
+    for (int j = 1; j <= c.IQ; ++j) real_product(h.SUMR, h.CR[j], h.CR2[j]);
     real_scale(h.SUMR, NSCALED);
     for (int k = c.IQ; k < c.IP; ++k) real_scale(h.SUMR, c.PSCALE);
-    for (int j = 1; j <= c.IQ; ++j) real_product(h.DENOMR, h.CR[j]);
+    for (int j = 1; j <= c.IQ; ++j) real_product(h.DENOMR, h.CR[j], h.CR2[j]);
     real_scale(h.DENOMR, NSCALED);
     for (int k = c.IQ; k < c.IP; ++k) real_scale(h.DENOMR, c.PSCALE);
-    for (int i = 1; i <= c.IP; ++i) real_product(h.NUMR, h.AR[i]);
-    real_product(h.NUMR, c.ZR);
+    for (int i = 1; i <= c.IP; ++i) real_product(h.NUMR, h.AR[i], h.AR2[i]);
+    real_product(h.NUMR, c.ZR, c.ZR2);
     for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, c.PSCALE);
   }
 
