@@ -8,7 +8,9 @@
 // repetitions with random interleaving and takes the median per benchmark).
 // --before=FILE adds a column today/before: FILE holds lines "name µs", the
 // times of our pfq at an earlier commit taken in the same session (the
-// median of a name's lines is its time).
+// median of a name's lines is its time); --today=FILE, lines of the same
+// form for this build taken alternately with those, is then the numerator
+// (else the times of this run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -141,7 +143,7 @@ std::map<std::string, std::vector<double>> read_before(const std::string& path) 
 }
 
 int main(int argc, char** argv) {
-  std::map<std::string, std::vector<double>> before;
+  std::map<std::string, std::vector<double>> before, today;
   bool with_before = false;
   {
     int kept = 1;
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
       if (std::strncmp(argv[i], "--before=", 9) == 0) {
         before = read_before(argv[i] + 9);
         with_before = true;
+      } else if (std::strncmp(argv[i], "--today=", 8) == 0) {
+        today = read_before(argv[i] + 8);
       } else {
         argv[kept++] = argv[i];
       }
@@ -230,7 +234,9 @@ int main(int argc, char** argv) {
     double r_before = std::nan("");
     if (with_before) {
       auto it = before.find(n);
-      if (it != before.end()) r_before = ours / median(it->second);
+      auto now = today.find(n);
+      const double t_now = now == today.end() ? ours : median(now->second);
+      if (it != before.end()) r_before = t_now / median(it->second);
       if (std::isfinite(r_before)) {
         vs_before.push_back(r_before);
         if (r_before > slowest) {

@@ -5,7 +5,8 @@
 #   scripts/bench.sh [Google Benchmark flags, e.g. --benchmark_filter=2f1]
 #   BEFORE=<commit> scripts/bench.sh   also times our pfq at that commit, in
 #     the same session (built from git archive in a temporary folder outside
-#     the repository, timed just before this run), for a column today/before.
+#     the repository; both timed in three alternating rounds before this
+#     run), for a column today/before.
 # Prints the Markdown table and writes it to bench/results/speed.md; the
 # benchmark's own progress goes to build/bench/bench_pfq.log.
 set -euo pipefail
@@ -24,16 +25,23 @@ if [ -n "${BEFORE:-}" ]; then
   cmake -S "$bdir/src" -B "$bdir/build" -DCMAKE_BUILD_TYPE=Release -DKESTROM_BUILD_BENCH=ON \
     -DKESTROM_BUILD_TESTS=OFF >/dev/null
   cmake --build "$bdir/build" -j"$jobs" --target bench_pfq >/dev/null
-  # One line "name µs" per repetition of each of our cases.
-  time_before() {
-    "$bdir/build/bench/bench_pfq" --benchmark_filter='^ours/' --benchmark_repetitions=5 \
+  # One line "name µs" per repetition of each of our cases, for the
+  # benchmark binary $1.
+  time_ours() {
+    "$1" --benchmark_filter='^ours/' --benchmark_repetitions=3 \
       --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
       --benchmark_out="$bdir/run.csv" --benchmark_out_format=csv >/dev/null 2>&1
     awk -F, '$1 ~ /^"ours\// && $1 !~ /_(mean|median|stddev|cv)"$/ {
       n = $1; gsub(/"|ours\//, "", n); print n, $4 }' "$bdir/run.csv"
   }
-  time_before >"$bdir/before.txt"
-  before_args=(--before="$bdir/before.txt")
+  # Three rounds, the earlier commit and this build in turn.
+  : >"$bdir/before.txt"
+  : >"$bdir/today.txt"
+  for round in 1 2 3; do
+    time_ours "$bdir/build/bench/bench_pfq" >>"$bdir/before.txt"
+    time_ours build/bench/bench/bench_pfq >>"$bdir/today.txt"
+  done
+  before_args=(--before="$bdir/before.txt" --today="$bdir/today.txt")
 fi
 
 mkdir -p bench/results
@@ -51,7 +59,7 @@ out=bench/results/speed.md
     2>build/bench/bench_pfq.log
 } >"$out.new"
 if [ -n "${BEFORE:-}" ]; then
-  sed -i "s/CPU time per evaluation in µs/today\/before: our time over that of commit $BEFORE, timed just before this run. &/" "$out.new"
+  sed -i "s/CPU time per evaluation in µs/today\/before: our time over that of commit $BEFORE, both the median of 9 repetitions in three alternating rounds before this run. &/" "$out.new"
 fi
 mv "$out.new" "$out"
 cat "$out"
