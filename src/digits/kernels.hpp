@@ -51,23 +51,42 @@ inline bool product_is_zero(const DigitArray& X, double c) {
   return std::fabs(c) <= CONSTS.EPS || X[1] <= CONSTS.EPS;
 }
 
-// Y = X * c; Y may be X. `shift` is radix_shift(RADIX).
-inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX, int shift) {
+// What a product pass needs of its multiplier c, found once for the
+// products that share it.
+struct Multiplier {
+  double s = 0.0;     // sign of c, +-ONE
+  double ac = 0.0;    // |c|
+  bool zero = false;  // |c| <= EPS: the product is zero
+  bool whole = false; // the integer pass applies (see mult)
+};
+
+inline Multiplier multiplier(double c, double RADIX, int shift) {
+  Multiplier m;
+  m.s = c >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
+  m.ac = std::fabs(c);
+  m.zero = std::fabs(c) <= CONSTS.EPS;
+  // ac * RADIX < 2^53 with RADIX >= 2 puts ac below 2^52, where the
+  // conversion tells whether it is whole.
+  m.whole = shift != 0 && m.ac * RADIX < 0x1p53 &&
+            static_cast<double>(static_cast<std::int64_t>(m.ac)) == m.ac;
+  return m;
+}
+
+// Y = X * c; Y may be X. `shift` is radix_shift(RADIX), m = multiplier(c).
+inline void mult(const DigitArray& X, const Multiplier& m, DigitArray& Y, int L, double RADIX,
+                 int shift) {
   const double HALF = CONSTS.HALF;
   const double ONE = CONSTS.ONE;
-  const double s = c >= 0.0 ? ONE : -ONE;
-  const double ac = std::fabs(c);
-  if (product_is_zero(X, c)) {
+  const double s = m.s;
+  const double ac = m.ac;
+  if (m.zero || X[1] <= CONSTS.EPS) {
     set_zero(Y, L);
     return;
   }
   const double sign = s * X[-1];
   double expo = X[L + 1];
   double carry = 0.0;
-  // ac * RADIX < 2^53 with RADIX >= 2 puts ac below 2^52, where the
-  // conversion tells whether it is whole.
-  if (shift != 0 && ac * RADIX < 0x1p53 &&
-      static_cast<double>(static_cast<std::int64_t>(ac)) == ac) {
+  if (m.whole) {
     // Whole digits below RADIX = 2^shift times a whole multiplier below
     // 2^53/RADIX: every product and sum is a whole number below 2^53, so the
     // pass is the same in 64-bit integers, with the carry a shift and the
@@ -139,6 +158,10 @@ inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RAD
     Y[-1] = ONE;
     Y[L + 1] = 0.0;
   }
+}
+
+inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX, int shift) {
+  mult(X, multiplier(c, RADIX, shift), Y, L, RADIX, shift);
 }
 
 inline void mult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX) {
@@ -334,11 +357,16 @@ inline Part sum(Part x, Part y, bool negate_y, DigitArray& out, int L, double RA
 }
 
 // A product X * c that is zero needs no pass.
+inline Part product(const DigitArray& X, const Multiplier& m, DigitArray& T, int L, double RADIX,
+                    int shift) {
+  if (m.zero || X[1] <= CONSTS.EPS) return zero_part();
+  mult(X, m, T, L, RADIX, shift);
+  return Part{&T, 0.0};
+}
+
 inline Part product(const DigitArray& X, double c, DigitArray& T, int L, double RADIX,
                     int shift) {
-  if (product_is_zero(X, c)) return zero_part();
-  mult(X, c, T, L, RADIX, shift);
-  return Part{&T, 0.0};
+  return product(X, multiplier(c, RADIX, shift), T, L, RADIX, shift);
 }
 
 // (R, I) = (XR + i XI) * (br + i bi) as cmpmul forms it, with the products
@@ -346,11 +374,13 @@ inline Part product(const DigitArray& X, double c, DigitArray& T, int L, double 
 inline void cmul(const DigitArray& XR, const DigitArray& XI, double br, double bi, DigitArray& T1,
                  DigitArray& T2, DigitArray& T3, DigitArray& T4, DigitArray& OR, DigitArray& OI,
                  Part& R, Part& I, int L, double RADIX, int shift) {
-  const Part p1 = product(XR, br, T1, L, RADIX, shift);
-  const Part p2 = product(XI, bi, T2, L, RADIX, shift);
+  const Multiplier mr = multiplier(br, RADIX, shift);
+  const Multiplier mi = multiplier(bi, RADIX, shift);
+  const Part p1 = product(XR, mr, T1, L, RADIX, shift);
+  const Part p2 = product(XI, mi, T2, L, RADIX, shift);
   R = sum(p1, p2, true, OR, L, RADIX);
-  const Part p3 = product(XR, bi, T3, L, RADIX, shift);
-  const Part p4 = product(XI, br, T4, L, RADIX, shift);
+  const Part p3 = product(XR, mi, T3, L, RADIX, shift);
+  const Part p4 = product(XI, mr, T4, L, RADIX, shift);
   I = sum(p3, p4, false, OI, L, RADIX);
 }
 
