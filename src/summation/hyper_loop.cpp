@@ -226,6 +226,7 @@ struct Loop {
   HyperStorage& h;
   int L;
   const int shift = kernels::radix_shift(c.RADIX);
+  const kernels::Multiplier pscale = kernels::multiplier(c.PSCALE, c.RADIX, shift);
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
@@ -321,17 +322,18 @@ struct Loop {
 
   void zero(DigitArray& X) { kernels::store(kernels::zero_part(), X, L); }
 
-  // X = X * (m + lo/RADIX) for a real X and a real factor.
-  void real_product(DigitArray& X, double m, double lo) {
+  // X = X * (m + lo/RADIX) for a real X and a real factor; mm =
+  // multiplier(m).
+  void real_product(DigitArray& X, double m, const kernels::Multiplier& mm, double lo) {
     if (lo != 0.0) {
       real_product_low(X, m, lo);
       return;
     }
-    if (kernels::product_is_zero(X, m)) {
+    if (mm.zero || X[1] <= CONSTS.EPS) {
       zero(X);
       return;
     }
-    kernels::mult(X, m, X, L, c.RADIX, shift);
+    kernels::mult(X, mm, X, L, c.RADIX, shift);
     if (!kernels::sum_with_zero_keeps(X, 0.0, L)) zero(X);
   }
 
@@ -353,24 +355,33 @@ struct Loop {
     kernels::store(kernels::sum(r1, r2, false, X, L, c.RADIX), X, L);
   }
 
-  void real_scale(DigitArray& X, double s) {
-    if (kernels::product_is_zero(X, s)) {
+  void real_scale(DigitArray& X, const kernels::Multiplier& ms) {
+    if (ms.zero || X[1] <= CONSTS.EPS) {
       zero(X);
     } else {
-      kernels::mult(X, s, X, L, c.RADIX, shift);
+      kernels::mult(X, ms, X, L, c.RADIX, shift);
     }
   }
 
+  // SUM and DENOM take the same factors: each multiplier's properties are
+  // found once per pass, and the two arrays are multiplied in turn.
   [[gnu::flatten]] void real_pass(double NSCALED) {
-    for (int j = 1; j <= c.IQ; ++j) real_product(h.SUMR, h.CR[j], h.CR2[j]);
-    real_scale(h.SUMR, NSCALED);
-    for (int k = c.IQ; k < c.IP; ++k) real_scale(h.SUMR, c.PSCALE);
-    for (int j = 1; j <= c.IQ; ++j) real_product(h.DENOMR, h.CR[j], h.CR2[j]);
-    real_scale(h.DENOMR, NSCALED);
-    for (int k = c.IQ; k < c.IP; ++k) real_scale(h.DENOMR, c.PSCALE);
-    for (int i = 1; i <= c.IP; ++i) real_product(h.NUMR, h.AR[i], h.AR2[i]);
-    real_product(h.NUMR, c.ZR, c.ZR2);
-    for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, c.PSCALE);
+    auto mult_of = [this](double m) { return kernels::multiplier(m, c.RADIX, shift); };
+    for (int j = 1; j <= c.IQ; ++j) {
+      const kernels::Multiplier mc = mult_of(h.CR[j]);
+      real_product(h.SUMR, h.CR[j], mc, h.CR2[j]);
+      real_product(h.DENOMR, h.CR[j], mc, h.CR2[j]);
+    }
+    const kernels::Multiplier mn = mult_of(NSCALED);
+    real_scale(h.SUMR, mn);
+    real_scale(h.DENOMR, mn);
+    for (int k = c.IQ; k < c.IP; ++k) {
+      real_scale(h.SUMR, pscale);
+      real_scale(h.DENOMR, pscale);
+    }
+    for (int i = 1; i <= c.IP; ++i) real_product(h.NUMR, h.AR[i], mult_of(h.AR[i]), h.AR2[i]);
+    real_product(h.NUMR, c.ZR, mult_of(c.ZR), c.ZR2);
+    for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, pscale);
   }
 
   // Sums from the initial state. `cancel` receives the number of digits
