@@ -17,7 +17,7 @@
 namespace {
 
 using kestrom::Complex;
-using kestrom::robustness::PfqCall;
+using kestrom::testing::Call;
 
 // Reads the fuzz bytes front to back; past the end everything is zero.
 class Bytes {
@@ -83,28 +83,30 @@ int draw_control(Bytes& in, int small_range, int offset) {
   return static_cast<int>(in.byte() % small_range) + offset;
 }
 
-PfqCall decode(const std::uint8_t* data, std::size_t size) {
+Call decode(const std::uint8_t* data, std::size_t size) {
   Bytes in(data, size);
-  PfqCall call;
-  call.ip = in.byte() % (kestrom::robustness::MAX_DRAWN + 1);
-  call.iq = in.byte() % (kestrom::robustness::MAX_DRAWN + 1);
+  Call call = kestrom::robustness::drawn_call();
+  const int ip = in.byte() % (kestrom::testing::MAX_DRAWN + 1);
+  const int iq = in.byte() % (kestrom::testing::MAX_DRAWN + 1);
+  call.ip = ip;
+  call.iq = iq;
   call.lnpfq = draw_control(in, 3, 0);
   call.nterms = draw_control(in, 24, -2);
   call.nsig = draw_control(in, 24, -2);
   call.z = draw_complex(in);
-  for (int i = 0; i < call.ip; ++i) call.a[static_cast<std::size_t>(i)] = draw_complex(in);
-  for (int j = 0; j < call.iq; ++j) call.b[static_cast<std::size_t>(j)] = draw_complex(in);
+  for (int i = 0; i < ip; ++i) call.a[static_cast<std::size_t>(i)] = draw_complex(in);
+  for (int j = 0; j < iq; ++j) call.b[static_cast<std::size_t>(j)] = draw_complex(in);
   return call;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const PfqCall call = decode(data, size);
+  const Call call = decode(data, size);
   // KESTROM_FUZZ_SHOW=1 prints every call before it runs (to see a slow one).
   static const bool show = std::getenv("KESTROM_FUZZ_SHOW") != nullptr;
   if (show) std::fprintf(stderr, "call: %s\n", kestrom::robustness::describe(call).c_str());
-  const auto outcome = kestrom::robustness::run_pfq(call);
+  const auto outcome = kestrom::testing::run(call, kestrom::testing::Entry::pfq);
   const std::string broken = kestrom::robustness::contract_violation(call, outcome);
   if (!broken.empty()) {
     std::fprintf(stderr, "pfq broke its contract: %s\n  call: %s\n  outcome: %s\n",

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Reference values of the complex gamma function, from mpmath at 40 digits.
 
-Writes tests/data/cgamma.csv: re, im, lf, expected real, expected imaginary.
+Writes tests/data/cgamma.csv: z, lf, value (20 digits).
 For lf = 1 the expected value is ln Gamma with the continuous (mpmath) phase;
 the test compares the phase modulo 2 pi. For lf = 0 it is Gamma itself.
-Run from the repository root: /usr/bin/python3 reference/cgamma.py
+Run with the system interpreter: /usr/bin/python3 reference/cgamma.py
 """
-import csv
 import mpmath as mp
+
+from table import exact, value_digits, write_table
 
 mp.mp.dps = 40
 
@@ -38,12 +39,8 @@ def value(re, im, lf):
 
 
 def main():
-    with open("tests/data/cgamma.csv", "w", newline="") as f:
-        w = csv.writer(f, lineterminator="\n")
-        w.writerow(["re", "im", "lf", "expected_re", "expected_im"])
-        for re, im, lf in CASES:
-            v = value(re, im, lf)
-            w.writerow([repr(re), repr(im), lf, mp.nstr(v.real, 20), mp.nstr(v.imag, 20)])
+    rows = [[exact(complex(re, im)), lf, value_digits(value(re, im, lf), 20)] for re, im, lf in CASES]
+    write_table("cgamma.csv", "reference/cgamma.py (mpmath, 40 digits)", ["z", "lf", "value"], rows)
 
 
 if __name__ == "__main__":

@@ -1,18 +1,19 @@
 #!/usr/bin/python3
 """Reference values of 2F1(a1, a2; c; z) near the unit circle, from mpmath.
 
-Writes tests/data/f21_continuation.csv, one case a row:
-a1 (re, im), a2 (re, im), c (re, im), z (re, im), 2F1 (re, im), and the
-cancellation factor of the connection formula's two halves.
+Writes tests/data/f21_continuation.csv, one case a row: a (a1 a2), b (c), z,
+the value of 2F1 (20 digits), and the cancellation factor of the connection
+formula's two halves.
 Every number is a double; mpmath evaluates at the exact double values with
 50 digits. Rows with |1 - z| < 1 are evaluated by the continuation, the others
-by direct summation. Run from the repository root:
+by direct summation. Run with the system interpreter:
     /usr/bin/python3 reference/f21_continuation.py
 """
-import csv
 import math
 
 import mpmath as mp
+
+from table import exact, exact_list, value_digits, write_table
 
 mp.mp.dps = 50
 
@@ -105,23 +106,15 @@ CASES = [
 ]
 
 
-def parts(v):
-    v = complex(v)
-    return [repr(v.real), repr(v.imag)]
-
-
 def main():
-    with open("tests/data/f21_continuation.csv", "w", newline="") as f:
-        w = csv.writer(f, lineterminator="\n")
-        w.writerow(["a1_re", "a1_im", "a2_re", "a2_im", "c_re", "c_im", "z_re", "z_im",
-                    "f_re", "f_im", "cancellation"])
-        for a1, a2, c, z in CASES:
-            a1, a2, c, z = (complex(v) for v in (a1, a2, c, z))
-            mpz = [mp.mpc(v.real, v.imag) for v in (a1, a2, c, z)]
-            val = mp.hyp2f1(*mpz)
-            w.writerow(parts(a1) + parts(a2) + parts(c) + parts(z) +
-                       [mp.nstr(val.real, 20), mp.nstr(val.imag, 20),
-                        mp.nstr(cancellation(a1, a2, c, z), 4)])
+    rows = []
+    for a1, a2, c, z in CASES:
+        a1, a2, c, z = (complex(v) for v in (a1, a2, c, z))
+        val = mp.hyp2f1(*[mp.mpc(v.real, v.imag) for v in (a1, a2, c, z)])
+        rows.append([exact_list([a1, a2]), exact(c), exact(z), value_digits(val, 20),
+                     mp.nstr(cancellation(a1, a2, c, z), 4)])
+    write_table("f21_continuation.csv", "reference/f21_continuation.py (mpmath, 50 digits)",
+                ["a", "b", "z", "value", "cancellation"], rows)
 
 
 if __name__ == "__main__":

@@ -1,17 +1,18 @@
 #!/usr/bin/python3
 """Reference values for factor, the log-factorial estimate, from mpmath at 50 digits.
 
-Writes tests/data/factor.csv: re, im, kind, expected real, expected imaginary.
+Writes tests/data/factor.csv: z, kind, value (25 digits).
 kind "series": the nested Stirling series with three correction terms,
   0.5 ln(2 pi) + (z + 1/2) ln z - z + 1/(12 z) (1 - 1/(30 z^2) (1 - 2/(7 z^2))),
   evaluated exactly; for 0 < |z| < 1/2 it is taken at the least z + n with
   |z + n| >= 1 and ln(z + 1) + ... + ln(z + n) is subtracted.
 kind "lngamma": ln Gamma(z + 1) itself (principal branch), for accuracy checks.
 Logarithms are principal (argument in (-pi, pi]). Arguments are exact doubles.
-Run from the repository root: /usr/bin/python3 reference/factor.py
+Run with the system interpreter: /usr/bin/python3 reference/factor.py
 """
-import csv
 import mpmath as mp
+
+from table import exact, value_digits, write_table
 
 mp.mp.dps = 50
 
@@ -49,15 +50,10 @@ def series(re, im):
 
 
 def main():
-    with open("tests/data/factor.csv", "w", newline="") as f:
-        out = csv.writer(f, lineterminator="\n")
-        out.writerow(["re", "im", "kind", "expected_re", "expected_im"])
-        for re, im in SERIES:
-            v = series(re, im)
-            out.writerow([repr(re), repr(im), "series", mp.nstr(v.real, 25), mp.nstr(v.imag, 25)])
-        for re, im in LNGAMMA:
-            v = mp.loggamma(mp.mpc(re, im) + 1)
-            out.writerow([repr(re), repr(im), "lngamma", mp.nstr(v.real, 25), mp.nstr(v.imag, 25)])
+    rows = [[exact(complex(re, im)), "series", value_digits(series(re, im), 25)] for re, im in SERIES]
+    rows += [[exact(complex(re, im)), "lngamma", value_digits(mp.loggamma(mp.mpc(re, im) + 1), 25)]
+             for re, im in LNGAMMA]
+    write_table("factor.csv", "reference/factor.py (mpmath, 50 digits)", ["z", "kind", "value"], rows)
 
 
 if __name__ == "__main__":

@@ -43,4 +43,4 @@ octave() {
 echo
 echo "In Octave, with build/release/octave on the path (help kestrom_mex tells the rest):"
 octave 'y = kestrom_mex([0.5 1], 2, 0.5+0.2i, 0, 0, 15)'
-octave 'try, y = kestrom_mex([1 2 3], [4 5], 1.5, 0, 0, 15); catch err, disp(err.identifier), end'
+octave 'try, y = kestrom_mex([1 2 3], [4 5], 1.5, 0, 0, 15); catch err, disp(err.identifier), disp(err.message), end'

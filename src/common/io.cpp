@@ -5,8 +5,6 @@
 
 namespace kestrom {
 
-thread_local int IO = 6;
-
 namespace {
 
 thread_local RecordSink unit6_sink;
@@ -26,7 +24,6 @@ RecordSink set_unit6_sink(RecordSink sink) {
 }
 
 void write_record(std::string_view line) {
-  // Only unit 6 is connected; any other unit number writes there as well.
   if (unit6_sink) {
     unit6_sink(line);
   } else {

@@ -7,9 +7,6 @@
 
 namespace kestrom {
 
-// The output unit of the evaluator's diagnostics; pfq sets it to 6 on every call.
-extern thread_local int IO;
-
 // Receives one record (a line, without its newline).
 using RecordSink = std::function<void(std::string_view)>;
 
@@ -17,7 +14,7 @@ using RecordSink = std::function<void(std::string_view)>;
 // the process's standard output. Returns the sink that was in force.
 RecordSink set_unit6_sink(RecordSink sink);
 
-// Writes one record to the unit held in IO.
+// Writes one record to unit 6.
 void write_record(std::string_view line);
 
 // Writes a free-format record: one blank column, then the text.

@@ -69,7 +69,7 @@ StopRecords& StopRecords::record(std::string_view line) {
   return *this;
 }
 
-StopRecords& StopRecords::free(std::string_view text) {
+StopRecords& StopRecords::free_format(std::string_view text) {
   std::string line = " ";
   line += text;
   return record(line);

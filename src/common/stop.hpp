@@ -59,7 +59,7 @@ class StopRecords {
   // A record as it is (write_record).
   StopRecords& record(std::string_view line);
   // A free-format record: one blank column, then the text (write_free).
-  StopRecords& free(std::string_view text);
+  StopRecords& free_format(std::string_view text);
   // Ends the evaluation.
   [[noreturn]] void stop(StopKind kind, std::string code = {});
 

@@ -1,12 +1,12 @@
-// The static storage of one evaluation, kept in one place.
-//
-// Every routine that the design gives static storage finds it here. Each
-// evaluation sets what it uses before reading it; nothing carries over.
+// The per-thread storage of the summation: its parameter tables and digit
+// arrays, which outlive the phases of one call of hyper and are too large
+// for the stack. Every call sets what it uses before reading it; nothing
+// carries over from one call to the next. Temporaries are locals.
 #pragma once
 
 #include <array>
 
-#include "common/types.hpp"
+#include "common/arrays.hpp"
 
 namespace kestrom {
 
@@ -20,22 +20,11 @@ struct HyperStorage {
   DigitArray SUMR, SUMI, DENOMR, DENOMI, NUMR, NUMI;
   DigitArray QR1, QI1, QR2, QI2;
   DigitArray WK1, WK2, WK3, WK4, WK5, WK6;
-  DigitArray FOO1, FOO2, BAR1, BAR2;
+  DigitArray FOO1, FOO2;
 };
 
 struct EvalStorage {
   HyperStorage hyper;
-
-  // The 2F1 continuation: parameters of the transformed series.
-  std::array<Complex, 2> A1{};
-  std::array<Complex, 1> B1{};
-
-  // arydiv: dividend, divisor and quotient in exponent form.
-  ExpComplex AE, BE, CE;
-
-  // ecpmul's temporary, and ecpdiv's two.
-  ExpComplex ecpmul_C2;
-  ExpComplex ecpdiv_B2, ecpdiv_C2;
 };
 
 // The storage of the calling thread's evaluation.

@@ -1,44 +1,62 @@
-// DigitArray arithmetic: precision probe, addition, subtraction, scaling
-// and complex operations.
-//
-// Work arrays must be distinct from each other and from operands and
-// results; a result may share storage with an operand where noted. The sums
-// and products are formed in one pass into the result, so aradd, arsub and
-// armult no longer write their work arrays (W, YN): they stay in the
-// interface for the callers that pass them.
+// The DigitArray (common/types.hpp) and its operations: the precision
+// probe and the helpers that every pass over the digits shares. The passes
+// themselves are armult, aradd and arsub (digits/armult.hpp, aradd.hpp,
+// arsub.hpp), and the summation's product step built on them
+// (digits/product_step.hpp).
 #pragma once
 
-#include "common/types.hpp"
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "common/consts.hpp"
+#include "common/arrays.hpp"
 
 namespace kestrom {
 
 // Significand bits of the double arithmetic minus two (51 for IEEE doubles).
 double bits();
 
-// S = X + Y. S may be X or Y; W is not written.
-void aradd(const DigitArray& X, const DigitArray& Y, DigitArray& S, DigitArray& W, int L,
-           double RADIX);
+// RADIX is a power of two: v / RADIX is exactly v times its reciprocal.
+inline bool power_of_two(double r) {
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(r);
+  const std::uint64_t expo = (u >> 52) & 0x7ffU;
+  if (expo != 0 && expo != 0x7ffU) return (u & ((std::uint64_t{1} << 52) - 1)) == 0;
+  int e = 0;
+  return std::frexp(r, &e) == CONSTS.HALF;
+}
 
-// S = X - Y. S may be X or Y; W and YN are not written.
-void arsub(const DigitArray& X, const DigitArray& Y, DigitArray& S, DigitArray& W, DigitArray& YN,
-           int L, double RADIX);
+// k when RADIX = 2^k with 1 <= k <= 30, else 0: a positive double whose
+// fraction bits are all zero and whose biased exponent is 1023 + k.
+inline int radix_shift(double r) {
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(r);
+  const std::uint64_t top = u >> 52;  // sign and biased exponent
+  if ((u << 12) != 0 || top - 1024 >= 30) return 0;
+  return static_cast<int>(top - 1023);
+}
 
-// Y = X * c for a whole-number c (0 or 1 <= |c| < 2^53/RADIX). Y may be X;
-// W is not written.
-void armult(const DigitArray& X, double c, DigitArray& Y, DigitArray& W, int L, double RADIX);
+// Copies elements -1 .. L+1.
+inline void copy_digits(const DigitArray& from, DigitArray& to, int L) {
+  if (&from != &to) std::memcpy(to.v.data(), from.v.data(), sizeof(double) * (L + 3));
+}
 
-// (SR, SI) = (XR, XI) + (YR, YI); W is not written.
-void cmpadd(const DigitArray& XR, const DigitArray& XI, const DigitArray& YR, const DigitArray& YI,
-            DigitArray& SR, DigitArray& SI, DigitArray& W, int L, double RADIX);
+// The zero DigitArray: sign ONE, digits 0, exponent 0.
+inline void set_zero(DigitArray& x, int L) {
+  std::memset(x.v.data() + 1, 0, sizeof(double) * (L + 2));
+  x[-1] = CONSTS.ONE;
+}
 
-// (SR, SI) = (XR, XI) - (YR, YI); W and YN are not written.
-void cmpsub(const DigitArray& XR, const DigitArray& XI, const DigitArray& YR, const DigitArray& YI,
-            DigitArray& SR, DigitArray& SI, DigitArray& W, DigitArray& YN, int L, double RADIX);
-
-// (YR, YI) = (XR + i XI) * (br + i bi). YR, YI may be XR, XI. Of the work
-// arrays only W3, W4 and W5 are written.
-void cmpmul(const DigitArray& XR, const DigitArray& XI, double br, double bi, DigitArray& YR,
-            DigitArray& YI, DigitArray& W1, DigitArray& W2, DigitArray& W3, DigitArray& W4,
-            DigitArray& W5, DigitArray& W6, int L, double RADIX);
+// Whether x is the zero DigitArray exactly as the operations leave it: sign
+// ONE, carry position 0, exponent 0 and leading digit 0 (a normalised array
+// with a zero leading digit has every digit 0).
+inline bool is_canonical_zero(const DigitArray& x, int L) {
+  // The leading digit first (most arrays stop there), the rest on the bits
+  // without branches: +-0 is zero once the sign bit is shifted out, and ONE
+  // has a single pattern.
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  return x[1] == 0.0 &&
+         (((bits(x[0]) | bits(x[L + 1])) << 1) | (bits(x[-1]) ^ bits(CONSTS.ONE))) == 0;
+}
 
 }  // namespace kestrom

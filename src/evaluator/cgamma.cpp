@@ -43,7 +43,8 @@ const GammaConsts& gamma_consts() {
 [[noreturn]] void pole_stop(const Complex& z) {
   StopRecords()
       .record(" ***** ERROR IN SUBROUTINE CGAMMA *****")
-      .record(" ARGUMENT (" + fmt_d14(z.real()) + "," + fmt_d14(z.imag()) + ") TOO CLOSE TO A POLE.")
+      .record(" ARGUMENT (" + fmt_d14(z.real()) + "," + fmt_d14(z.imag()) +
+              ") TOO CLOSE TO A POLE.")
       .stop(StopKind::pole, "010801");
 }
 

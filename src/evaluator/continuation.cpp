@@ -7,7 +7,6 @@
 
 #include "common/consts.hpp"
 #include "common/probes.hpp"
-#include "common/storage.hpp"
 #include "evaluator/cgamma.hpp"
 #include "common/cplx_ops.hpp"
 #include "evaluator/continuation.hpp"
@@ -72,18 +71,16 @@ Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Com
   Complex G[7];
   for (int i = 0; i < 7; ++i) G[i] = cgamma(args[i], LNPFQ);
 
-  EvalStorage& st = storage();
-  st.A1[0] = a1;
-  st.A1[1] = a2;
-  st.B1[0] = ((a1 + a2) - c) + one;
+  // The parameters of the two transformed series.
+  const Complex A1[2] = {a1, a2};
+  const Complex B1[1] = {((a1 + a2) - c) + one};
   Complex z1(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag());
-  const Complex h1 = hyper(st.A1.data(), st.B1.data(), IP, IQ, z1, LNPFQ, NTERMS, NSIG);
+  const Complex h1 = hyper(A1, B1, IP, IQ, z1, LNPFQ, NTERMS, NSIG);
 
   // Same z1: a part the first summation set to zero stays zero.
-  st.A1[0] = c - a1;
-  st.A1[1] = c - a2;
-  st.B1[0] = ((one - a1) - a2) + c;
-  const Complex h2 = hyper(st.A1.data(), st.B1.data(), IP, IQ, z1, LNPFQ, NTERMS, NSIG);
+  const Complex A2[2] = {c - a1, c - a2};
+  const Complex B2[1] = {((one - a1) - a2) + c};
+  const Complex h2 = hyper(A2, B2, IP, IQ, z1, LNPFQ, NTERMS, NSIG);
 
   const Complex p =
       std::pow(Complex(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag()), c - (a1 + a2));

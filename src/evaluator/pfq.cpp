@@ -16,10 +16,10 @@ namespace kestrom {
 
 Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
             int NTERMS, int& NSIG) {
-  IO = 6;
-
   if (LNPFQ != 0 && LNPFQ != 1) {
-    StopRecords().free(" ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1").stop(StopKind::bad_argument);
+    StopRecords()
+        .free_format(" ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1")
+        .stop(StopKind::bad_argument);
   }
 
   // Infinities and NaNs would never leave the gamma shift or the term search.
@@ -28,7 +28,7 @@ Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int 
   for (int j = 0; j < IQ; ++j) all_finite = all_finite && finite(B[j]);
   if (!all_finite) {
     StopRecords()
-        .free(" ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE")
+        .free_format(" ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE")
         .stop(StopKind::bad_argument);
   }
 

@@ -1,5 +1,4 @@
 #include "common/consts.hpp"
-#include "common/storage.hpp"
 #include "expform/expform.hpp"
 
 namespace kestrom {
@@ -7,9 +6,8 @@ namespace kestrom {
 void ecpdiv(const ExpComplex& A, const ExpComplex& B, ExpComplex& C) {
   // A times the conjugate of B, over |B|^2. B is read in full before C is
   // written, so C may be A or B. No scaling, no test of the divisor.
-  EvalStorage& st = storage();
-  ExpComplex& B2 = st.ecpdiv_B2;
-  ExpComplex& C2 = st.ecpdiv_C2;
+  ExpComplex B2;
+  ExpComplex C2;
 
   B2(1, 1) = B(1, 1);
   B2(1, 2) = B(1, 2);

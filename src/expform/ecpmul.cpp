@@ -1,4 +1,3 @@
-#include "common/storage.hpp"
 #include "expform/expform.hpp"
 
 namespace kestrom {
@@ -6,7 +5,7 @@ namespace kestrom {
 void ecpmul(const ExpComplex& A, const ExpComplex& B, ExpComplex& C) {
   // The real part waits in C2 until A and B have been read for the
   // imaginary part, so C may be A or B.
-  ExpComplex& C2 = storage().ecpmul_C2;
+  ExpComplex C2;
   double m1 = 0.0, e1 = 0.0, m2 = 0.0, e2 = 0.0;
 
   emult(A(1, 1), A(1, 2), B(1, 1), B(1, 2), m1, e1);

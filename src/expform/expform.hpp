@@ -2,6 +2,7 @@
 // and conversions.
 #pragma once
 
+#include "common/arrays.hpp"
 #include "common/types.hpp"
 
 namespace kestrom {
@@ -28,9 +29,6 @@ void ecpmul(const ExpComplex& A, const ExpComplex& B, ExpComplex& C);
 
 // C = A / B. C may be A or B.
 void ecpdiv(const ExpComplex& A, const ExpComplex& B, ExpComplex& C);
-
-// C = z in exponent form.
-void conv12(const Complex& z, ExpComplex& C);
 
 // z = the value of C; writes the exponent message and stops beyond the limit.
 void conv21(const ExpComplex& C, Complex& z);

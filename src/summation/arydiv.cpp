@@ -1,6 +1,5 @@
 #include "common/consts.hpp"
 #include "common/probes.hpp"
-#include "common/storage.hpp"
 #include "expform/decades.hpp"
 #include "expform/expform.hpp"
 #include "expform/pow10.hpp"
@@ -68,12 +67,11 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
 
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
             const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS) {
-  EvalStorage& st = storage();
-  ExpComplex& AE = st.AE;
-  ExpComplex& BE = st.BE;
-  ExpComplex& CE = st.CE;
+  // Dividend, divisor and quotient in exponent form.
+  ExpComplex AE, BE, CE;
 
-  // The four leading values, and their conversions as conv12 makes them,
+  // The four leading values, each part scaled to exponent form a decade at
+  // a time,
   // the four scalings interleaved.
   double mf[4], n10[4];
   leading_value(SR, RADIX, NBITS, mf[0], n10[0]);

@@ -1,6 +1,7 @@
 // The value of the partial sum: the quotient of two complex DigitArrays.
 #pragma once
 
+#include "common/arrays.hpp"
 #include "common/types.hpp"
 
 namespace kestrom {

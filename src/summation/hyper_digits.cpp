@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/arrays.hpp"
 #include "common/consts.hpp"
 #include "common/format.hpp"
 #include "common/io.hpp"

@@ -41,9 +41,9 @@ void split_part(double x, double PSCALE, double RADIX, double& high, double& low
 
 // Set-up: precision constants, split tables, warnings, screening. Returns
 // true when the series is 1 (a zero numerator parameter); `early` then
-// holds the result.
+// holds the result. NSIG is the caller's, for the accuracy warnings.
 bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
-                 HyperCall& c, Complex& early);
+                 int NSIG, HyperCall& c, Complex& early);
 
 // The digit count L for a largest term of modulus e^LNTMAX; 777 or more
 // means too many digits.

@@ -12,7 +12,10 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "common/storage.hpp"
-#include "digits/kernels.hpp"
+#include "digits/aradd.hpp"
+#include "digits/armult.hpp"
+#include "digits/digits.hpp"
+#include "digits/product_step.hpp"
 #include "expform/expform.hpp"
 #include "summation/arydiv.hpp"
 #include "summation/hyper_internal.hpp"
@@ -23,7 +26,7 @@ namespace {
 
 // One (leading digit ONE, exponent 0) or zero.
 void set_one(DigitArray& x, bool one, int L) {
-  kernels::set_zero(x, L);
+  set_zero(x, L);
   if (one) x[1] = CONSTS.ONE;
 }
 
@@ -225,8 +228,8 @@ struct Loop {
   HyperCall& c;
   HyperStorage& h;
   int L;
-  const int shift = kernels::radix_shift(c.RADIX);
-  const kernels::Multiplier pscale = kernels::multiplier(c.PSCALE, c.RADIX, shift);
+  const int shift = radix_shift(c.RADIX);
+  const Multiplier pscale = multiplier(c.PSCALE, c.RADIX, shift);
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
@@ -234,23 +237,23 @@ struct Loop {
 
   // X = X * (hr + lr/RADIX + i (hi + li/RADIX)).
   void product(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li) {
-    kernels::product_step(XR, XI, hr, lr, hi, li, scratch, L, c.RADIX);
+    product_step(XR, XI, hr, lr, hi, li, scratch, L, c.RADIX);
   }
 
   // X = X * s for a whole number s, in place.
   void scale(DigitArray& X, double s) {
-    if (kernels::product_is_zero(X, s)) {
-      kernels::store(kernels::zero_part(), X, L);
+    if (product_is_zero(X, s)) {
+      if (!is_canonical_zero(X, L)) set_zero(X, L);
     } else {
-      kernels::mult(X, s, X, L, c.RADIX, shift);
+      armult(X, s, X, L, c.RADIX, shift);
     }
   }
 
   // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
   void add_term() {
-    kernels::add(h.SUMR, h.SUMR[-1], h.NUMR, h.NUMR[-1], h.SUMR, L, c.RADIX);
-    if (!(kernels::is_canonical_zero(h.SUMI, L) && kernels::is_canonical_zero(h.NUMI, L))) {
-      kernels::add(h.SUMI, h.SUMI[-1], h.NUMI, h.NUMI[-1], h.SUMI, L, c.RADIX);
+    aradd(h.SUMR, h.NUMR, h.SUMR, L, c.RADIX);
+    if (!(is_canonical_zero(h.SUMI, L) && is_canonical_zero(h.NUMI, L))) {
+      aradd(h.SUMI, h.NUMI, h.SUMI, L, c.RADIX);
     }
   }
 
@@ -272,7 +275,7 @@ struct Loop {
     // The sum has left the double range: the advice of the exponent message holds.
     if (c.LNPFQ == 0 && !finite(CURVAL)) exponent_limit_stop();
     StopRecords()
-        .free("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC")
+        .free_format("ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC")
         .stop(StopKind::exactness_bound);
   }
 
@@ -320,11 +323,11 @@ struct Loop {
     return true;
   }
 
-  void zero(DigitArray& X) { kernels::store(kernels::zero_part(), X, L); }
+  void zero(DigitArray& X) { step::store(step::zero_part(), X, L); }
 
   // X = X * (m + lo/RADIX) for a real X and a real factor; mm =
   // multiplier(m).
-  void real_product(DigitArray& X, double m, const kernels::Multiplier& mm, double lo) {
+  void real_product(DigitArray& X, double m, const Multiplier& mm, double lo) {
     if (lo != 0.0) {
       real_product_low(X, m, lo);
       return;
@@ -333,46 +336,46 @@ struct Loop {
       zero(X);
       return;
     }
-    kernels::mult(X, mm, X, L, c.RADIX, shift);
-    if (!kernels::sum_with_zero_keeps(X, 0.0, L)) zero(X);
+    armult(X, mm, X, L, c.RADIX, shift);
+    if (!step::sum_with_zero_keeps(X, 0.0, L)) zero(X);
   }
 
   // The same with a low part: the real part of each of product_step's two
   // complex products, where every product with a zero imaginary part is a
   // zero of exponent 0, and their sum.
   [[gnu::noinline]] void real_product_low(DigitArray& X, double m, double lo) {
-    using kernels::Part;
-    const Part z0 = kernels::zero_part();
-    Part r1 = kernels::sum(kernels::product(X, m, h.WK1, L, c.RADIX, shift), z0, true, h.WK3, L,
+    using step::Part;
+    const Part z0 = step::zero_part();
+    Part r1 = step::sum(step::product(X, m, h.WK1, L, c.RADIX, shift), z0, true, h.WK3, L,
                            c.RADIX);
-    Part r2 = kernels::sum(kernels::product(X, lo, h.WK2, L, c.RADIX, shift), z0, true, h.WK4, L,
+    Part r2 = step::sum(step::product(X, lo, h.WK2, L, c.RADIX, shift), z0, true, h.WK4, L,
                            c.RADIX);
     if (r2.a == nullptr) {
       r2.e = r2.e - 1.0;
     } else {
       (*r2.a)[L + 1] -= 1.0;
     }
-    kernels::store(kernels::sum(r1, r2, false, X, L, c.RADIX), X, L);
+    step::store(step::sum(r1, r2, false, X, L, c.RADIX), X, L);
   }
 
-  void real_scale(DigitArray& X, const kernels::Multiplier& ms) {
+  void real_scale(DigitArray& X, const Multiplier& ms) {
     if (ms.zero || X[1] <= CONSTS.EPS) {
       zero(X);
     } else {
-      kernels::mult(X, ms, X, L, c.RADIX, shift);
+      armult(X, ms, X, L, c.RADIX, shift);
     }
   }
 
   // SUM and DENOM take the same factors: each multiplier's properties are
   // found once per pass, and the two arrays are multiplied in turn.
   [[gnu::flatten]] void real_pass(double NSCALED) {
-    auto mult_of = [this](double m) { return kernels::multiplier(m, c.RADIX, shift); };
+    auto mult_of = [this](double m) { return multiplier(m, c.RADIX, shift); };
     for (int j = 1; j <= c.IQ; ++j) {
-      const kernels::Multiplier mc = mult_of(h.CR[j]);
+      const Multiplier mc = mult_of(h.CR[j]);
       real_product(h.SUMR, h.CR[j], mc, h.CR2[j]);
       real_product(h.DENOMR, h.CR[j], mc, h.CR2[j]);
     }
-    const kernels::Multiplier mn = mult_of(NSCALED);
+    const Multiplier mn = mult_of(NSCALED);
     real_scale(h.SUMR, mn);
     real_scale(h.DENOMR, mn);
     for (int k = c.IQ; k < c.IP; ++k) {

@@ -56,7 +56,7 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
   }
 
   StopRecords()
-      .free(" ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT")
+      .free_format(" ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT")
       .stop(StopKind::search_failure);
 }
 

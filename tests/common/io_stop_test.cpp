@@ -40,7 +40,7 @@ TEST(Records, GuardsNestAndRestore) {
 TEST(StopRecordsTest, WritesThenCarriesItsRecords) {
   testing::RecordCapture cap;
   try {
-    StopRecords().record("").record(" IP= 3   IQ= 2").free(" WHICH  IS").stop(StopKind::pole,
+    StopRecords().record("").record(" IP= 3   IQ= 2").free_format(" WHICH  IS").stop(StopKind::pole,
                                                                               "010801");
     FAIL();
   } catch (const Stop& s) {

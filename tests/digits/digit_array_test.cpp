@@ -6,12 +6,19 @@
 #include <vector>
 
 #include "digit_fixture.hpp"
+#include "digits/aradd.hpp"
+#include "digits/armult.hpp"
+#include "digits/arsub.hpp"
 #include "digits/digits.hpp"
+#include "support/plain_complex_digits.hpp"
 
 namespace kestrom {
 namespace {
 
 using testing::blank;
+using testing::cmpadd;
+using testing::cmpmul;
+using testing::cmpsub;
 using testing::junk;
 using testing::make;
 using testing::normalised;
@@ -98,12 +105,12 @@ TEST(AraddArsub, EdgeCasesInEveryStorageArrangement) {
       SCOPED_TRACE(std::string(c.name) + (into == Into::Own ? " (own S)"
                                           : into == Into::X ? " (S = X)"
                                                             : " (S = Y)"));
-      DigitArray x = c.x, y = c.y, own = junk(L), w = junk(L), yn = junk(L);
+      DigitArray x = c.x, y = c.y, own = junk(L);
       DigitArray& s = into == Into::X ? x : into == Into::Y ? y : own;
       if (c.op == '+') {
-        aradd(x, y, s, w, L, R);
+        aradd(x, y, s, L, R);
       } else {
-        arsub(x, y, s, w, yn, L, R);
+        arsub(x, y, s, L, R);
       }
       EXPECT_TRUE(same_digits(s, c.want, L));
       EXPECT_TRUE(normalised(s, L, R));
@@ -113,7 +120,7 @@ TEST(AraddArsub, EdgeCasesInEveryStorageArrangement) {
       if (into != Into::Y) {
         EXPECT_TRUE(same_digits(y, c.y, L));
       }
-      for (const DigitArray* a : {&x, &y, &own, &w, &yn}) EXPECT_TRUE(untouched_beyond(*a, L));
+      for (const DigitArray* a : {&x, &y, &own}) EXPECT_TRUE(untouched_beyond(*a, L));
     }
   }
 }
@@ -151,15 +158,15 @@ TEST(Armult, EdgeCasesInOwnAndSharedStorage) {
   for (const MultCase& c : kMultCases) {
     for (bool shared : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (shared ? " (Y = X)" : " (own Y)"));
-      DigitArray x = c.x, own = junk(L), w = junk(L);
+      DigitArray x = c.x, own = junk(L);
       DigitArray& y = shared ? x : own;
-      armult(x, c.c, y, w, L, R);
+      armult(x, c.c, y, L, R);
       EXPECT_TRUE(same_digits(y, c.want, L));
       EXPECT_TRUE(normalised(y, L, R));
       if (!shared) {
         EXPECT_TRUE(same_digits(x, c.x, L));
       }
-      for (const DigitArray* a : {&x, &own, &w}) EXPECT_TRUE(untouched_beyond(*a, L));
+      for (const DigitArray* a : {&x, &own}) EXPECT_TRUE(untouched_beyond(*a, L));
     }
   }
 }
@@ -189,18 +196,16 @@ TEST(Cmpmul, EdgeCasesInOwnAndSharedStorage) {
     for (CmpInto into : {CmpInto::Own, CmpInto::SameParts}) {
       SCOPED_TRACE(std::string(c.name) + (into == CmpInto::Own ? " (own Y)" : " (Y = X)"));
       DigitArray xr = c.xr, xi = c.xi, ownr = junk(L), owni = junk(L);
-      DigitArray w1 = junk(L), w2 = junk(L), w3 = junk(L), w4 = junk(L), w5 = junk(L),
-                 w6 = junk(L);
       DigitArray& yr = into == CmpInto::Own ? ownr : xr;
       DigitArray& yi = into == CmpInto::Own ? owni : xi;
-      cmpmul(xr, xi, c.br, c.bi, yr, yi, w1, w2, w3, w4, w5, w6, L, R);
+      cmpmul(xr, xi, c.br, c.bi, yr, yi, L, R);
       EXPECT_TRUE(same_digits(yr, c.wr, L));
       EXPECT_TRUE(same_digits(yi, c.wi, L));
       if (into == CmpInto::Own) {
         EXPECT_TRUE(same_digits(xr, c.xr, L));
         EXPECT_TRUE(same_digits(xi, c.xi, L));
       }
-      for (const DigitArray* a : {&xr, &xi, &ownr, &owni, &w1, &w2, &w3, &w4, &w5, &w6}) {
+      for (const DigitArray* a : {&xr, &xi, &ownr, &owni}) {
         EXPECT_TRUE(untouched_beyond(*a, L));
       }
     }
@@ -224,20 +229,19 @@ TEST(CmpaddCmpsub, PartsAddAndSubtractSeparately) {
   for (const Case& c : cases) {
     for (bool shared : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (shared ? " (S = X)" : " (own S)"));
-      DigitArray xr = c.xr, xi = c.xi, yr = c.yr, yi = c.yi, ownr = junk(L), owni = junk(L),
-                 w = junk(L), yn = junk(L);
+      DigitArray xr = c.xr, xi = c.xi, yr = c.yr, yi = c.yi, ownr = junk(L), owni = junk(L);
       DigitArray& sr = shared ? xr : ownr;
       DigitArray& si = shared ? xi : owni;
       if (c.subtract) {
-        cmpsub(xr, xi, yr, yi, sr, si, w, yn, L, R);
+        cmpsub(xr, xi, yr, yi, sr, si, L, R);
       } else {
-        cmpadd(xr, xi, yr, yi, sr, si, w, L, R);
+        cmpadd(xr, xi, yr, yi, sr, si, L, R);
       }
       EXPECT_TRUE(same_digits(sr, c.wr, L));
       EXPECT_TRUE(same_digits(si, c.wi, L));
       EXPECT_TRUE(same_digits(yr, c.yr, L));
       EXPECT_TRUE(same_digits(yi, c.yi, L));
-      for (const DigitArray* a : {&xr, &xi, &yr, &yi, &ownr, &owni, &w, &yn}) {
+      for (const DigitArray* a : {&xr, &xi, &yr, &yi, &ownr, &owni}) {
         EXPECT_TRUE(untouched_beyond(*a, L));
       }
     }

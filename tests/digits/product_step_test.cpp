@@ -1,13 +1,13 @@
-// The summation's product step, as kernels::product_step forms it (zero
+// The summation's product step, as product_step forms it (zero
 // products left out, the high product in place when the low part is zero),
 // against the composition it stands for: cmpmul by the high and by the low
 // parts, the second product's exponents lowered by one, cmpadd into X. Every
 // element -1..L+1 must agree, for zero and non-zero parts, signs, carries,
 // multipliers up to the exact range, and exponents far enough apart for the
 // rule that a zero lying L or more places above the other operand wins.
-#include "digits/digits.hpp"
-#include "digits/kernels.hpp"
 #include "digits/digit_fixture.hpp"
+#include "digits/product_step.hpp"
+#include "support/plain_complex_digits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ DigitArray random_array(Rng& r, int L, double RADIX, int zero_percent) {
 double random_multiplier(Rng& r, double RADIX, int zero_percent) {
   if (r.chance(zero_percent)) return 0.0;
   const auto top = static_cast<std::uint64_t>(0x1p53 / RADIX) - 1;
-  // Now and then one beyond the exact range, where mult takes its pass in
+  // Now and then one beyond the exact range, where armult takes its pass in
   // doubles.
   const std::uint64_t m = r.chance(40)   ? 1 + r.below(9)
                           : r.chance(5) ? top + 1 + r.below(3 * top)
@@ -59,12 +59,12 @@ double random_multiplier(Rng& r, double RADIX, int zero_percent) {
 
 void reference_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li,
                     int L, double R) {
-  DigitArray QR1, QI1, QR2, QI2, W1, W2, W3, W4, W5, W6;
-  cmpmul(XR, XI, hr, hi, QR1, QI1, W1, W2, W3, W4, W5, W6, L, R);
-  cmpmul(XR, XI, lr, li, QR2, QI2, W1, W2, W3, W4, W5, W6, L, R);
+  DigitArray QR1, QI1, QR2, QI2;
+  testing::cmpmul(XR, XI, hr, hi, QR1, QI1, L, R);
+  testing::cmpmul(XR, XI, lr, li, QR2, QI2, L, R);
   QR2[L + 1] -= 1.0;
   QI2[L + 1] -= 1.0;
-  cmpadd(QR1, QI1, QR2, QI2, XR, XI, W1, L, R);
+  testing::cmpadd(QR1, QI1, QR2, QI2, XR, XI, L, R);
 }
 
 TEST(ProductStep, AgreesWithTheCmpmulCmpaddComposition) {
@@ -92,7 +92,7 @@ TEST(ProductStep, AgreesWithTheCmpmulCmpaddComposition) {
         for (DigitArray& s : S) s = testing::junk(L);
         DigitArray* scratch[12];
         for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
-        kernels::product_step(gotR, gotI, hr, lr, hi, li, scratch, L, RADIX);
+        product_step(gotR, gotI, hr, lr, hi, li, scratch, L, RADIX);
 
         for (int i = -1; i <= L + 1; ++i) {
           ASSERT_EQ(gotR[i], wantR[i]) << "real part, element " << i << ", L " << L << ", case " << n;

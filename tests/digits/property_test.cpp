@@ -13,12 +13,19 @@
 #include <string>
 
 #include "digit_fixture.hpp"
+#include "digits/aradd.hpp"
+#include "digits/armult.hpp"
+#include "digits/arsub.hpp"
 #include "digits/digits.hpp"
+#include "support/plain_complex_digits.hpp"
 
 namespace kestrom {
 namespace {
 
 using testing::blank;
+using testing::cmpadd;
+using testing::cmpmul;
+using testing::cmpsub;
 using testing::junk;
 using testing::normalised;
 using testing::same_digits;
@@ -216,12 +223,12 @@ void check_sums(Gen& g, int cases) {
     const DigitArray y0 = g.partner(x0);
     const bool subtract = g.rng.chance(2);
     const int into = static_cast<int>(g.rng.in(0, 2));
-    DigitArray x = x0, y = y0, own = junk(L), w = junk(L), yn = junk(L);
+    DigitArray x = x0, y = y0, own = junk(L);
     DigitArray& s = into == IntoX ? x : into == IntoY ? y : own;
     if (subtract) {
-      arsub(x, y, s, w, yn, L, R);
+      arsub(x, y, s, L, R);
     } else {
-      aradd(x, y, s, w, L, R);
+      aradd(x, y, s, L, R);
     }
     const DigitArray want = ref_add(x0, subtract ? negated(y0) : y0, L, g.rx);
     SCOPED_TRACE("case " + std::to_string(n) + (subtract ? " X - Y" : " X + Y") + " into " +
@@ -229,7 +236,7 @@ void check_sums(Gen& g, int cases) {
                  testing::show(y0, L));
     ASSERT_TRUE(same_digits(s, want, L));
     ASSERT_TRUE(normalised(s, L, R));
-    for (const DigitArray* a : {&x, &y, &own, &w, &yn}) ASSERT_TRUE(untouched_beyond(*a, L));
+    for (const DigitArray* a : {&x, &y, &own}) ASSERT_TRUE(untouched_beyond(*a, L));
 
     // Truncation never rounds up: for same signs the sum never exceeds the
     // exact one, for opposite signs the difference never falls below it.
@@ -254,14 +261,14 @@ void check_products(Gen& g, int cases) {
     const DigitArray x0 = g.number(g.exponent());
     const std::int64_t c = g.multiplier();
     const bool shared = g.rng.chance(2);
-    DigitArray x = x0, own = junk(L), w = junk(L);
+    DigitArray x = x0, own = junk(L);
     DigitArray& y = shared ? x : own;
-    armult(x, static_cast<double>(c), y, w, L, R);
+    armult(x, static_cast<double>(c), y, L, R);
     SCOPED_TRACE("case " + std::to_string(n) + " X * " + std::to_string(c) + "\n  X " +
                  testing::show(x0, L));
     ASSERT_TRUE(same_digits(y, ref_mult(x0, c, L, g.rx), L));
     ASSERT_TRUE(normalised(y, L, R));
-    for (const DigitArray* a : {&x, &own, &w}) ASSERT_TRUE(untouched_beyond(*a, L));
+    for (const DigitArray* a : {&x, &own}) ASSERT_TRUE(untouched_beyond(*a, L));
   }
 }
 
@@ -274,12 +281,9 @@ void check_complex_products(Gen& g, int cases) {
     const std::int64_t br = g.multiplier(), bi = g.multiplier();
     const bool shared = g.rng.chance(2);
     DigitArray xr = xr0, xi = xi0, ownr = junk(L), owni = junk(L);
-    DigitArray w1 = junk(L), w2 = junk(L), w3 = junk(L), w4 = junk(L), w5 = junk(L),
-               w6 = junk(L);
     DigitArray& yr = shared ? xr : ownr;
     DigitArray& yi = shared ? xi : owni;
-    cmpmul(xr, xi, static_cast<double>(br), static_cast<double>(bi), yr, yi, w1, w2, w3, w4, w5,
-           w6, L, R);
+    cmpmul(xr, xi, static_cast<double>(br), static_cast<double>(bi), yr, yi, L, R);
     const DigitArray wr = ref_add(ref_mult(xr0, br, L, g.rx), negated(ref_mult(xi0, bi, L, g.rx)),
                                   L, g.rx);
     const DigitArray wi = ref_add(ref_mult(xr0, bi, L, g.rx), ref_mult(xi0, br, L, g.rx), L, g.rx);
@@ -290,7 +294,7 @@ void check_complex_products(Gen& g, int cases) {
     ASSERT_TRUE(same_digits(yi, wi, L));
     ASSERT_TRUE(normalised(yr, L, R));
     ASSERT_TRUE(normalised(yi, L, R));
-    for (const DigitArray* a : {&xr, &xi, &ownr, &owni, &w1, &w2, &w3, &w4, &w5, &w6}) {
+    for (const DigitArray* a : {&xr, &xi, &ownr, &owni}) {
       ASSERT_TRUE(untouched_beyond(*a, L));
     }
   }
@@ -304,19 +308,18 @@ void check_complex_sums(Gen& g, int cases) {
     const DigitArray yr0 = g.partner(xr0), yi0 = g.partner(xi0);
     const bool subtract = g.rng.chance(2);
     const bool shared = g.rng.chance(2);
-    DigitArray xr = xr0, xi = xi0, yr = yr0, yi = yi0, ownr = junk(L), owni = junk(L),
-               w = junk(L), yn = junk(L);
+    DigitArray xr = xr0, xi = xi0, yr = yr0, yi = yi0, ownr = junk(L), owni = junk(L);
     DigitArray& sr = shared ? xr : ownr;
     DigitArray& si = shared ? xi : owni;
     if (subtract) {
-      cmpsub(xr, xi, yr, yi, sr, si, w, yn, L, R);
+      cmpsub(xr, xi, yr, yi, sr, si, L, R);
     } else {
-      cmpadd(xr, xi, yr, yi, sr, si, w, L, R);
+      cmpadd(xr, xi, yr, yi, sr, si, L, R);
     }
     SCOPED_TRACE("case " + std::to_string(n));
     ASSERT_TRUE(same_digits(sr, ref_add(xr0, subtract ? negated(yr0) : yr0, L, g.rx), L));
     ASSERT_TRUE(same_digits(si, ref_add(xi0, subtract ? negated(yi0) : yi0, L, g.rx), L));
-    for (const DigitArray* a : {&xr, &xi, &yr, &yi, &ownr, &owni, &w, &yn}) {
+    for (const DigitArray* a : {&xr, &xi, &yr, &yi, &ownr, &owni}) {
       ASSERT_TRUE(untouched_beyond(*a, L));
     }
   }

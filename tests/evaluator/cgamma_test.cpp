@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/stop.hpp"
-#include "evaluator/csv_rows.hpp"
+#include "support/reference_table.hpp"
 #include "support/records.hpp"
 
 namespace kestrom {
@@ -27,17 +27,17 @@ double phase_gap(double a, double b) { return std::remainder(a - b, 2.0 * std::n
 // the relative error that an exponent of that size carries, 1e-15 |ln Gamma|
 // (at least 2e-14).
 TEST(CgammaReference, AgreesWithMpmath) {
-  const auto rows = testing::read_csv_rows("tests/data/cgamma.csv");
-  ASSERT_GE(rows.size(), 30u);
+  const testing::ReferenceTable table("cgamma.csv");
+  ASSERT_GE(table.rows().size(), 30u);
   double worst = 0.0;
-  for (const auto& r : rows) {
-    ASSERT_EQ(r.size(), 5u);
-    const int lf = static_cast<int>(r[2]);
-    const Complex want(r[3], r[4]);
+  for (const testing::ReferenceRow& r : table.rows()) {
+    const Complex z = r.complex("z");
+    const int lf = r.integer("lf");
+    const Complex want = r.value();
     RecordCapture cap;
-    const Complex got = gamma_of(r[0], r[1], lf);
+    const Complex got = cgamma(z, lf);
     EXPECT_TRUE(cap.lines.empty());
-    SCOPED_TRACE("z = " + std::to_string(r[0]) + " + " + std::to_string(r[1]) + "i, LF " +
+    SCOPED_TRACE("z = " + std::to_string(z.real()) + " + " + std::to_string(z.imag()) + "i, LF " +
                  std::to_string(lf));
     double err = 0.0;
     if (lf == 1) {

@@ -3,17 +3,20 @@
 // The evaluator's headers come first: <signal.h>, which gtest brings in,
 // defines a macro NSIG that would replace their parameter name.
 #include "common/stop.hpp"
-#include "common/storage.hpp"
 #include "evaluator/cgamma.hpp"
 #include "evaluator/continuation.hpp"
-#include "evaluator/csv_rows.hpp"
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"
-#include "support/records.hpp"
+#include "support/call.hpp"
+#include "summation/hyper_support.hpp"
+#include "support/reference_table.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,7 +24,6 @@
 namespace kestrom {
 namespace {
 
-using testing::RecordCapture;
 
 const char* const EXACT_RANGE_RECORD =
     " ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC";
@@ -38,45 +40,36 @@ std::string describe(const F21& f) {
   return buf;
 }
 
-// What one evaluation did: its value or its stop, its records, whether it
-// went through the continuation, and the caller's Z and NSIG afterwards.
-struct Outcome {
-  Complex value;
-  bool stopped = false;
-  std::string code;
-  std::vector<std::string> records;
+using testing::Entry;
+
+// One evaluation, and whether it went through the continuation.
+struct Outcome : testing::Outcome {
   bool continued = false;
-  Complex z_after;
-  int nsig_after = 0;
 };
 
-// The continuation leaves the parameters of its second transformed series in
-// A1; direct summation does not touch A1.
-const Complex SENTINEL(12345.0, -6789.0);
+// 2F1(a1, a2; c; z), or with IP = 3 or IQ = 2 the series with one more
+// parameter, 0.25 or 1.75.
+testing::Outcome run_once(const F21& f, Entry entry, int IP, int IQ, int lnpfq, int nsig) {
+  testing::Call call{{f.a1, f.a2, Complex(0.25, 0.0)}, {f.c, Complex(1.75, 0.0)}, f.z, lnpfq, 0,
+                     nsig};
+  call.ip = IP;
+  call.iq = IQ;
+  return testing::run(call, entry);
+}
 
-enum class Entry { Pfq, Hyper };
+bool same_outcome(const testing::Outcome& x, const testing::Outcome& y) {
+  auto bits = [](const Complex& v) { return std::bit_cast<std::array<std::uint64_t, 2>>(v); };
+  return x.stopped == y.stopped && x.code == y.code && x.records == y.records &&
+         (x.stopped || bits(x.value) == bits(y.value));
+}
 
+// Through pfq, the evaluation counts as continued when its outcome is not
+// that of direct summation by hyper on the same arguments.
 Outcome evaluate(const F21& f, Entry entry, int IP = 2, int IQ = 1, int lnpfq = 0, int nsig = 15) {
-  Outcome out;
-  storage().A1[0] = SENTINEL;
-  const Complex A[3] = {f.a1, f.a2, Complex(0.25, 0.0)};
-  const Complex B[2] = {f.c, Complex(1.75, 0.0)};
-  Complex Z = f.z;
-  int nsig_io = nsig;
-  {
-    RecordCapture cap;
-    try {
-      out.value = entry == Entry::Pfq ? pfq(A, B, IP, IQ, Z, lnpfq, 0, nsig_io)
-                                      : hyper(A, B, IP, IQ, Z, lnpfq, 0, nsig_io);
-    } catch (const Stop& s) {
-      out.stopped = true;
-      out.code = s.code();
-    }
-    out.records = cap.lines;
+  Outcome out{run_once(f, entry, IP, IQ, lnpfq, nsig)};
+  if (entry == Entry::pfq) {
+    out.continued = !same_outcome(out, run_once(f, Entry::hyper, IP, IQ, lnpfq, nsig));
   }
-  out.continued = storage().A1[0] != SENTINEL;
-  out.z_after = Z;
-  out.nsig_after = nsig_io;
   return out;
 }
 
@@ -101,12 +94,11 @@ struct RefRow {
 
 std::vector<RefRow> reference_rows() {
   std::vector<RefRow> rows;
-  for (const auto& r : testing::read_csv_rows("tests/data/f21_continuation.csv")) {
-    if (r.size() != 11) {
-      ADD_FAILURE() << "malformed row";
-      continue;
-    }
-    rows.push_back({{{r[0], r[1]}, {r[2], r[3]}, {r[4], r[5]}, {r[6], r[7]}}, {r[8], r[9]}, r[10]});
+  const testing::ReferenceTable table("f21_continuation.csv");
+  for (const testing::ReferenceRow& r : table.rows()) {
+    const std::vector<Complex> a = r.list("a");
+    if (a.size() != 2) throw std::runtime_error("f21_continuation.csv: a row without a1, a2");
+    rows.push_back({{a[0], a[1], r.complex("b"), r.complex("z")}, r.value(), r.number("cancellation")});
   }
   return rows;
 }
@@ -129,7 +121,7 @@ TEST(F21Reference, ContinuationAgreesWithMpmath) {
     const double absz = std::abs(row.f.z);
     EXPECT_GT(absz, 0.9);
     EXPECT_LE(absz, 1.0);
-    const Outcome out = evaluate(row.f, Entry::Pfq);
+    const Outcome out = evaluate(row.f, Entry::pfq);
     ASSERT_FALSE(out.stopped);
     if (out.continued) ++continued;
     const double err = rel_err(out.value, row.want);
@@ -155,9 +147,9 @@ TEST(F21Reference, OutsideTheTransformSumsDirectly) {
   for (const RefRow& row : reference_rows()) {
     if (inside_transform(row.f.z)) continue;
     SCOPED_TRACE(describe(row.f));
-    const Outcome out = evaluate(row.f, Entry::Pfq);
+    const Outcome out = evaluate(row.f, Entry::pfq);
     EXPECT_FALSE(out.continued);
-    expect_same(out, evaluate(row.f, Entry::Hyper));
+    expect_same(out, evaluate(row.f, Entry::hyper));
     if (out.stopped) {
       ++stops;
       EXPECT_NEAR(std::abs(row.f.z), 1.0, 1e-15);
@@ -170,7 +162,7 @@ TEST(F21Reference, OutsideTheTransformSumsDirectly) {
   EXPECT_GE(values, 4);
   EXPECT_GE(stops, 1);
 
-  const Outcome minus095 = evaluate({0.3, 0.7, 1.9, -0.95}, Entry::Pfq);
+  const Outcome minus095 = evaluate({0.3, 0.7, 1.9, -0.95}, Entry::pfq);
   ASSERT_FALSE(minus095.stopped);
   EXPECT_NEAR(minus095.value.real(), 0.920789266932679, 1e-12);
 }
@@ -205,30 +197,20 @@ TEST(F21Branch, TakenOnlyWhereTheTransformConverges) {
   for (const BranchCase& c : cases) {
     SCOPED_TRACE(c.what);
     const F21 f{0.3, 0.7, 1.9, c.z};
-    const Outcome out = evaluate(f, Entry::Pfq, c.IP, c.IQ, c.lnpfq);
+    const Outcome out = evaluate(f, Entry::pfq, c.IP, c.IQ, c.lnpfq);
     EXPECT_EQ(out.continued, c.continued);
     if (c.continued) {
       EXPECT_FALSE(out.stopped);
       EXPECT_TRUE(out.records.empty());
     } else {
-      expect_same(out, evaluate(f, Entry::Hyper, c.IP, c.IQ, c.lnpfq));
+      expect_same(out, evaluate(f, Entry::hyper, c.IP, c.IQ, c.lnpfq));
     }
   }
-}
-
-// After the continuation A1 and B1 hold the second transformed series.
-TEST(F21Branch, LeavesTheSecondSeriesInStorage) {
-  const F21 f{Complex(0.5, 0.5), 0.3, Complex(1.2, -0.4), 0.95};
-  ASSERT_TRUE(evaluate(f, Entry::Pfq).continued);
-  EXPECT_EQ(storage().A1[0], f.c - f.a1);
-  EXPECT_EQ(storage().A1[1], f.c - f.a2);
-  EXPECT_EQ(storage().B1[0], ((Complex(1.0, 0.0) - f.a1) - f.a2) + f.c);
 }
 
 struct ScreenCase {
   const char* what;
   F21 f;
-  bool transformed = false;  // the transform ran, then its result was refused
 };
 
 // Each screened quantity hands the case to direct summation, with the same
@@ -254,14 +236,15 @@ TEST(F21Screening, EachQuantitySendsTheCaseToDirectSummation) {
       {"c - a1 - a2 = 1 + 0.04i", {0.3, 0.7, Complex(2.0, 0.04), 0.95}},
       {"c = -15 + 0.5i: Stirling's series unreliable there", {0.5, 0.3, Complex(-15.0, 0.5), 0.95}},
       {"c - a1 = -12.8 - 1.5i", {0.3, 0.5, Complex(-12.5, -1.5), 0.95}},
-      {"gamma products beyond the double range", {0.3, 0.4, 165.0, 0.95}, true},
-      {"z = 1 with Re(c - a1 - a2) < 0: infinite power", {1.0, 1.0, 1.5, 1.0}, true},
+      // The transform runs, and its result is refused.
+      {"gamma products beyond the double range", {0.3, 0.4, 165.0, 0.95}},
+      {"z = 1 with Re(c - a1 - a2) < 0: infinite power", {1.0, 1.0, 1.5, 1.0}},
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const Outcome out = evaluate(c.f, Entry::Pfq);
-    EXPECT_EQ(out.continued, c.transformed);
-    expect_same(out, evaluate(c.f, Entry::Hyper));
+    const Outcome out = evaluate(c.f, Entry::pfq);
+    EXPECT_FALSE(out.continued);
+    expect_same(out, evaluate(c.f, Entry::hyper));
   }
 }
 
@@ -269,22 +252,17 @@ TEST(F21Screening, EachQuantitySendsTheCaseToDirectSummation) {
 // imaginary part: the unreflected Stirling series would be percent-level off,
 // so the case is summed directly and comes out right (mpmath values).
 TEST(F21Screening, LeftHalfPlaneGammaArgumentsAreSummedDirectly) {
-  const struct {
-    F21 f;
-    Complex want;
-  } cases[] = {
-      {{0.5, 0.3, Complex(-15.0, 0.5), 0.95}, {2.344657685959944e19, 2.471601808999374e18}},
-      {{0.5, 0.3, Complex(-12.5, -1.5), 0.95}, {2.0079589547395993e14, 6.085650898858832e14}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(describe(c.f));
-    const Outcome out = evaluate(c.f, Entry::Pfq);
+  for (const char* name : {"2F1 c=-15+0.5i", "2F1 c=-12.5-1.5i"}) {
+    SCOPED_TRACE(name);
+    const testing::Call call = testing::mpmath_call(name);
+    const F21 f{call.a[0], call.a[1], call.b[0], call.z};
+    const Outcome out = evaluate(f, Entry::pfq);
     ASSERT_FALSE(out.stopped);
     EXPECT_FALSE(out.continued);
-    EXPECT_LT(rel_err(out.value, c.want), 1e-8);
+    EXPECT_LT(rel_err(out.value, testing::mpmath_value(name)), 1e-8);
   }
   // With a large imaginary part the series is accurate: the continuation runs.
-  EXPECT_TRUE(evaluate({0.5, 0.3, Complex(-15.0, 7.0), 0.95}, Entry::Pfq).continued);
+  EXPECT_TRUE(evaluate({0.5, 0.3, Complex(-15.0, 7.0), 0.95}, Entry::pfq).continued);
 }
 
 // Quantities the screening lets through: the continuation runs.
@@ -301,7 +279,7 @@ TEST(F21Screening, NearMissesStayOnTheContinuation) {
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const Outcome out = evaluate(c.f, Entry::Pfq);
+    const Outcome out = evaluate(c.f, Entry::pfq);
     EXPECT_FALSE(out.stopped);
     EXPECT_TRUE(out.continued);
     EXPECT_TRUE(out.records.empty());
@@ -313,7 +291,7 @@ TEST(F21Screening, NearMissesStayOnTheContinuation) {
 // for an integer: the continuation runs, and the gamma function's range stop
 // for G(c - a1 - a2) ends it before the transformed series.
 TEST(F21Screening, BeyondTheIntegerRangeIsNoInteger) {
-  const Outcome out = evaluate({-3e9, 0.5, 1.7, 0.95}, Entry::Pfq);
+  const Outcome out = evaluate({-3e9, 0.5, 1.7, 0.95}, Entry::pfq);
   ASSERT_TRUE(out.stopped);
   EXPECT_EQ(out.code, "010802");
   EXPECT_EQ(out.records,
@@ -326,7 +304,7 @@ TEST(F21Screening, BeyondTheIntegerRangeIsNoInteger) {
 // caller's Z is untouched and the power still sees the imaginary part.
 TEST(F21Summations, OneWarningForZ1AndTheUnalteredPower) {
   const F21 f{0.3, 0.7, 1.9, Complex(0.95, 1e-13)};
-  const Outcome out = evaluate(f, Entry::Pfq);
+  const Outcome out = evaluate(f, Entry::pfq);
   ASSERT_FALSE(out.stopped);
   EXPECT_TRUE(out.continued);
   EXPECT_EQ(out.records, std::vector<std::string>{"  WARNING - IMAG PART OF Z WAS SET TO ZERO"});
@@ -338,7 +316,7 @@ TEST(F21Summations, OneWarningForZ1AndTheUnalteredPower) {
 // The first summation lowers NSIG with the precision warning; the second
 // runs with the lowered value and writes nothing.
 TEST(F21Summations, OnePrecisionWarningAcrossBothSeries) {
-  const Outcome out = evaluate({0.3, 0.7, 1.9, 0.95}, Entry::Pfq, 2, 1, 0, 20);
+  const Outcome out = evaluate({0.3, 0.7, 1.9, 0.95}, Entry::pfq, 2, 1, 0, 20);
   ASSERT_FALSE(out.stopped);
   EXPECT_TRUE(out.continued);
   EXPECT_EQ(out.records, (std::vector<std::string>{
@@ -362,11 +340,28 @@ TEST(F21Gauss, SumAtOne) {
   };
   for (const F21& f : cases) {
     SCOPED_TRACE(describe(f));
-    const Outcome out = evaluate(f, Entry::Pfq);
+    const Outcome out = evaluate(f, Entry::pfq);
     ASSERT_FALSE(out.stopped);
     const Complex gauss = cgamma(f.c, 0) * cgamma(f.c - f.a1 - f.a2, 0) /
                           (cgamma(f.c - f.a1, 0) * cgamma(f.c - f.a2, 0));
     EXPECT_LE(rel_err(out.value, gauss), 1e-13);
+  }
+}
+
+// c - a1 - a2 next to an integer near the unit circle: the two halves of the
+// connection formula would cancel and the transformed denominator parameter
+// would sit by a pole, so the case is summed directly, and that comes out to
+// about 1e-11 (mpmath values).
+TEST(F21Screening, NextToAnIntegerExponentTheDirectSumIsAccurate) {
+  for (const char* name : {"2F1 c-a-b = 2+1e-6", "2F1 c-a-b = 1e-14", "2F1 c-a-b = 2+1e-10"}) {
+    SCOPED_TRACE(name);
+    const testing::Call call = testing::mpmath_call(name);
+    const testing::Outcome o = testing::run(call, Entry::pfq);
+    ASSERT_FALSE(o.stopped);
+    EXPECT_TRUE(o.records.empty());
+    EXPECT_LT(testing::rel_err(o.value, testing::mpmath_value(name)), 2e-11) << o.value;
+    // The direct summation itself, bit for bit.
+    EXPECT_EQ(o.value, testing::run(call, Entry::hyper).value);
   }
 }
 

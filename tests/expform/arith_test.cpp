@@ -277,19 +277,5 @@ TEST(ComplexOps, OperandsStayUnchanged) {
   EXPECT_TRUE(same_bits(B, B0));
 }
 
-TEST(ComplexOps, TemporariesLiveInTheEvaluationStorage) {
-  // ecpdiv keeps the conjugate divisor in B2 and A * conj(B) in C2.
-  ExpComplex c;
-  ecpdiv(ec(1.5, 3, 2, -1), ec(4, 1, -5, 2), c);
-  const EvalStorage& st = storage();
-  EXPECT_TRUE(same_bits(st.ecpdiv_B2, ec(4, 1, 5, 2)));
-  ExpComplex prod;
-  ecpmul(ec(1.5, 3, 2, -1), ec(4, 1, 5, 2), prod);
-  EXPECT_TRUE(same_bits(st.ecpdiv_C2, prod));
-  // ecpmul's C2 holds the real part of its last product.
-  EXPECT_EQ(st.ecpmul_C2(1, 1), prod(1, 1));
-  EXPECT_EQ(st.ecpmul_C2(1, 2), prod(1, 2));
-}
-
 }  // namespace
 }  // namespace kestrom

@@ -16,6 +16,7 @@
 namespace kestrom {
 namespace {
 
+using testing::conv12;
 using testing::ec;
 
 TEST(Conv12, ScalesEachPartOnItsOwn) {

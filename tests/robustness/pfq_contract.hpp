@@ -1,78 +1,34 @@
 // The contract of one pfq call, whatever its input: it returns a finite value,
 // or a logarithm whose real part may be -inf (a zero sum), or it throws
-// kestrom::Stop after writing its records. Nothing else may happen, and the
-// caller's Z and NSIG change only as the evaluator documents (a part of Z set
-// to zero, NSIG lowered). Shared by the randomized property test and the
-// libFuzzer target.
+// kestrom::Stop carrying the records it wrote. Nothing else may happen, and
+// the caller's Z and NSIG change only as the evaluator documents (a part of
+// Z set to zero, NSIG lowered). Shared by the randomized property test and
+// the libFuzzer target.
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "common/io.hpp"
-#include "common/stop.hpp"
-#include "common/types.hpp"
-#include "evaluator/pfq.hpp"
+#include "support/call.hpp"
 
 namespace kestrom::robustness {
 
-// Room for more parameters than the evaluator accepts, so that the refusal of
-// IP or IQ above 10 is exercised with valid storage behind it.
-inline constexpr int MAX_DRAWN = 12;
+using testing::Call;
+using testing::MAX_DRAWN;
+using testing::Outcome;
 
-struct PfqCall {
-  std::array<Complex, MAX_DRAWN> a{};
-  std::array<Complex, MAX_DRAWN> b{};
-  int ip = 0;
-  int iq = 0;
-  Complex z{};
-  int lnpfq = 0;
-  int nterms = 0;
-  int nsig = 15;
-};
-
-struct PfqOutcome {
-  bool stopped = false;
-  std::string stop_code;
-  std::vector<std::string> stop_records;  // Stop::records()
-  std::string other_exception;  // what() of anything that is not a Stop
-  bool other_thrown = false;
-  Complex value{};
-  Complex z_after{};
-  int nsig_after = 0;
-  std::vector<std::string> records;
-};
-
-// Evaluates the call with unit 6 captured.
-inline PfqOutcome run_pfq(const PfqCall& call) {
-  PfqOutcome out;
-  SinkGuard guard([&out](std::string_view line) {
-    if (out.records.size() < 64) out.records.emplace_back(line);
-  });
-  PfqCall local = call;
-  try {
-    out.value = pfq(local.a.data(), local.b.data(), local.ip, local.iq, local.z, local.lnpfq,
-                    local.nterms, local.nsig);
-  } catch (const Stop& s) {
-    out.stopped = true;
-    out.stop_code = s.code();
-    out.stop_records = s.records();
-  } catch (const std::exception& e) {
-    out.other_thrown = true;
-    out.other_exception = e.what();
-  } catch (...) {
-    out.other_thrown = true;
-    out.other_exception = "(not a std::exception)";
-  }
-  out.z_after = local.z;
-  out.nsig_after = local.nsig;
-  return out;
+// A call with room for MAX_DRAWN parameters of each kind, none of them
+// passed yet (IP = IQ = 0): the drawn calls fill what they pass.
+inline Call drawn_call() {
+  Call c;
+  c.a.resize(MAX_DRAWN);
+  c.b.resize(MAX_DRAWN);
+  c.ip = 0;
+  c.iq = 0;
+  return c;
 }
 
 inline bool same_or_zeroed(double before, double after) {
@@ -81,17 +37,12 @@ inline bool same_or_zeroed(double before, double after) {
 }
 
 // Empty when the outcome keeps the contract, otherwise what broke.
-inline std::string contract_violation(const PfqCall& call, const PfqOutcome& out) {
+inline std::string contract_violation(const Call& call, const Outcome& out) {
   if (out.other_thrown) return "threw something other than kestrom::Stop: " + out.other_exception;
   if (out.stopped) {
     if (out.records.empty()) return "stopped without writing any record";
-    // The stop carries the records it wrote, the last ones written (of the
-    // first 64, which are all that are kept).
-    const std::vector<std::string>& carried = out.stop_records;
-    if (carried.empty()) return "the stop carries no records";
-    if (out.records.size() < 64 &&
-        (carried.size() > out.records.size() ||
-         !std::equal(carried.rbegin(), carried.rend(), out.records.rbegin()))) {
+    // Of the first 64 records, which are all that are kept.
+    if (out.records.size() < testing::MAX_RECORDS && !out.stop_carries_its_records()) {
       return "the stop does not carry the last records it wrote";
     }
   } else if (call.lnpfq == 0) {
@@ -113,26 +64,30 @@ inline std::string contract_violation(const PfqCall& call, const PfqOutcome& out
 }
 
 // The call in a form that reproduces it exactly (hexadecimal doubles).
-inline std::string describe(const PfqCall& call) {
+inline std::string describe(const Call& call) {
   auto num = [](const Complex& c) {
     char text[96];
     std::snprintf(text, sizeof text, "(%a, %a)", c.real(), c.imag());
     return std::string(text);
   };
-  std::string s = "IP=" + std::to_string(call.ip) + " IQ=" + std::to_string(call.iq) +
+  std::string s = "IP=" + std::to_string(call.IP()) + " IQ=" + std::to_string(call.IQ()) +
                   " LNPFQ=" + std::to_string(call.lnpfq) + " NTERMS=" +
                   std::to_string(call.nterms) + " NSIG=" + std::to_string(call.nsig) +
                   " Z=" + num(call.z) + " A=";
-  for (int i = 0; i < call.ip && i < MAX_DRAWN; ++i) s += num(call.a[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < call.IP() && i < static_cast<int>(call.a.size()); ++i) {
+    s += num(call.a[static_cast<std::size_t>(i)]);
+  }
   s += " B=";
-  for (int j = 0; j < call.iq && j < MAX_DRAWN; ++j) s += num(call.b[static_cast<std::size_t>(j)]);
+  for (int j = 0; j < call.IQ() && j < static_cast<int>(call.b.size()); ++j) {
+    s += num(call.b[static_cast<std::size_t>(j)]);
+  }
   return s;
 }
 
-inline std::string describe(const PfqOutcome& out) {
+inline std::string describe(const Outcome& out) {
   std::string s;
   if (out.stopped) {
-    s = "stop" + (out.stop_code.empty() ? std::string() : " " + out.stop_code);
+    s = "stop" + (out.code.empty() ? std::string() : " " + out.code);
   } else {
     char text[96];
     std::snprintf(text, sizeof text, "value (%.17g, %.17g)", out.value.real(), out.value.imag());

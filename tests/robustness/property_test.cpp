@@ -18,8 +18,9 @@ namespace {
 
 using kestrom::Complex;
 using kestrom::robustness::describe;
-using kestrom::robustness::PfqCall;
-using kestrom::robustness::PfqOutcome;
+using kestrom::testing::Call;
+using kestrom::testing::Entry;
+using kestrom::testing::Outcome;
 
 // mt19937_64 is the same sequence everywhere; the mappings below are ours, so
 // the drawn calls do not depend on the standard library's distributions.
@@ -64,23 +65,25 @@ Complex bounded_parameter(Draw& d) {
   return {re, d.chance(0.7) ? 0.0 : d.uniform(-3.0, 3.0)};
 }
 
-PfqCall bounded_call(Draw& d) {
-  PfqCall c;
-  c.iq = d.below(5);
-  c.ip = d.below(c.iq + 2);  // at most IQ + 1: every series converges
-  for (int i = 0; i < c.ip; ++i) c.a[static_cast<std::size_t>(i)] = bounded_parameter(d);
-  for (int j = 0; j < c.iq; ++j) c.b[static_cast<std::size_t>(j)] = bounded_parameter(d);
+Call bounded_call(Draw& d) {
+  Call c = kestrom::robustness::drawn_call();
+  const int iq = d.below(5);
+  const int ip = d.below(iq + 2);  // at most IQ + 1: every series converges
+  c.ip = ip;
+  c.iq = iq;
+  for (int i = 0; i < ip; ++i) c.a[static_cast<std::size_t>(i)] = bounded_parameter(d);
+  for (int j = 0; j < iq; ++j) c.b[static_cast<std::size_t>(j)] = bounded_parameter(d);
 
   double r = 0.0;
-  if (c.ip == c.iq + 1) {
+  if (ip == iq + 1) {
     // Inside the disc, away from its edge where the series crawls; for 2F1
     // also the band of the continuation near z = 1.
-    r = (c.ip == 2 && d.chance(0.3)) ? d.uniform(0.9, 0.99) : d.uniform(0.0, 0.85);
+    r = (ip == 2 && d.chance(0.3)) ? d.uniform(0.9, 0.99) : d.uniform(0.0, 0.85);
   } else {
-    r = d.uniform(0.0, c.ip == c.iq ? 25.0 : 50.0);
+    r = d.uniform(0.0, ip == iq ? 25.0 : 50.0);
   }
   double angle = d.uniform(-M_PI, M_PI);
-  if (c.ip == 2 && c.iq == 1 && r > 0.9) angle = d.uniform(-0.4, 0.4);
+  if (ip == 2 && iq == 1 && r > 0.9) angle = d.uniform(-0.4, 0.4);
   if (d.chance(0.2)) angle = d.chance(0.5) ? 0.0 : M_PI;  // real z
   c.z = std::polar(r, angle);
 
@@ -95,11 +98,12 @@ int any_control(Draw& d) { return static_cast<std::int32_t>(static_cast<std::uin
 // Anything at all: bit patterns, NaN, infinities, subnormals, controls from
 // the whole 32-bit range, IP and IQ up to 12. Mixed with bounded values so
 // that some of these calls get past the checks.
-PfqCall wild_call(Draw& d) {
-  PfqCall c = bounded_call(d);
-  c.ip = d.below(kestrom::robustness::MAX_DRAWN + 1);
-  c.iq = d.below(kestrom::robustness::MAX_DRAWN + 1);
-  if (c.ip > c.iq + 1 && d.chance(0.8)) c.ip = c.iq + 1;
+Call wild_call(Draw& d) {
+  Call c = bounded_call(d);
+  const int ip = d.below(kestrom::testing::MAX_DRAWN + 1);
+  const int iq = d.below(kestrom::testing::MAX_DRAWN + 1);
+  c.ip = ip > iq + 1 && d.chance(0.8) ? iq + 1 : ip;
+  c.iq = iq;
   auto wild = [&d](double x) { return d.chance(0.3) ? d.any_double() : x; };
   for (Complex& a : c.a) a = {wild(bounded_real(d)), wild(0.0)};
   for (Complex& b : c.b) b = {wild(bounded_real(d)), wild(0.0)};
@@ -115,8 +119,8 @@ TEST(PfqProperty, EveryCallKeepsTheContract) {
   int values = 0, stops = 0, compared = 0;
   for (int k = 0; k < 3000; ++k) {
     const bool wild = k % 5 == 4;
-    const PfqCall call = wild ? wild_call(d) : bounded_call(d);
-    const PfqOutcome out = kestrom::robustness::run_pfq(call);
+    const Call call = wild ? wild_call(d) : bounded_call(d);
+    const Outcome out = kestrom::testing::run(call, Entry::pfq);
     const std::string broken = kestrom::robustness::contract_violation(call, out);
     ASSERT_TRUE(broken.empty()) << "call " << k << ": " << broken << "\n  " << describe(call)
                                 << "\n  " << describe(out);
@@ -130,13 +134,13 @@ TEST(PfqProperty, EveryCallKeepsTheContract) {
     if (wild || out.stopped || call.lnpfq != 0) continue;
     const double magnitude = std::abs(out.value);
     if (!(magnitude > 1e-290 && magnitude < 1e290)) continue;
-    PfqCall as_log = call;
+    Call as_log = call;
     as_log.lnpfq = 1;
-    const PfqOutcome log_out = kestrom::robustness::run_pfq(as_log);
+    const Outcome log_out = kestrom::testing::run(as_log, Entry::pfq);
     ASSERT_TRUE(kestrom::robustness::contract_violation(as_log, log_out).empty());
     if (log_out.stopped) continue;
     const double absz = std::abs(call.z);
-    const double tail = call.ip == call.iq + 1 ? 1.0 / (1.0 - std::min(absz, 0.99)) : 1.0;
+    const double tail = call.IP() == call.IQ() + 1 ? 1.0 / (1.0 - std::min(absz, 0.99)) : 1.0;
     const double tol = std::max(1e-7, 100.0 * std::pow(10.0, -std::min(call.nsig, 15))) *
                        std::max(1.0, std::abs(log_out.value)) * tail;
     const Complex back = std::exp(log_out.value);

@@ -9,7 +9,6 @@
 
 #include "common/probes.hpp"
 #include "common/stop.hpp"
-#include "common/storage.hpp"
 #include "summation/arydiv.hpp"
 #include "support/records.hpp"
 
@@ -105,20 +104,6 @@ TEST(Arydiv, OnlyThreeDigitsAreReadThroughAPowerOfTen) {
   EXPECT_EQ(w, u);
 }
 
-TEST(Arydiv, ExponentFormOperandsInTheStorage) {
-  // A zero DigitArray becomes mantissa 0 with exponent -15 (the decimal
-  // exponent of RADIX^-2 truncated); one becomes about 1 * 10^0.
-  div(one, zero, one, zero, 0);
-  const EvalStorage& st = storage();
-  EXPECT_EQ(st.AE(2, 1), 0.0);
-  EXPECT_EQ(st.AE(2, 2), -15.0);
-  EXPECT_EQ(st.BE(2, 1), 0.0);
-  EXPECT_EQ(st.BE(2, 2), -15.0);
-  EXPECT_NEAR(st.AE(1, 1), 1.0, 1e-14);
-  EXPECT_EQ(st.AE(1, 2), 0.0);
-  EXPECT_NEAR(st.CE(1, 1), 1.0, 1e-14);
-}
-
 TEST(Arydiv, QuotientBeyondTheLimitStopsForTheValue) {
   // 2^2500 is about 10^752.6, beyond conv21's 322.
   testing::RecordCapture cap;
@@ -189,7 +174,6 @@ TEST(Arydiv, RealPartDominatingBeyondTenmaxGivesTheArgumentOfItsSign) {
   };
   for (const auto& c : cases) {
     const Complex v = div(c.sr, c.si, c.dr, c.di, c.lnpfq);
-    EXPECT_GT(storage().CE(1, 2) - storage().CE(2, 2), 323.0) << c.what;
     EXPECT_NEAR(v.real(), c.want.real(), c.tol) << c.what;
     EXPECT_EQ(v.imag(), c.want.imag()) << c.what;
     EXPECT_EQ(std::signbit(v.imag()), std::signbit(c.want.imag())) << c.what;

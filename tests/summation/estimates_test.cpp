@@ -10,38 +10,15 @@
 #include "common/stop.hpp"
 #include "summation/estimates.hpp"
 #include "support/records.hpp"
+#include "support/reference_table.hpp"
 
 namespace kestrom {
 namespace {
 
-struct RefRow {
-  double re, im;
-  std::string kind;
-  double want_re, want_im;
-};
-
 // tests/data/factor.csv, written by reference/factor.py (mpmath).
-std::vector<RefRow> load_reference() {
-  std::ifstream in(std::string(KESTROM_SOURCE_DIR) + "/tests/data/factor.csv");
-  std::vector<RefRow> rows;
-  std::string line;
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::stringstream ss(line);
-    RefRow r;
-    std::string f;
-    std::getline(ss, f, ',');
-    r.re = std::stod(f);
-    std::getline(ss, f, ',');
-    r.im = std::stod(f);
-    std::getline(ss, r.kind, ',');
-    std::getline(ss, f, ',');
-    r.want_re = std::stod(f);
-    std::getline(ss, f, ',');
-    r.want_im = std::stod(f);
-    rows.push_back(r);
-  }
-  return rows;
+const std::vector<testing::ReferenceRow>& reference_rows() {
+  static const testing::ReferenceTable table("factor.csv");
+  return table.rows();
 }
 
 TEST(Factor, ExactAtZeroAndOne) {
@@ -73,13 +50,14 @@ TEST(Factor, MatchesTheSeriesFromAnIndependentEvaluation) {
   // Every row of kind "series" is the nested Stirling series (stepped up
   // below |z| = 1/2) evaluated in 50-digit arithmetic.
   int n = 0;
-  for (const auto& r : load_reference()) {
-    if (r.kind != "series") continue;
+  for (const testing::ReferenceRow& r : reference_rows()) {
+    if (r.text("kind") != "series") continue;
+    const Complex z = r.complex("z"), want = r.value();
     ++n;
-    const Complex f = factor(Complex(r.re, r.im));
-    const double tol = 1e-14 * std::max(1.0, std::abs(Complex(r.want_re, r.want_im)));
-    EXPECT_NEAR(f.real(), r.want_re, tol) << r.re << " " << r.im;
-    EXPECT_NEAR(f.imag(), r.want_im, tol) << r.re << " " << r.im;
+    const Complex f = factor(z);
+    const double tol = 1e-14 * std::max(1.0, std::abs(want));
+    EXPECT_NEAR(f.real(), want.real(), tol) << z;
+    EXPECT_NEAR(f.imag(), want.imag(), tol) << z;
   }
   EXPECT_GT(n, 20);
 }
@@ -91,11 +69,12 @@ TEST(Factor, SteppedUpNearZeroTracksLnGamma) {
   const Complex f = factor(Complex(-0.008, 0.0));
   EXPECT_NEAR(f.real(), 0.0046705694755, 1e-5);
   EXPECT_EQ(f.imag(), 0.0);
-  for (const auto& r : load_reference()) {
-    if (r.kind != "lngamma") continue;
-    const Complex g = factor(Complex(r.re, r.im));
-    EXPECT_NEAR(g.real(), r.want_re, 1e-3) << r.re << " " << r.im;
-    EXPECT_NEAR(g.imag(), r.want_im, 1e-3) << r.re << " " << r.im;
+  for (const testing::ReferenceRow& r : reference_rows()) {
+    if (r.text("kind") != "lngamma") continue;
+    const Complex z = r.complex("z"), want = r.value();
+    const Complex g = factor(z);
+    EXPECT_NEAR(g.real(), want.real(), 1e-3) << z;
+    EXPECT_NEAR(g.imag(), want.imag(), 1e-3) << z;
   }
 }
 

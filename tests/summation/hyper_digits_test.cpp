@@ -79,7 +79,8 @@ Counted count(const Call& call) {
   detail::HyperCall c;
   Complex early;
   EXPECT_FALSE(detail::hyper_setup(call.a.data(), call.b.data(), static_cast<int>(call.a.size()),
-                                   static_cast<int>(call.b.size()), z, call.lnpfq, c, early));
+                                   static_cast<int>(call.b.size()), z, call.lnpfq, call.nsig, c,
+                                   early));
   detail::hyper_digits(call.a.data(), call.b.data(), z, call.nterms, nsig, c);
   return {c.L, c.TOL, nsig, cap.lines};
 }
@@ -164,6 +165,36 @@ TEST(HyperDigits, TerminatingSeriesStopsTheSearch) {
 
   o = run({{-2.0}, {1.0}, {10000.0, 0.0}, 1});
   EXPECT_LT(std::abs(o.value - Complex(std::log(49980001.0), 0.0)), 1e-14);
+}
+
+// Parameters within 1/2 of 1, end to end through pfq. The count rests on
+// log-factorials at a - 1 and b - 1, where the plain Stirling series is
+// useless (factor(-0.008) would be -2.4e7): the count would come out far
+// too large (the digit-count error) or far too small (a wrong logarithm with
+// no record).
+TEST(HyperDigits, ParametersNearOneGetTheDigitsTheyNeed) {
+  const char* const names[] = {
+      "1F1 a near 1", "1F1 b near 1 log", "1F1 complex a near 1 log", "1F1 complex b near 1 log",
+      // a - 1 = -0.4 steps up twice: |-0.4 + 1| is still below 1
+      "1F1 a = 0.6 log", "1F1 b = 1.3", "2F1 a and c near 1", "2F1 a near 1 complex z",
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const Call call = testing::mpmath_call(name);
+    const Complex want = testing::mpmath_value(name);
+    const Outcome o = run(call, testing::Entry::pfq);
+    ASSERT_FALSE(o.stopped) << o.message;
+    EXPECT_TRUE(o.records.empty());
+    // Parameters are held to 2^-38 absolute: about 1e-10 relative.
+    const double err =
+        call.lnpfq == 1 ? testing::log_err(o.value, want) : testing::rel_err(o.value, want);
+    EXPECT_LT(err, 1e-10) << o.value;
+  }
+  // The logarithm of 1F1(0.5; 0.992; -1000), a small positive number, is
+  // -4.0372 + 0i, not 919.46 + pi i; and 1F1(0.992; 0.744; -4.1411) does not
+  // stop with the digit-count error.
+  EXPECT_EQ(run(testing::mpmath_call("1F1 b near 1 log"), testing::Entry::pfq).value.imag(), 0.0);
+  EXPECT_EQ(run(testing::mpmath_call("1F1 a near 1"), testing::Entry::pfq).value.imag(), 0.0);
 }
 
 }  // namespace

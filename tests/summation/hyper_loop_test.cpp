@@ -15,6 +15,7 @@ namespace kestrom {
 namespace {
 
 using testing::Call;
+using testing::mpmath_call;
 using testing::mpmath_value;
 using testing::Outcome;
 using testing::Records;
@@ -32,8 +33,8 @@ TEST(HyperLoop, SeriesOfEveryShape) {
       {"1F0(1;;0.5): IP > IQ", {{1.0}, {}, {0.5, 0.0}}, {2.0, 0.0}, 1e-14},
       {"0F0(;;1)", {{}, {}, {1.0, 0.0}}, {std::numbers::e, 0.0}, 1e-15},
       {"0F0(;;2) as a logarithm", {{}, {}, {2.0, 0.0}, 1}, {2.0, 0.0}, 1e-15},
-      {"IP = 3, IQ = 1", {{-3.0, 2.0, 1.5}, {4.0}, {0.5, 0.0}}, mpmath_value("3F1 terminating"), 1e-15},
-      {"IP = 1, IQ = 3", {{1.5}, {2.0, 0.5, 3.25}, {-2.0, 0.0}}, mpmath_value("1F3"), 1e-14},
+      {"IP = 3, IQ = 1", mpmath_call("3F1 terminating"), mpmath_value("3F1 terminating"), 1e-15},
+      {"IP = 1, IQ = 3", mpmath_call("1F3"), mpmath_value("1F3"), 1e-14},
       {"IP = 4, IQ = 2", {{-2.0, 1.0, 1.5, 2.0}, {3.0, 0.5}, {0.5, 0.0}}, {0.25, 0.0}, 1e-15},
       {"z = 0", {{1.5}, {2.5}, {0.0, 0.0}}, {1.0, 0.0}, 0.0},
       {"a denominator just inside the exact range", {{1.0}, {65000.0}, {0.5, 0.0}},
@@ -123,7 +124,8 @@ Summed sum_phases(Call call) {
   detail::HyperCall c;
   Complex early;
   EXPECT_FALSE(detail::hyper_setup(call.a.data(), call.b.data(), static_cast<int>(call.a.size()),
-                                   static_cast<int>(call.b.size()), call.z, call.lnpfq, c, early));
+                                   static_cast<int>(call.b.size()), call.z, call.lnpfq, call.nsig,
+                                   c, early));
   detail::hyper_digits(call.a.data(), call.b.data(), call.z, call.nterms, call.nsig, c);
   const int L = c.L;
   const Complex v = detail::hyper_sum(c);
@@ -135,12 +137,12 @@ Summed sum_phases(Call call) {
 // digits that cancellation took.
 TEST(HyperLoop, DigitCountCheckedAgainstCancellation) {
   // 1F1(-2.992; 1; -100): with the estimated count it came back 2e-3 off.
-  Summed s = sum_phases({{-2.992}, {1.0}, {-100.0, 0.0}});
+  Summed s = sum_phases(mpmath_call("1F1 near -3"));
   EXPECT_GT(s.L_used, s.L_estimated);
   EXPECT_LT(testing::rel_err(s.value, mpmath_value("1F1 near -3")), 1e-10) << s.value;
 
   // Through the entry, with no record of its own.
-  const Outcome o = run({{-2.992}, {1.0}, {-100.0, 0.0}});
+  const Outcome o = run(mpmath_call("1F1 near -3"));
   EXPECT_TRUE(o.records.empty());
   EXPECT_EQ(o.value, s.value);
 
@@ -155,6 +157,43 @@ TEST(HyperLoop, DigitCountCheckedAgainstCancellation) {
   s = sum_phases({{-1.0}, {2.0}, {2.0, 0.0}});
   EXPECT_EQ(s.value, Complex(0.0, 0.0));
   EXPECT_EQ(s.L_used, s.L_estimated);
+}
+
+// A requested NSIG of zero or less is not refused: the tolerance is then
+// 10^-NSIG >= 1 and the loop finishes after few terms. 0F0(;;1) = e, whose
+// partial sums are 1, 2, 5/2, 8/3, 65/24, 163/60, 1957/720, ...
+TEST(HyperLoop, SmallOrNegativeNsigFinishesEarly) {
+  struct Case {
+    const char* what;
+    int nsig;
+    double partial_sum;  // the partial sum the loop finishes on
+  };
+  const std::vector<Case> cases = {
+      // TOL = 10 > 1: the first pass compares 1 with 0 and finishes.
+      {"NSIG -1: the first pass", -1, 1.0},
+      {"NSIG -5", -5, 1.0},
+      // TOL = 1: |1 - 2| < 1 * 2 on the second pass.
+      {"NSIG 0: the second pass", 0, 2.0},
+      // |5/2 - 8/3| = 1/6 < 0.1 * 8/3
+      {"NSIG 1", 1, 8.0 / 3.0},
+      // |163/60 - 1957/720| = 1/720 < 1e-3 * 1957/720
+      {"NSIG 3", 3, 1957.0 / 720.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome v = run(Call{{}, {}, {1.0, 0.0}, 0, 0, c.nsig});
+    EXPECT_FALSE(v.stopped);
+    EXPECT_TRUE(v.records.empty());
+    EXPECT_EQ(v.nsig_after, c.nsig);  // only lowered, never raised
+    EXPECT_LE(testing::rel_err(v.value, {c.partial_sum, 0.0}), 1e-15) << v.value;
+
+    // The logarithm: the first pass gives ln 1 within rounding (about 2.2e-16,
+    // not exactly 0), so with TOL > 1 it finishes there as well.
+    const Outcome l = run(Call{{}, {}, {1.0, 0.0}, 1, 0, c.nsig});
+    EXPECT_FALSE(l.stopped);
+    EXPECT_TRUE(l.records.empty());
+    EXPECT_LE(std::abs(l.value - Complex(std::log(c.partial_sum), 0.0)), 1e-15) << l.value;
+  }
 }
 
 }  // namespace

@@ -120,24 +120,19 @@ TEST(Identities, TerminatingGaussSeries) {
 
 TEST(Identities, GaussSeriesAgainstMpmath) {
   struct Case {
-    const char* name;
-    Call call;
+    const char* name;  // of a call in hyper_values.csv
     double tol;
   };
   const std::vector<Case> cases = {
-      {"2F1 real", {{0.5, 1.0}, {1.5}, {0.5, 0.0}}, 1e-14},
-      {"2F1 negative z", {{1.25, -0.75}, {2.5}, {-0.8, 0.0}}, 1e-10},
-      {"2F1 complex", {{{1.0, 2.0}, {0.5, -1.0}}, {{3.0, 0.5}}, {0.3, 0.6}}, 1e-10},
-      {"2F1 imaginary z", {{3.0, 4.5}, {1.25}, {0.0, 0.85}}, 1e-10},
-      {"2F1 general", {{0.3, -1.7}, {0.45}, {-0.89, 0.0}}, 1e-10},
-      {"2F1 real log", {{0.5, 1.0}, {1.5}, {0.5, 0.0}, 1}, 1e-14},
-      {"2F1 complex log", {{{1.0, 2.0}, {0.5, -1.0}}, {{3.0, 0.5}}, {0.3, 0.6}, 1}, 1e-10},
-      {"2F1 imaginary z log", {{3.0, 4.5}, {1.25}, {0.0, 0.85}, 1}, 1e-10},
+      {"2F1 real", 1e-14},         {"2F1 negative z", 1e-10},      {"2F1 complex", 1e-10},
+      {"2F1 imaginary z", 1e-10},  {"2F1 general", 1e-10},         {"2F1 real log", 1e-14},
+      {"2F1 complex log", 1e-10},  {"2F1 imaginary z log", 1e-10},
   };
   for (const Case& c : cases) {
-    const Outcome o = run(c.call);
+    const Call call = testing::mpmath_call(c.name);
+    const Outcome o = run(call);
     EXPECT_FALSE(o.stopped) << c.name;
-    expect_close(o.value, testing::mpmath_value(c.name), c.call.lnpfq, c.tol, c.name);
+    expect_close(o.value, testing::mpmath_value(c.name), call.lnpfq, c.tol, c.name);
   }
 }
 

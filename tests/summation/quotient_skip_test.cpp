@@ -32,14 +32,16 @@ Outcome run_loop(const Call& call, bool skip) {
     detail::HyperCall c;
     c.skip_quotients = skip;
     Complex early;
-    if (detail::hyper_setup(call.a.data(), call.b.data(), ip, iq, z, call.lnpfq, c, early)) {
+    if (detail::hyper_setup(call.a.data(), call.b.data(), ip, iq, z, call.lnpfq, nsig, c, early)) {
       o.value = early;
     } else {
       detail::hyper_digits(call.a.data(), call.b.data(), z, call.nterms, nsig, c);
       o.value = detail::hyper_sum(c);
     }
-  } catch (const Stop&) {
+  } catch (const Stop& s) {
     o.stopped = true;
+    o.kind = s.kind();
+    o.code = s.code();
   }
   o.records = cap.lines;
   o.z_after = z;
@@ -140,6 +142,7 @@ TEST(QuotientSkip, SameOutcomeAsFormingEveryQuotient) {
     const Outcome skip = run_loop(call, true);
     const Outcome every = run_loop(call, false);
     const bool same = same_bits(skip.value, every.value) && skip.stopped == every.stopped &&
+                      skip.kind == every.kind && skip.code == every.code &&
                       skip.records == every.records && same_bits(skip.z_after, every.z_after) &&
                       skip.nsig_after == every.nsig_after;
     if (!same && ++differing <= 10) {

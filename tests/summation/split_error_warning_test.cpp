@@ -1,9 +1,10 @@
 // The warning where the split form's error on the input, exact to 2^-38,
 // is large against the distance that matters: a parameter next to a
-// non-positive integer -n, whose terms from n + 1 on carry the factor
-// (p + n), or a small z whose result is the z-dependent part. A call either
-// carries the warning, and is then as accurate as it says, or is within 1e-8
-// of mpmath (values from reference/split_error_values.py).
+// non-positive integer -n (or next to zero), whose terms from n + 1 on carry
+// the factor (p + n), as far as those terms weigh in the result; or a small z
+// whose result is the z-dependent part. A call either carries the warning,
+// and is then as accurate as it says, or is within 1e-8 of mpmath (values
+// from reference/split_error_values.py).
 // The evaluator's headers first (see hyper_support.hpp).
 #include "summation/hyper_support.hpp"
 
@@ -21,9 +22,10 @@ using testing::Entry;
 using testing::Outcome;
 using testing::Records;
 
-Complex split_error_value(const std::string& name) {
-  static const auto table = testing::read_named_values("tests/data/split_error_values.csv");
-  return testing::find_named_value(table, name);
+// The calls of tests/data/split_error_values.csv, with their mpmath values.
+const testing::ReferenceRow& split_error_row(const std::string& name) {
+  static const testing::ReferenceTable table("split_error_values.csv");
+  return table.row(name);
 }
 
 std::string digits(int d) {
@@ -33,25 +35,30 @@ std::string digits(int d) {
 std::string near_a(int i, int d) {
   return " WARNING - A( " + std::to_string(i) + ") IS TOO NEAR A NEGATIVE INTEGER" + digits(d);
 }
+std::string zero_a(int i, int d) {
+  return " WARNING - A( " + std::to_string(i) + ") IS TOO NEAR ZERO" + digits(d);
+}
 std::string near_b(int i, int d) {
   return " WARNING - B( " + std::to_string(i) + ") IS TOO NEAR A NONPOSITIVE INTEGER" + digits(d);
 }
 std::string small_z(int d) { return " WARNING - Z IS TOO SMALL" + digits(d); }
 
 struct Case {
-  const char* name;
-  Call call;
+  const char* name;  // of a call in split_error_values.csv
   Records records;
   int least_digits;  // the smallest count the records give
+  int nsig = 15;
 };
 
 // Relative error, also of a logarithm: the warning speaks of the digits of
 // the result as returned.
 void check(const Case& c) {
   SCOPED_TRACE(c.name);
-  const Complex want = split_error_value(c.name);
-  ASSERT_FALSE(std::isnan(want.real())) << "no reference value";
-  const Outcome o = testing::run(c.call, Entry::pfq);
+  const testing::ReferenceRow& row = split_error_row(c.name);
+  const Complex want = row.value();
+  Call call = row.call();
+  call.nsig = c.nsig;
+  const Outcome o = testing::run(call, Entry::pfq);
   ASSERT_FALSE(o.stopped);
   EXPECT_EQ(o.records, c.records);
   const double err = testing::rel_err(o.value, want);
@@ -66,61 +73,84 @@ void check(const Case& c) {
 TEST(SplitErrorWarning, NearSingularCallsWarnOrKeepEightDigits) {
   const std::vector<Case> cases = {
       // a denominator next to 0 or -n: every term from n + 1 on has 1/(b + n)
-      {"1F1 b=1e-9", {{0.5}, {1e-9}, {-2.0, 0.0}}, {near_b(1, 2)}, 2},
-      {"2F1 b=3e-8", {{1.0, 1.0}, {3e-8}, {0.5, 0.0}}, {near_b(1, 4)}, 4},
-      {"1F1 b=1e-7", {{1.0}, {1e-7}, {1.0, 0.0}}, {near_b(1, 5)}, 5},
-      {"1F1 b=1e-5", {{1.0}, {1e-5}, {1.0, 0.0}}, {near_b(1, 6)}, 6},
-      {"1F1 b=-2.9999999", {{1.0}, {-2.9999999}, {0.5, 0.0}}, {near_b(1, 5)}, 5},
-      {"0F2 b=-2.88508e-08", {{}, {-2.88508e-08, 1.9237}, {4.2209, 0.0}}, {near_b(1, 4)}, 4},
-      {"2F2 b=3.22135e-07",
-       {{0.7123, 1.5307}, {3.22135e-07, 3.1295}, {-9.8491, 0.0}},
-       {near_b(1, 5)},
-       5},
-      {"1F1 b=-1+1e-8i", {{1.0}, {{-1.0, 1e-8}}, {2.0, 0.0}}, {near_b(1, 3)}, 3},
-      {"2F1 b=1e-7-2e-7i", {{0.5, 1.0}, {{1e-7, -2e-7}}, {0.3, 0.0}}, {near_b(1, 5)}, 5},
-      {"1F1 b=-4.9999", {{1.5}, {-4.9999}, {3.0, 0.0}}, {near_b(1, 7)}, 7},
-      {"1F1 b=-4.9999 log", {{1.5}, {-4.9999}, {3.0, 0.0}, 1}, {near_b(1, 7)}, 7},
+      {"1F1 b=1e-9", {near_b(1, 2)}, 2},
+      {"2F1 b=3e-8", {near_b(1, 4)}, 4},
+      {"1F1 b=1e-7", {near_b(1, 5)}, 5},
+      {"1F1 b=1e-5", {near_b(1, 6)}, 6},
+      {"1F1 b=-2.9999999", {near_b(1, 5)}, 5},
+      {"0F2 b=-2.88508e-08", {near_b(1, 4)}, 4},
+      {"2F2 b=3.22135e-07", {near_b(1, 5)}, 5},
+      {"1F1 b=-1+1e-8i", {near_b(1, 3)}, 3},
+      {"2F1 b=1e-7-2e-7i", {near_b(1, 5)}, 5},
+      {"1F1 b=-4.9999", {near_b(1, 7)}, 7},
+      {"1F1 b=-4.9999 log", {near_b(1, 7)}, 7},
       // a numerator next to -n: every term from n + 1 on has the factor (a + n)
-      {"1F1 a=-1.99999999", {{-1.99999999}, {1.0}, {200.0, 0.0}}, {near_a(1, 3)}, 3},
-      {"1F1 a=-2+1e-9i", {{{-2.0, 1e-9}}, {1.0}, {50.0, 0.0}}, {near_a(1, 2)}, 2},
-      {"1F1 a=-3.0000001+1e-7i", {{{-3.0000001, 1e-7}}, {2.0}, {30.0, 0.0}}, {near_a(1, 5)}, 5},
-      {"1F1 a=-2.001", {{-2.001}, {1.0}, {20.0, 0.0}}, {near_a(1, 8)}, 8},
-      {"2F2 a=-1.9999999 b=-3.000001",
-       {{-1.9999999, 1.5}, {-3.000001, 2.5}, {12.0, 0.0}},
-       {near_a(1, 5), near_b(1, 6)},
-       5},
+      {"1F1 a=-1.99999999", {near_a(1, 3)}, 3},
+      {"1F1 a=-2+1e-9i", {near_a(1, 2)}, 2},
+      {"1F1 a=-3.0000001+1e-7i", {near_a(1, 8)}, 8},
+      {"1F1 a=-2.001", {near_a(1, 7)}, 7},
+      {"2F2 a=-1.9999999 b=-3.000001", {near_a(1, 5), near_b(1, 6)}, 5},
       // split parts of -2 exactly: the series ends, the true one does not
-      {"1F1 a=-2+1e-13", {{-2.0 + 1e-13}, {1.0}, {200.0, 0.0}}, {near_a(1, 0)}, 0},
+      {"1F1 a=-2+1e-13", {near_a(1, 0)}, 0},
+      // a numerator next to 0: the result 1 + a S, where a S weighs
+      {"1F1 a=1e-9 z=30", {zero_a(1, 2)}, 2},
+      {"1F1 a=-2e-8-2e-10i z=28.76+6.34i", {zero_a(1, 3)}, 3},
+      {"2F2 a=3.4e-11", {zero_a(1, 1)}, 1},
+      {"2F1 a=1e-8 z=0.95", {zero_a(1, 8)}, 8},
+      // and a logarithm near zero is a S itself
+      {"1F1 a=1e-9 z=0.5 log", {zero_a(1, 2)}, 2},
+      {"1F1 a=1e-6 z=-3 log", {zero_a(1, 6)}, 6},
+      // the terms cancel to 1e-11 of their moduli: the weight's bound in
+      // double precision warns where the result holds
+      {"1F1 a=1.58e-11 z=-44.8653", {zero_a(1, 5)}, 5},
+      // the loop's stopping test ends the sum before the terms from 24 on,
+      // which weigh 2.7e-6, or, for eight digits, before the terms from 7 on
+      {"1F1 b=-22.999999999887422 z=-2.9302", {near_b(1, 5)}, 5},
+      {"1F1 b=-6.0000001 z=-0.05", {near_b(1, 4)}, 4, 8},
+      // or, for six digits, at a small first term of those, before they rise
+      {"1F1 a=-1.0957825700615401e-07 z=8.4403", {zero_a(1, 5)}, 5, 6},
+      {"1F1 a=-2+1e-9i", {near_a(1, 0)}, 0, 6},
       // a small z: the logarithm of a value near 1, or a first term large against 1
-      {"1F1 z=1e-11 log", {{1.0}, {2.0}, {1e-11, 0.0}, 1}, {small_z(0)}, 0},
-      {"1F1 z=1e-6 log", {{1.0}, {2.0}, {1e-6, 0.0}, 1}, {small_z(6)}, 6},
-      {"0F1 z=1e-4 log", {{}, {3.0}, {1e-4, 0.0}, 1}, {small_z(7)}, 7},
-      {"1F1 b=1e-6 z=1e-5", {{1.0}, {1e-6}, {1e-5, 0.0}}, {near_b(1, 6), small_z(6)}, 6},
+      {"1F1 z=1e-11 log", {small_z(0)}, 0},
+      {"1F1 z=1e-6 log", {small_z(6)}, 6},
+      {"0F1 z=1e-4 log", {small_z(7)}, 7},
+      {"1F1 b=1e-6 z=1e-5", {near_b(1, 6), small_z(6)}, 6},
       // the value itself stays accurate: 1 + 5e-12
-      {"1F1 z=1e-11", {{1.0}, {2.0}, {1e-11, 0.0}}, {}, 0},
+      {"1F1 z=1e-11", {}, 0},
   };
   for (const Case& c : cases) check(c);
 }
 
 TEST(SplitErrorWarning, OrdinaryCallsDoNotWarn) {
   const std::vector<Case> cases = {
-      {"1F1 a=-2.992+0.001i", {{{-2.992, 0.001}}, {1.0}, {-100.0, 0.0}}, {}, 0},
-      {"1F1 a=-2.5", {{-2.5}, {1.0}, {20.0, 0.0}}, {}, 0},
-      {"1F1 b=-2.5", {{1.0}, {-2.5}, {3.0, 0.0}}, {}, 0},
-      {"2F1 b=0.1", {{0.3, 0.7}, {0.1}, {0.05, 0.0}}, {}, 0},
-      {"1F1 b=0.02 log", {{0.5}, {0.02}, {-30.0, 0.0}, 1}, {}, 0},
-      {"1F1 complex b=-0.7+0.2i", {{{1.0, 2.0}}, {{-0.7, 0.2}}, {4.0, 0.0}}, {}, 0},
-      {"1F0 z=0.1+0.05i log", {{3.88}, {}, {0.1, 0.05}, 1}, {}, 0},
+      {"1F1 a=-2.992+0.001i", {}, 0},
+      {"1F1 a=-2.5", {}, 0},
+      {"1F1 b=-2.5", {}, 0},
+      {"2F1 b=0.1", {}, 0},
+      {"1F1 b=0.02 log", {}, 0},
+      {"1F1 complex b=-0.7+0.2i", {}, 0},
+      {"1F0 z=0.1+0.05i log", {}, 0},
       // a numerator next to 0 leaves 1 + a S, accurate where a S is small
-      {"1F1 a=1e-9", {{1e-9}, {1.0}, {0.5, 0.0}}, {}, 0},
+      {"1F1 a=1e-9", {}, 0},
+      {"2F1 a=1e-7 z=0.3", {}, 0},
+      {"1F1 a=1e-8-2e-8i z=-0.5", {}, 0},
+      {"2F1 a=1e-4 z=0.99", {}, 0},
+      {"1F1 a=-1.0957825700615401e-07 z=8.4403", {}, 0},
+      // the terms that carry the factor of a parameter next to -n weigh little
+      {"1F1 a=-1.99999999 z=0.5", {}, 0},
+      {"1F1 a=-1.99999999 z=0.5 log", {}, 0},
+      {"1F1 a=-3+1e-9i z=1", {}, 0},
+      {"2F1 a=-4.0000001 z=0.2", {}, 0},
+      {"1F1 b=-100.00001", {}, 0},
+      {"3F2 a=-8 -4.7953 -4.0015", {}, 0},
+      {"1F1 b=-6.0000001 z=-0.05", {}, 0},
+      // the loop stops before terms that weigh 1e-14
+      {"1F1 b=-50.000000017629134 z=-9.5882", {}, 0},
       // the series ends before the term that carries the near parameter
-      {"2F1 a=-2 ends before b=-3.0000001", {{-2.0, 1.0}, {-3.0000001}, {0.5, 0.0}}, {}, 0},
-      {"2F1 a=-2 ends before a=-4.9999999", {{-2.0, -4.9999999}, {1.0}, {0.5, 0.0}}, {}, 0},
+      {"2F1 a=-2 ends before b=-3.0000001", {}, 0},
+      {"2F1 a=-2 ends before a=-4.9999999", {}, 0},
       // equal numerator and denominator: their factors cancel in every term
-      {"2F2 a and b both -1.99999999",
-       {{-1.99999999, 1.0}, {-1.99999999, 3.0}, {2.0, 0.0}},
-       {},
-       0},
+      {"2F2 a and b both -1.99999999", {}, 0},
   };
   for (const Case& c : cases) check(c);
 

@@ -3,7 +3,7 @@
 # beside it. Not in sanitizer or fuzzing builds: the host loads it without
 # their run-time libraries.
 find_program(KESTROM_MKOCTFILE mkoctfile)
-if(KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ
+if(KESTROM_BUILD_MEX AND KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ
    AND EXISTS ${PROJECT_SOURCE_DIR}/src/evaluator/pfq.cpp)
   set(KESTROM_MEX_DIR ${PROJECT_BINARY_DIR}/octave CACHE INTERNAL "Folder of the Octave plug-in")
   file(MAKE_DIRECTORY ${KESTROM_MEX_DIR})

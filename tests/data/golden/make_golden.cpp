@@ -8,11 +8,10 @@
 // nothing changed. Regenerate it only when a result is meant to change:
 //   build/tests/summation_make_golden > tests/data/golden/golden_bits.tsv
 #include "data/golden/golden_run.hpp"
+#include "support/reference_table.hpp"
 
-#include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,48 +20,6 @@ namespace {
 
 using C = Complex;
 const C I(0.0, 1.0);
-
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> f;
-  std::string cur;
-  std::istringstream in(s);
-  while (std::getline(in, cur, sep)) f.push_back(cur);
-  if (!s.empty() && s.back() == sep) f.emplace_back();
-  return f;
-}
-
-std::vector<std::string> data_lines(const std::string& file) {
-  std::ifstream in(std::string(KESTROM_SOURCE_DIR) + "/tests/data/" + file);
-  if (!in) {
-    std::cerr << "cannot open tests/data/" << file << '\n';
-    std::exit(1);
-  }
-  std::vector<std::string> lines;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-C colon_complex(const std::string& s) {
-  const std::size_t k = s.find(':');
-  return {std::stod(s.substr(0, k)), std::stod(s.substr(k + 1))};
-}
-
-std::vector<C> colon_list(const std::string& s) {
-  std::vector<C> v;
-  std::istringstream in(s);
-  std::string item;
-  while (in >> item) v.push_back(colon_complex(item));
-  return v;
-}
 
 void add(std::vector<GoldenCall>& out, std::string name, std::vector<C> a, std::vector<C> b, C z,
          int lnpfq = 0, int nterms = 0, int nsig = 15, std::string entry = "pfq") {
@@ -81,20 +38,15 @@ void add(std::vector<GoldenCall>& out, std::string name, std::vector<C> a, std::
 std::vector<GoldenCall> all_calls() {
   std::vector<GoldenCall> out;
 
-  // tests/data/pfq_reference.csv: name,a,b,z,lnpfq,re,im,class
-  for (const std::string& line : data_lines("pfq_reference.csv")) {
-    const std::vector<std::string> f = split(line, ',');
-    add(out, "ref " + f[0], colon_list(f[1]), colon_list(f[2]), colon_complex(f[3]),
-        std::stoi(f[4]));
+  // Every call of tests/data/pfq_reference.csv and f21_continuation.csv.
+  const testing::ReferenceTable reference("pfq_reference.csv");
+  for (const testing::ReferenceRow& r : reference.rows()) {
+    add(out, "ref " + r.text("name"), r.list("a"), r.list("b"), r.complex("z"), r.integer("lnpfq"));
   }
-
-  // tests/data/f21_continuation.csv: a1, a2, c, z as re,im pairs.
+  const testing::ReferenceTable continuation("f21_continuation.csv");
   int row = 0;
-  for (const std::string& line : data_lines("f21_continuation.csv")) {
-    const std::vector<std::string> f = split(line, ',');
-    auto num = [&](int k) { return std::stod(f[static_cast<std::size_t>(k)]); };
-    add(out, "cont " + std::to_string(++row), {C(num(0), num(1)), C(num(2), num(3))},
-        {C(num(4), num(5))}, C(num(6), num(7)));
+  for (const testing::ReferenceRow& r : continuation.rows()) {
+    add(out, "cont " + std::to_string(++row), r.list("a"), r.list("b"), r.complex("z"));
   }
 
   // The cases of tests/data/hyper_values.csv (reference/hyper_values.py),

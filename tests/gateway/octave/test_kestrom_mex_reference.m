@@ -33,8 +33,8 @@
 %!    r.b = parse_complex_list (f{3});
 %!    r.z = parse_complex_list (f{4});
 %!    r.lnpfq = str2double (f{5});
-%!    r.want = complex (str2double (f{6}), str2double (f{7}));
-%!    r.tol = ifelse_tol (f{8});
+%!    r.want = parse_complex_list (f{6});
+%!    r.tol = ifelse_tol (f{7});
 %!    rows(end + 1) = r;
 %!  endwhile
 %!  fclose (fid);

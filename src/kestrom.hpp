@@ -1,0 +1,12 @@
+// The public interface of the library: kestrom::pfq (evaluator/pfq.hpp), its
+// fatal stop kestrom::Stop with its kinds (common/stop.hpp), and where the
+// diagnostic records go, kestrom::SinkGuard (common/io.hpp). Installed as
+// <kestrom/kestrom.hpp>.
+//
+// Include it before system headers that define the macro NSIG (<signal.h>).
+#pragma once
+
+#include "common/io.hpp"
+#include "common/stop.hpp"
+#include "common/types.hpp"
+#include "evaluator/pfq.hpp"
