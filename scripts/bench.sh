@@ -5,7 +5,7 @@
 #   scripts/bench.sh [Google Benchmark flags, e.g. --benchmark_filter=2f1]
 #   BEFORE=<commit> scripts/bench.sh   also times our pfq at that commit, in
 #     the same session (built from git archive in a temporary folder outside
-#     the repository; both timed in three alternating rounds before this
+#     the repository; both timed in five alternating rounds before this
 #     run), for a column today/before.
 # Prints the Markdown table and writes it to bench/results/speed.md; the
 # benchmark's own progress goes to build/bench/bench_pfq.log.
@@ -34,10 +34,10 @@ if [ -n "${BEFORE:-}" ]; then
     awk -F, '$1 ~ /^"ours\// && $1 !~ /_(mean|median|stddev|cv)"$/ {
       n = $1; gsub(/"|ours\//, "", n); print n, $4 }' "$bdir/run.csv"
   }
-  # Three rounds, the earlier commit and this build in turn.
+  # Five rounds, the earlier commit and this build in turn.
   : >"$bdir/before.txt"
   : >"$bdir/today.txt"
-  for round in 1 2 3; do
+  for round in 1 2 3 4 5; do
     time_ours "$bdir/build/bench/bench_pfq" >>"$bdir/before.txt"
     time_ours build/bench/bench/bench_pfq >>"$bdir/today.txt"
   done
@@ -59,7 +59,7 @@ out=bench/results/speed.md
     2>build/bench/bench_pfq.log
 } >"$out.new"
 if [ -n "${BEFORE:-}" ]; then
-  sed -i "s/CPU time per evaluation in µs/today\/before: our time over that of commit $BEFORE, both the median of 9 repetitions in three alternating rounds before this run. &/" "$out.new"
+  sed -i "s/CPU time per evaluation in µs/today\/before: our time over that of commit $BEFORE, both the median of 15 repetitions in five alternating rounds before this run. &/" "$out.new"
 fi
 mv "$out.new" "$out"
 cat "$out"

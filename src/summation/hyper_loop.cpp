@@ -281,7 +281,7 @@ struct Loop {
 
   // Multiplies SUM and DENOM by the denominator factors of the next term,
   // NUM by its numerator factors and z.
-  [[gnu::flatten]] void complex_pass(double NSCALED) {
+  void complex_pass(double NSCALED) {
     for (int j = 1; j <= c.IQ; ++j) product(h.SUMR, h.SUMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
     scale(h.SUMR, NSCALED);
     scale(h.SUMI, NSCALED);
