@@ -1,4 +1,4 @@
-// Accuracy report: a fixed-seed grid of pFq calls in twelve families, each
+// Accuracy report: a fixed-seed grid of pFq calls in fourteen families, each
 // evaluated by our pfq, Arb's double wrappers, Boost.Math (real calls) and a
 // naive double sum, and compared with Arb ball arithmetic at 256 bits (more
 // when the ball is wider than 64 bits). Prints Markdown tables per family: the
@@ -200,6 +200,47 @@ std::vector<Family> families() {
              break;
            }
          }
+         return pr;
+       }},
+      {"2F1 near z = 1 and on |z| = 1",
+       [](Rng& g, int k) {
+         const bool cplx = k % 4 == 1;
+         Problem pr = make(g, 2, 1, -3, 3, 0.2, 4, 0, 0, cplx);
+         const double u = g.uniform(1, 12);
+         switch (k % 6) {
+           case 0:  // K and E: 2F1(1/2, +-1/2; 1; m), m near 1
+             pr.a = {0.5, g.coin() ? 0.5 : -0.5};
+             pr.b = {1.0};
+             pr.z = 1.0 - std::pow(10.0, -u);
+             break;
+           case 1: {  // c - a - b an integer, z near 1 inside the disc
+             pr.b[0] = pr.a[0] + pr.a[1] + static_cast<double>(g.integer(-3, 5));
+             const double t = cplx ? g.uniform(-1.0, 1.0) : 0.0;
+             pr.z = 1.0 - std::pow(10.0, -u) * Complex(std::cos(t), std::sin(t));
+             break;
+           }
+           case 2:  // c - a - b near an integer
+             pr.b[0] = pr.a[0] + pr.a[1] + static_cast<double>(g.integer(-2, 3)) +
+                       (g.coin() ? 1.0 : -1.0) * std::pow(10.0, -g.uniform(2, 12));
+             pr.z = 1.0 - std::pow(10.0, -g.uniform(0.5, 4));
+             break;
+           case 3: {  // on the unit circle
+             const double t = g.uniform(-std::numbers::pi, std::numbers::pi);
+             pr.z = Complex(std::cos(t), std::sin(t)) * (1.0 - 0x1p-52);
+             break;
+           }
+           case 4:  // Gauss's sum at z = 1, integer c - a - b or not
+             pr.b[0] = pr.a[0] + pr.a[1] + (g.coin() ? static_cast<double>(g.integer(1, 4)) : r4(g.uniform(0.1, 3)));
+             pr.z = 1.0;
+             break;
+           default: {  // the left part: z = -1, +-i, and between
+             const double t = g.uniform(0.5, 1.0) * std::numbers::pi * (g.coin() ? 1.0 : -1.0);
+             pr.z = Complex(r4(std::cos(t)), r4(std::sin(t)));
+             if (std::abs(pr.z) > 1.0) pr.z /= std::abs(pr.z) * (1.0 + 0x1p-52);
+             break;
+           }
+         }
+         if (k >= 24) pr.lnpfq = 1;
          return pr;
        }},
   };

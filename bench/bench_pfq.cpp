@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
 #ifndef KESTROM_BENCH_PEERS_ONLY
     // Where the loop's tables show how many terms it added, the floor sums
     // exactly that many.
-    if (p.plan.series.size() == 1 && !kb::run_ours(c.problem).stopped) {
-      if (auto n = kb::observed_terms(c.problem)) {
+    if (p.plan.series.size() == 1 && !p.plan.in_doubles && !kb::run_ours(c.problem).stopped) {
+      if (auto n = kb::observed_terms(p.plan.series[0])) {
         if (*n != p.plan.terms[0]) {
           recount.push_back("`" + c.name + "` " + std::to_string(p.plan.terms[0]) + " → " +
                             std::to_string(*n));
@@ -276,8 +276,11 @@ int main(int argc, char** argv) {
   }
   std::cout << "\n\n";
   std::cout << "terms: the terms our summation added, read from its parameter tables after "
-               "the call; for 0F0 and the continuation's two series at 1 - z, counted from exact "
-               "partial sums with the same convergence test. The floor sums that many terms in "
+               "the call; for 0F0 and the two series at 1 - z of the 2F1 routes near z = 1, "
+               "counted from exact partial sums with the same convergence test (the integer "
+               "limit sums its series in 1 - z in doubles, the expansion around an integer "
+               "sums the two series at forty nodes: there the floor is that of one series "
+               "or of one node). The floor sums that many terms in "
                "complex double.";
   if (!recount.empty()) {
     std::cout << " Where the two counts differ (exact sums → tables):";

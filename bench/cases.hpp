@@ -1,6 +1,6 @@
 // The fixed benchmark set: 0F0 to 5F4, real and complex parameters, small
-// and large |z|, cancellation, large parameters, terminating series, the
-// 2F1 continuation near the unit circle and the logarithm.
+// and large |z|, cancellation, large parameters, terminating series, 2F1 near
+// and on the unit circle and the logarithm.
 #pragma once
 
 #include <string>
@@ -41,12 +41,17 @@ inline std::vector<Case> benchmark_cases() {
       {"2f1_complex", "2F1, complex, |z|=0.5", {{1.0 + i, C(0.5)}, {2.0 - i}, 0.3 + 0.4 * i, 0}},
       {"2f1_terminating", "2F1, degree 10", {{C(-10.0), C(2.5)}, {C(3.0)}, C(0.7), 0}},
       {"2f1_large_params", "2F1, large parameters", {{C(20.0), C(30.0)}, {C(60.0)}, C(0.8), 0}},
-      {"2f1_z_minus_095", "2F1, z=-0.95 (direct)", {{C(0.5), C(0.5)}, {C(2.2)}, C(-0.95), 0}},
-      // 2F1, continuation through 1 - z
+      // 2F1 near the unit circle
+      {"2f1_z_minus_095", "2F1, z=-0.95 (Pfaff)", {{C(0.5), C(0.5)}, {C(2.2)}, C(-0.95), 0}},
+      {"2f1_z_minus_1", "2F1, z=-1 (Pfaff)", {{C(0.3), C(0.7)}, {C(2.1)}, C(-1.0), 0}},
+      {"2f1_int_09999", "-ln(1 - z)/z = 2F1(1, 1; 2; z), z=0.9999 (integer c - a - b)",
+       {{C(1.0), C(1.0)}, {C(2.0)}, C(0.9999), 0}},
+      {"ellipk_0999999", "K(m)/(pi/2) = 2F1(1/2, 1/2; 1; m), m=0.999999",
+       {{C(0.5), C(0.5)}, {C(1.0)}, C(0.999999), 0}},
       {"2f1_cont_real", "2F1, z=0.95 (1 - z)", {{C(0.3), C(0.7)}, {C(1.9)}, C(0.95), 0}},
-      {"2f1_cont_complex", "2F1, |z|=0.96 (1 - z)",
+      {"2f1_cont_complex", "2F1, |z|=0.96, c - a - b = 1 (integer limit)",
        {{C(1.5), C(0.25)}, {C(2.75)}, 0.6 + 0.75 * i, 0}},
-      {"2f1_cont_z1", "2F1, z=1 (1 - z)", {{C(0.5), C(0.5)}, {C(2.5)}, C(1.0), 0}},
+      {"2f1_cont_z1", "2F1, z=1 (Gauss's sum)", {{C(0.5), C(0.5)}, {C(2.5)}, C(1.0), 0}},
       // 2F0 (terminating only)
       {"2f0_terminating", "2F0, degree 5", {{C(-5.0), C(3.0)}, {}, C(0.2), 0}},
       // higher orders, p <= q

@@ -5,6 +5,7 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "common/storage.hpp"
+#include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"
 #endif
 
@@ -193,25 +194,6 @@ long nlast(const Problem& p) {
   return last;
 }
 
-bool takes_continuation(const Problem& p) {
-  if (p.ip() != 2 || p.iq() != 1 || p.lnpfq != 0) return false;
-  if (!(std::abs(p.z) > 0.9) || !(std::abs(Complex(1.0 - p.z.real(), -p.z.imag())) < 1.0)) {
-    return false;
-  }
-  const Complex a1 = p.a[0], a2 = p.a[1], c = p.b[0];
-  for (Complex q : {c, c - (a1 + a2), c - a1, c - a2, (a1 + a2) - c, a1, a2}) {
-    if (non_positive_integer(q)) return false;
-  }
-  if (p.z != Complex(1.0, 0.0)) {
-    const Complex s = c - (a1 + a2);
-    const double n = std::round(s.real());
-    const double dist = std::abs(s - Complex(n, 0.0));
-    if (n != 0.0 && dist < 0.05) return false;
-    if (n == 0.0 && dist < 1e-4) return false;
-  }
-  return true;
-}
-
 #ifndef KESTROM_BENCH_PEERS_ONLY
 OursResult run_ours(const Problem& p) {
   OursResult r;
@@ -318,13 +300,42 @@ std::optional<Reference> arb_reference(const Problem& p) {
   return out;
 }
 
+std::vector<Problem> evaluated_series(const Problem& p) {
+  if (p.ip() != 2 || p.iq() != 1 || !(std::abs(p.z) > 0.9)) return {p};
+  const Complex a = p.a[0], b = p.a[1], c = p.b[0], z = p.z;
+  switch (kestrom::f21_route(a, b, c, z)) {
+    case kestrom::F21Route::Direct:
+    case kestrom::F21Route::TooSlow:
+      return {p};
+    case kestrom::F21Route::Euler:
+      return {Problem{{c - a, c - b}, {c}, z, p.lnpfq}};
+    case kestrom::F21Route::Pfaff: {
+      // The form the evaluator sums: the terminating one, else the one with
+      // the smaller parameters.
+      const bool ends1 = non_positive_integer(c - b), ends2 = non_positive_integer(c - a);
+      const bool swap = (ends2 && !ends1) ||
+                        (!ends1 && !ends2 && std::abs(b) + std::abs(c - a) < std::abs(a) + std::abs(c - b));
+      const Complex w = z / (z - 1.0);
+      return {swap ? Problem{{b, c - a}, {c}, w, p.lnpfq} : Problem{{a, c - b}, {c}, w, p.lnpfq}};
+    }
+    case kestrom::F21Route::Integer: {
+      // The limit's series in 1 - z, 2F1-like with (a+m, b+m; m+1), m >= 0
+      // after Euler's transformation.
+      const double m = std::round((c - (a + b)).real());
+      const Complex w(1.0 - z.real(), -z.imag());
+      if (m >= 0) return {Problem{{a + m, b + m}, {m + 1.0}, w, p.lnpfq}};
+      return {Problem{{b, a}, {1.0 - m}, w, p.lnpfq}};
+    }
+    default:
+      return continuation_series(p);
+  }
+}
+
 SeriesPlan series_plan(const Problem& p) {
   SeriesPlan plan;
-  if (takes_continuation(p)) {
-    plan.series = continuation_series(p);
-  } else {
-    plan.series = {p};
-  }
+  plan.series = evaluated_series(p);
+  plan.in_doubles = p.ip() == 2 && p.iq() == 1 && std::abs(p.z) > 0.9 &&
+                    kestrom::f21_route(p.a[0], p.a[1], p.b[0], p.z) == kestrom::F21Route::Integer;
   for (const Problem& s : plan.series) plan.terms.push_back(count_terms(s));
   return plan;
 }

@@ -38,9 +38,11 @@ bool is_real(const Problem& p);
 // equal to -m), or -1.
 long nlast(const Problem& p);
 
-// Whether our evaluator sums 2F1 through 1 - z for this problem (the
-// continuation's conditions on z and its screening of the parameters).
-bool takes_continuation(const Problem& p);
+// The series our evaluator sums for this problem: the problem itself, or for
+// 2F1 with |z| > 0.9 the series of its route (the two at 1 - z for the 1 - z
+// formula and the expansion around an integer c - a - b, the one in 1 - z of
+// the integer limit, one for Pfaff's and Euler's transformations).
+std::vector<Problem> evaluated_series(const Problem& p);
 
 // Result of one call of our evaluator.
 struct OursResult {
@@ -87,17 +89,18 @@ std::optional<Reference> arb_reference(const Problem& p);
 // The number of terms t(0)..t(n) our summation loop adds before its
 // convergence test |S(n) - S(n-1)| < 1e-15 |S(n)| holds (on the logarithm
 // when LNPFQ = 1) or the last term of a terminating series, computed in Arb
-// ball arithmetic from the exact partial sums. For the continuation, the
-// counts of its two series at 1 - z.
+// ball arithmetic from the exact partial sums, for each series of
+// evaluated_series.
 struct SeriesPlan {
-  std::vector<Problem> series;  // one direct series, or the continuation's two
+  std::vector<Problem> series;  // evaluated_series
   std::vector<long> terms;      // terms of each
+  bool in_doubles = false;      // the integer limit: summed in doubles, not by the loop
 };
 SeriesPlan series_plan(const Problem& p);
 
 // The naive floor: every series of the plan summed in plain complex double
-// arithmetic over exactly its number of terms (the continuation's two
-// series are added, without their gamma factors). Its value is not a result,
+// arithmetic over exactly its number of terms (the series are added,
+// without their gamma factors or powers). Its value is not a result,
 // only the cost of the bare series.
 Complex naive_sum(const SeriesPlan& plan);
 

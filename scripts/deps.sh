@@ -6,7 +6,7 @@ set -euo pipefail
 need=(cmake g++ make libgtest-dev)
 case "${1:-test}" in
   build) ;;
-  test) need+=(libgmp-dev octave octave-dev clang libclang-rt-14-dev) ;;
+  test) need+=(libgmp-dev octave octave-dev clang libclang-rt-14-dev parallel python3) ;;
   bench) need+=(libbenchmark-dev libflint-arb-dev libflint-dev libboost-dev python3-matplotlib python3-numpy) ;;
   reference) need+=(python3-mpmath) ;;
   *) echo "usage: $0 build|test|bench|reference" >&2; exit 2 ;;

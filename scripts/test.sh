@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything from scratch and runs the whole test suite: the unit tests
 # in the normal build, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and short runs of the fuzz targets.
+# UndefinedBehaviorSanitizer, the tests that run evaluations on several
+# threads under ThreadSanitizer, and short runs of the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -20,6 +21,13 @@ rm -rf build/asan
 cmake --preset asan
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs"
+
+# The tests labelled "threads" (the engine, the plug-in and the command line
+# on several threads) under ThreadSanitizer (CMakePresets.json "tsan").
+rm -rf build/tsan
+cmake --preset tsan
+cmake --build --preset tsan -j"$jobs"
+ctest --preset tsan -j"$jobs"
 
 # Short fuzz runs of a fixed number of executions each (preset "fuzz", clang).
 rm -rf build/fuzz

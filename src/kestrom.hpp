@@ -1,7 +1,8 @@
 // The public interface of the library: kestrom::pfq (evaluator/pfq.hpp), its
-// fatal stop kestrom::Stop with its kinds (common/stop.hpp), and where the
-// diagnostic records go, kestrom::SinkGuard (common/io.hpp). Installed as
-// <kestrom/kestrom.hpp>.
+// fatal stop kestrom::Stop with its kinds (common/stop.hpp), where the
+// diagnostic records go, kestrom::SinkGuard (common/io.hpp), and many
+// evaluations on several threads, kestrom::pfq_many (evaluator/many.hpp).
+// Installed as <kestrom/kestrom.hpp>.
 //
 // Include it before system headers that define the macro NSIG (<signal.h>).
 #pragma once
@@ -9,4 +10,5 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "common/types.hpp"
+#include "evaluator/many.hpp"
 #include "evaluator/pfq.hpp"

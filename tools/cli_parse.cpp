@@ -22,11 +22,22 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// The text in double quotes for a message, shortened when it is long.
+// The text in double quotes for a message, shortened when it is long;
+// control bytes (a NUL would end the message where it is printed) as \xHH.
 std::string quoted(std::string_view s) {
   constexpr std::size_t shown = 60;
+  static constexpr char hex[] = "0123456789ABCDEF";
   std::string q = "\"";
-  q += s.substr(0, shown);
+  for (const char c : s.substr(0, shown)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      q += "\\x";
+      q += hex[u >> 4];
+      q += hex[u & 0xF];
+    } else {
+      q += c;
+    }
+  }
   if (s.size() > shown) q += "...";
   q += '"';
   return q;
@@ -199,7 +210,7 @@ Parsed<int> parse_int(std::string_view text) {
 Parsed<Options> parse_command_line(int argc, const char* const* argv) {
   Options opt;
   bool seen_a = false, seen_b = false, seen_z = false, seen_lnpfq = false, seen_log = false,
-       seen_nterms = false, seen_nsig = false, seen_batch = false;
+       seen_nterms = false, seen_nsig = false, seen_batch = false, seen_jobs = false;
 
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
@@ -216,7 +227,8 @@ Parsed<Options> parse_command_line(int argc, const char* const* argv) {
 
     const bool is_flag = name == "--help" || name == "-h" || name == "--log" || name == "--batch";
     const bool takes_value = name == "--a" || name == "--b" || name == "--z" ||
-                             name == "--lnpfq" || name == "--nterms" || name == "--nsig";
+                             name == "--lnpfq" || name == "--nterms" || name == "--nsig" ||
+                             name == "--jobs";
     if (!is_flag && !takes_value) return failure<Options>("unknown option " + quoted(name));
     if (is_flag) {
       if (inline_value) return failure<Options>(std::string(name) + " takes no value");
@@ -251,6 +263,12 @@ Parsed<Options> parse_command_line(int argc, const char* const* argv) {
       Parsed<std::vector<Complex>> list = parse_list(value);
       if (!list.ok()) return failure<Options>(prefix + list.error);
       (name == "--a" ? opt.call.a : opt.call.b) = std::move(list.value);
+    } else if (name == "--jobs") {
+      if (duplicate(seen_jobs)) return failure<Options>("--jobs given more than once");
+      Parsed<int> n = parse_int(value);
+      if (!n.ok()) return failure<Options>(prefix + n.error);
+      if (n.value < 1) return failure<Options>(prefix + "at least 1 thread");
+      opt.jobs = static_cast<unsigned>(n.value);
     } else if (name == "--z") {
       if (duplicate(seen_z)) return failure<Options>("--z given more than once");
       Parsed<Complex> z = parse_complex(value);
@@ -271,7 +289,8 @@ Parsed<Options> parse_command_line(int argc, const char* const* argv) {
 
   if (seen_batch) {
     if (seen_a || seen_b || seen_z || seen_lnpfq || seen_log || seen_nterms || seen_nsig) {
-      return failure<Options>("--batch reads every call from standard input and takes no other option");
+      return failure<Options>(
+          "--batch reads every call from standard input and takes no other option than --jobs");
     }
     opt.mode = Options::Mode::batch;
     return Parsed<Options>{std::move(opt), {}};
@@ -344,7 +363,7 @@ std::string help_text() {
 
 Usage:
   kestrom --a LIST --b LIST --z NUMBER [--lnpfq N | --log] [--nterms N] [--nsig N]
-  kestrom --batch < calls.txt
+  kestrom --batch [--jobs N] < calls.txt
   kestrom --help
 
 Options:
@@ -357,6 +376,9 @@ Options:
   --nsig N      significant decimal figures wanted (default 15; more than 15
                 gives a warning and 15)
   --batch       read one call per line from standard input
+  --jobs N      evaluate a batch on N threads (default: every CPU the
+                process may use; 1 evaluates the lines one after another);
+                the environment variable KESTROM_NUM_THREADS caps it
   --help, -h    this text
 A value may also be attached as --z=0.5.
 
@@ -369,19 +391,24 @@ Batch input: one call per line, as
   A | B | Z
   A | B | Z | LNPFQ NTERMS NSIG
 with A and B lists and Z a number as above; an empty field is an empty list.
-# starts a comment; blank lines are skipped. Every line is checked before
-the first call is evaluated.
+# starts a comment; blank lines are skipped. The input is read as it comes,
+in blocks of bounded size; a line is answered as soon as it and every line
+before it are evaluated.
 
-Output: the evaluator's messages go to standard output as they are written;
-each result is one line "RE IM", each part printed with 17 significant
-digits.
+Output: the evaluator's messages, then the result, for each call in input
+order, whatever the number of threads; a result is one line "RE IM", each
+part printed with 17 significant digits.
 
 Exit status:
   0  every call was evaluated
   1  the evaluator stopped (its messages are on standard output; one line on
      standard error names the kind of stop, its stop code if any, and the
      messages' text; in batch mode the calls after it are not evaluated)
-  2  malformed command line, number or batch line (nothing is evaluated)
+  2  malformed command line, number or batch line (a message on standard
+     error; in batch mode the lines before the malformed one are evaluated
+     and printed, the lines after it are not)
+  3  standard output could not be written (a full disk, for one); the
+     reason is on standard error, and the run ends there
 
 Example:
   kestrom --a "0.5, 1" --b "2" --z "0.5+0.2i"

@@ -51,10 +51,12 @@ struct Call {
 struct Options {
   enum class Mode { single, batch, help };
   Mode mode = Mode::single;
-  Call call;  // for Mode::single
+  Call call;          // for Mode::single
+  unsigned jobs = 0;  // --jobs: the threads of a batch; 0 is every CPU the process may use
 };
 
-// Parses argv[1..argc-1]. Errors name the offending argument.
+// Parses argv[1..argc-1]. Errors name the offending argument. Texts quoted
+// in a message show control bytes (a NUL among them) escaped as \xHH.
 Parsed<Options> parse_command_line(int argc, const char* const* argv);
 
 // Parses one line of batch input: `A | B | Z` or `A | B | Z | LNPFQ NTERMS NSIG`.

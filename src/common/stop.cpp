@@ -15,6 +15,7 @@ const char* stop_kind_text(StopKind kind) noexcept {
     case StopKind::digit_limit: return "more digits needed than the arrays hold";
     case StopKind::exactness_bound: return "terms beyond the exact range of the digits";
     case StopKind::search_failure: return "largest term not found";
+    case StopKind::slow_convergence: return "no transformed series converges fast enough";
   }
   return "unknown stop";
 }

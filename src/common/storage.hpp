@@ -1,10 +1,13 @@
 // The per-thread storage of the summation: its parameter tables and digit
 // arrays, which outlive the phases of one call of hyper and are too large
-// for the stack. Every call sets what it uses before reading it; nothing
-// carries over from one call to the next. Temporaries are locals.
+// for the stack, and arydiv's table of scalings. Every call sets what it
+// uses before reading it; nothing carries over from one call to the next
+// but the scalings, each a function of its key alone. Temporaries are locals.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <limits>
 
 #include "common/arrays.hpp"
 
@@ -25,9 +28,33 @@ struct HyperStorage {
 
 struct EvalStorage {
   HyperStorage hyper;
+
+  // arydiv's scalings of leading values by exponent (e, NBITS -> N10, P).
+  struct DecadeMemo {
+    double e = std::numeric_limits<double>::quiet_NaN();
+    int NBITS = -1;
+    double N10 = 0.0;
+    double P = 1.0;
+  };
+  static constexpr std::size_t MEMO_SIZE = 512;
+  std::array<DecadeMemo, MEMO_SIZE> memo{};
 };
 
 // The storage of the calling thread's evaluation.
 EvalStorage& storage();
+
+// Makes `s` the calling thread's storage while the scope lives (a worker
+// thread keeps its storage on its own stack, which the thread library
+// reuses, instead of allocating it anew for every thread).
+class StorageScope {
+ public:
+  explicit StorageScope(EvalStorage& s);
+  ~StorageScope();
+  StorageScope(const StorageScope&) = delete;
+  StorageScope& operator=(const StorageScope&) = delete;
+
+ private:
+  EvalStorage* previous_;
+};
 
 }  // namespace kestrom

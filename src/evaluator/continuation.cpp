@@ -1,97 +1,131 @@
-// 2F1 near the unit circle through the connection formula for z -> 1 - z:
+// 2F1 near z = 1 through the connection formula for z -> 1 - z:
 //
 // 2F1(a1, a2; c; z) = G(c) G(c-a1-a2) / (G(c-a1) G(c-a2)) 2F1(a1, a2; a1+a2-c+1; 1-z)
 //   + (1-z)^(c-a1-a2) G(c) G(a1+a2-c) / (G(a1) G(a2)) 2F1(c-a1, c-a2; c-a1-a2+1; 1-z)
+//
+// f21_route has made sure that no gamma argument is a pole and that
+// c - a1 - a2 keeps its distance from the integers.
 #include <cmath>
-#include <cstdint>
 
 #include "common/consts.hpp"
-#include "common/probes.hpp"
-#include "evaluator/cgamma.hpp"
 #include "common/cplx_ops.hpp"
-#include "evaluator/continuation.hpp"
-#include "evaluator/nearest_int.hpp"
+#include "evaluator/cgamma.hpp"
+#include "evaluator/f21.hpp"
 #include "summation/hyper.hpp"
 
 namespace kestrom {
 
 namespace {
 
-// Im x = 0, Re x <= 0 and Re x within 2 MACHEPS of its nearest integer.
-bool non_positive_integer(const Complex& x, double macheps) {
-  if (x.imag() != CONSTS.ZERO || x.real() > CONSTS.ZERO) return false;
-  return near_int32(x.real(), CONSTS.TWO * macheps);
-}
-
-// c - a1 - a2 next to an integer: the two halves of the formula cancel and
-// the transformed denominator sits by a pole. Complex distance to the nearest
-// integer, below 0.05 for a non-zero one, below 1e-4 for zero.
-bool exponent_near_integer(const Complex& s) {
-  std::int32_t n = 0;
-  if (!nearest_int32(s.real(), n)) return false;
-  const double dist = std::hypot(s.real() - static_cast<double>(n), s.imag());
-  return n != 0 ? dist < 0.05 : dist < 1e-4;
-}
-
-// A complex gamma argument in the left half-plane with |x| >= 10 goes into
-// Stirling's series unshifted and unreflected; there the series misses a term
-// of order exp(-2 pi |Im x|), far above rounding until |Im x| reaches about 6
-// (2F1(0.5, 0.3; -15 + 0.5i; 0.95) came back 4 % off). Such a case is summed
-// directly.
+// A complex gamma argument in the left half-plane with |x| >= 10 and a small
+// imaginary part: cgamma itself is unreliable there.
 bool stirling_unreliable(const Complex& x) {
   return x.imag() != CONSTS.ZERO && x.real() < CONSTS.ZERO && std::fabs(x.imag()) < 6.0 &&
          std::hypot(x.real(), x.imag()) >= CONSTS.TEN;
 }
 
+// ln of the largest term's modulus of 2F1(a, b; c; w), |w| < 1, from the
+// term ratios in doubles: below the double range's end the sum is summed as a
+// value, whose summation judges its accuracy by the value (a logarithm near
+// zero would make the accuracy warning of a small w speak for the logarithm).
+double largest_term_log(const Complex& a, const Complex& b, const Complex& c, const Complex& w) {
+  const double lw = std::log(std::abs(w));
+  double lt = 0.0, top = 0.0;
+  for (int n = 0; n < 100000; ++n) {
+    const double dn = n;
+    const double ratio = std::log(std::abs((a + dn) * (b + dn) / ((c + dn) * (dn + 1.0)))) + lw;
+    if (std::isnan(ratio) || ratio == INFINITY) return INFINITY;
+    lt += ratio;
+    top = std::fmax(top, lt);
+    if (ratio < 0.0 && lt < top - 50.0 && dn > std::abs(a) + std::abs(b) + std::abs(c)) return top;
+  }
+  return INFINITY;  // not settled: summed as a logarithm
+}
+
+// The sum 2F1(a, b; c; w) as a logarithm: summed as a value where its terms
+// stay well inside the double range, else as a logarithm.
+Complex log_of_sum(const Complex* A, const Complex* B, Complex& z1, int NTERMS, int& NSIG) {
+  if (largest_term_log(A[0], A[1], B[0], z1) < 600.0) {
+    return std::log(hyper(A, B, 2, 1, z1, 0, NTERMS, NSIG));
+  }
+  return hyper(A, B, 2, 1, z1, 1, NTERMS, NSIG);
+}
+
 }  // namespace
+
+void f21_halves_log(const Complex& a1, const Complex& a2, const Complex& c, const Complex& Z,
+                    Complex& z1, int NTERMS, int& NSIG, Complex L[2]) {
+  const Complex one(CONSTS.ONE, CONSTS.ZERO);
+  const Complex s = c - (a1 + a2);
+  const Complex lw = std::log(Complex(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag()));
+
+  const Complex A1[2] = {a1, a2};
+  const Complex B1[1] = {((a1 + a2) - c) + one};
+  const Complex h1 = log_of_sum(A1, B1, z1, NTERMS, NSIG);
+  const Complex A2[2] = {c - a1, c - a2};
+  const Complex B2[1] = {((one - a1) - a2) + c};
+  const Complex h2 = log_of_sum(A2, B2, z1, NTERMS, NSIG);
+
+  const Complex lc = log_gamma(c);
+  L[0] = lc + log_gamma(s) - log_gamma(c - a1) - log_gamma(c - a2) + h1;
+  L[1] = lc + s * lw + log_gamma(-s) - log_gamma(a1) - log_gamma(a2) + h2;
+}
+
+Complex f21_one_minus_z_log(const Complex& a1, const Complex& a2, const Complex& c,
+                            const Complex& Z, int NTERMS, int& NSIG) {
+  Complex L[2];
+  Complex z1(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag());
+  f21_halves_log(a1, a2, c, Z, z1, NTERMS, NSIG, L);
+  return log_sum_exp(L, 2);
+}
 
 Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
                          int LNPFQ, int NTERMS, int& NSIG) {
-  const double macheps = machine_eps();
   const Complex a1 = A[0];
   const Complex a2 = A[1];
   const Complex c = B[0];
   const Complex one(CONSTS.ONE, CONSTS.ZERO);
 
-  // The seven gamma arguments; a non-positive integer among them sends the
-  // case to direct summation.
   const Complex args[7] = {c, c - (a1 + a2), c - a1, c - a2, (a1 + a2) - c, a1, a2};
+  // Gamma values inside the double range go into the products; otherwise
+  // (or where cgamma is unreliable) their logarithms are combined.
+  bool by_value = true;
   for (const Complex& x : args) {
-    if (non_positive_integer(x, macheps)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+    by_value = by_value && !stirling_unreliable(x) && std::fabs(cgamma(x, 1).real()) < 700.0;
   }
-  // At z = 1 the second half vanishes and nothing cancels.
-  const bool z_is_one = Z.real() == CONSTS.ONE && Z.imag() == CONSTS.ZERO;
-  if (!z_is_one && exponent_near_integer(args[1])) {
-    return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
-  }
-  for (const Complex& x : args) {
-    if (stirling_unreliable(x)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
-  }
-
   Complex G[7];
-  for (int i = 0; i < 7; ++i) G[i] = cgamma(args[i], LNPFQ);
+  if (by_value) {
+    for (int i = 0; i < 7; ++i) G[i] = cgamma(args[i], LNPFQ);
+  }
 
-  // The parameters of the two transformed series.
+  Complex z1(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag());
   const Complex A1[2] = {a1, a2};
   const Complex B1[1] = {((a1 + a2) - c) + one};
-  Complex z1(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag());
   const Complex h1 = hyper(A1, B1, IP, IQ, z1, LNPFQ, NTERMS, NSIG);
-
   // Same z1: a part the first summation set to zero stays zero.
   const Complex A2[2] = {c - a1, c - a2};
   const Complex B2[1] = {((one - a1) - a2) + c};
   const Complex h2 = hyper(A2, B2, IP, IQ, z1, LNPFQ, NTERMS, NSIG);
 
-  const Complex p =
-      std::pow(Complex(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag()), c - (a1 + a2));
-
-  const Complex t1 = cdiv(cmul(cmul(G[0], G[1]), h1), cmul(G[2], G[3]));
-  const Complex t2 = cdiv(cmul(cmul(cmul(G[0], p), G[4]), h2), cmul(G[5], G[6]));
-  const Complex result = t1 + t2;
-
-  // The gamma products can overflow although each factor was representable.
-  if (!finite(result)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
-  return result;
+  const Complex w(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag());
+  if (by_value) {
+    const Complex p = std::pow(w, c - (a1 + a2));
+    const Complex t1 = cdiv(cmul(cmul(G[0], G[1]), h1), cmul(G[2], G[3]));
+    const Complex t2 = cdiv(cmul(cmul(cmul(G[0], p), G[4]), h2), cmul(G[5], G[6]));
+    const Complex result = t1 + t2;
+    if (finite(result)) {
+      if (std::abs(t1) + std::abs(t2) > F21_CANCELLATION * std::abs(result) &&
+          f21_series_settles(a1, a2, c, Z, F21_SLOW_TERMS)) {
+        return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+      }
+      return result;
+    }
+  }
+  Complex lg[7];
+  for (int i = 0; i < 7; ++i) lg[i] = log_gamma(args[i]);
+  const Complex L[2] = {lg[0] + lg[1] - lg[2] - lg[3] + std::log(h1),
+                        lg[0] + args[1] * std::log(w) + lg[4] - lg[5] - lg[6] + std::log(h2)};
+  return f21_exp(log_sum_exp(L, 2));
 }
 
 }  // namespace kestrom

@@ -5,8 +5,9 @@
 
 namespace kestrom {
 
-// 2F1(A; B; Z) through 1 - Z, for 0.9 < |Z| <= 1 and LNPFQ = 0; the cases it
-// cannot take are summed directly by hyper.
+// 2F1(A; B; Z) through 1 - Z for LNPFQ = 0, where f21_route has chosen that
+// formula; gamma values or products beyond the double range are combined as
+// logarithms.
 Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
                          int LNPFQ, int NTERMS, int& nsig);
 

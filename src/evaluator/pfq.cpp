@@ -9,7 +9,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
-#include "evaluator/continuation.hpp"
+#include "evaluator/f21.hpp"
 #include "summation/hyper.hpp"
 
 namespace kestrom {
@@ -42,14 +42,9 @@ Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int 
         .stop(StopKind::divergent_series);
   }
 
-  // Choice of method: 2F1 with 0.9 < |z| <= 1 and LNPFQ = 0 goes through
-  // 1 - z, where the transformed series converge (|1 - z| < 1).
-  const double re1z = CONSTS.ONE - Z.real();
-  const double im1z = CONSTS.ZERO - Z.imag();
-  if (IP == 2 && IQ == 1 && absz > 0.9 && LNPFQ != 1 &&
-      std::sqrt(re1z * re1z + im1z * im1z) < CONSTS.ONE) {
-    return f21_continuation(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
-  }
+  // Choice of method: 2F1 with 0.9 < |z| <= 1 goes by the route f21_route
+  // chooses, where a transformed series converges fast.
+  if (IP == 2 && IQ == 1 && absz > 0.9) return f21_annulus(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
 
   return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
 }

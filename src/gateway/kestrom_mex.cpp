@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "evaluator/pfq.hpp"
 
@@ -32,6 +33,23 @@ void kestrom_mex(Complex& result, const Complex* a, std::size_t m1, std::size_t 
   int NSIG = truncate_control(nsig);
   // z is this call's copy: pfq may write into it.
   result = pfq(a, b, IP, IQ, z, LNPFQ, NTERMS, NSIG);
+}
+
+PfqCall host_call(const Complex* a, std::size_t m1, std::size_t n1, const Complex* b,
+                  std::size_t m2, std::size_t n2, Complex z, double lnpfq, double nterms,
+                  double nsig) noexcept {
+  PfqCall call;
+  call.a = {a, static_cast<std::size_t>(parameter_count(m1, n1))};
+  call.b = {b, static_cast<std::size_t>(parameter_count(m2, n2))};
+  call.z = z;
+  call.lnpfq = truncate_control(lnpfq);
+  call.nterms = truncate_control(nterms);
+  call.nsig = truncate_control(nsig);
+  return call;
+}
+
+std::string host_stop_message(const Stop& stop, std::size_t index, std::size_t count) {
+  return stop.message(count > 1 ? " at z(" + std::to_string(index + 1) + ")" : std::string());
 }
 
 }  // namespace kestrom

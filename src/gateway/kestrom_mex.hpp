@@ -5,7 +5,9 @@
 
 #include <cstddef>
 
+#include "common/stop.hpp"
 #include "common/types.hpp"
+#include "evaluator/many.hpp"
 
 namespace kestrom {
 
@@ -28,5 +30,16 @@ int parameter_count(std::size_t m, std::size_t n) noexcept;
 void kestrom_mex(Complex& result, const Complex* a, std::size_t m1, std::size_t n1,
                  const Complex* b, std::size_t m2, std::size_t n2, Complex z, double lnpfq,
                  double nterms, double nsig);
+
+// The call of element z of an array: the parameters as kestrom_mex reads
+// them (a points to m1 x n1 values, b to m2 x n2), the controls truncated.
+PfqCall host_call(const Complex* a, std::size_t m1, std::size_t n1, const Complex* b,
+                  std::size_t m2, std::size_t n2, Complex z, double lnpfq, double nterms,
+                  double nsig) noexcept;
+
+// The message of the host error for a stop at element `index` (0-based) of
+// a z of `count` elements: the stop's message, placed " at z(k)" for an
+// array (see Stop::message).
+std::string host_stop_message(const Stop& stop, std::size_t index, std::size_t count);
 
 }  // namespace kestrom

@@ -1,5 +1,6 @@
 #include "common/consts.hpp"
 #include "common/probes.hpp"
+#include "common/storage.hpp"
 #include "expform/decades.hpp"
 #include "expform/expform.hpp"
 #include "expform/pow10.hpp"
@@ -17,17 +18,10 @@ namespace {
 
 // The scaling of a leading value depends on the exponent alone: the
 // scalings met are kept with their powers of ten in a small table indexed by
-// the exponent, which the next terms mostly meet again. The logarithms are
-// the library's, taken once.
-struct DecadeMemo {
-  double e = std::numeric_limits<double>::quiet_NaN();
-  int NBITS = -1;
-  double N10 = 0.0;
-  double P = 1.0;
-};
-
-constexpr std::size_t MEMO_SIZE = 512;
-thread_local std::array<DecadeMemo, MEMO_SIZE> memo;
+// the exponent (the evaluation's storage), which the next terms mostly meet
+// again. The logarithms are the library's, taken once.
+using DecadeMemo = EvalStorage::DecadeMemo;
+constexpr std::size_t MEMO_SIZE = EvalStorage::MEMO_SIZE;
 
 DecadeMemo& scaling(double e, int NBITS) {
   static const double log10_two = std::log10(CONSTS.TWO);
@@ -36,7 +30,7 @@ DecadeMemo& scaling(double e, int NBITS) {
   if (std::fabs(e) < 0x1p52) {
     slot = static_cast<std::size_t>(static_cast<std::int64_t>(e)) & (MEMO_SIZE - 1);
   }
-  DecadeMemo& m = memo[slot];
+  DecadeMemo& m = storage().memo[slot];
   if (!(e == m.e && NBITS == m.NBITS)) {
     const double E10 = (e - 2.0) * static_cast<double>(NBITS / 2) * log10_two / log10_ten;
     m.N10 = std::trunc(E10);

@@ -72,7 +72,7 @@ TEST(StopRecordsTest, EveryKindHasItsText) {
   const StopKind kinds[] = {StopKind::bad_argument,    StopKind::divergent_series,
                             StopKind::pole,            StopKind::out_of_range,
                             StopKind::digit_limit,     StopKind::exactness_bound,
-                            StopKind::search_failure};
+                            StopKind::search_failure,  StopKind::slow_convergence};
   std::set<std::string> texts;
   for (StopKind k : kinds) texts.insert(stop_kind_text(k));
   EXPECT_EQ(texts.size(), std::size(kinds));

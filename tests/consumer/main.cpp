@@ -1,9 +1,11 @@
 // Evaluates 2F1(0.5, 1; 2; 0.5 + 0.2i) and a divergent 3F2 through the
-// public headers alone; exit status 0 when both come out as documented.
+// public headers alone, then both again as one list on several threads;
+// exit status 0 when all come out as documented.
 #include <kestrom/kestrom.hpp>
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,27 @@ int main() {
               "0.15000E+01 WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE)",
           "message of the stop");
   }
+
+  // The same two calls through pfq_many: the first value, then the stop,
+  // its records captured with it and none written to the sink.
+  records.clear();
+  std::vector<kestrom::PfqCall> calls(2);
+  calls[0].a = std::span<const kestrom::Complex>(a, 2);
+  calls[0].b = std::span<const kestrom::Complex>(b, 1);
+  calls[0].z = kestrom::Complex(0.5, 0.2);
+  calls[1].a = a;
+  calls[1].b = b;
+  calls[1].z = far;
+  kestrom::ManyOptions options;
+  options.threads = 2;
+  const std::vector<kestrom::PfqOutcome> out = kestrom::pfq_many(calls, options);
+  check(out.size() == 2 && !out[0].stopped() && out[0].value == f, "pfq_many value");
+  check(out.size() == 2 && out[1].stopped() &&
+            out[1].stop->kind() == kestrom::StopKind::divergent_series &&
+            out[1].records == out[1].stop->records(),
+        "pfq_many stop");
+  check(records.empty(), "pfq_many wrote to the sink");
+
   if (failures == 0) std::puts("consumer: ok");
   return failures == 0 ? 0 : 1;
 }

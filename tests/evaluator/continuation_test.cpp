@@ -1,10 +1,11 @@
-// 2F1 near the unit circle: the choice of the continuation, its screening,
-// its two transformed summations and its values against mpmath.
+// 2F1 near the unit circle: which calls leave the series, the 1 - z formula's
+// two transformed summations, and its values against mpmath.
 // The evaluator's headers come first: <signal.h>, which gtest brings in,
 // defines a macro NSIG that would replace their parameter name.
 #include "common/stop.hpp"
 #include "evaluator/cgamma.hpp"
 #include "evaluator/continuation.hpp"
+#include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"
 #include "support/call.hpp"
@@ -103,64 +104,37 @@ std::vector<RefRow> reference_rows() {
   return rows;
 }
 
-bool inside_transform(const Complex& z) {
-  const double re = 1.0 - z.real(), im = 0.0 - z.imag();
-  return std::sqrt(re * re + im * im) < 1.0;
-}
-
-// Against mpmath (reference/f21_continuation.py), for 0.9 < |z| <= 1 and
-// |1 - z| < 1. Each half of the connection formula is summed with its
-// parameters and 1 - z held to 2^-38 absolute, which leaves about 1e-10
-// relative; the cancellation of the two halves multiplies that.
-TEST(F21Reference, ContinuationAgreesWithMpmath) {
-  double worst = 0.0, worst_ratio = 0.0;
-  int continued = 0;
+// Against mpmath (reference/f21_continuation.py), for 0.9 < |z| <= 1: by the
+// 1 - z formula where |1 - z| < |z/(z - 1)|, by Pfaff's transformation
+// elsewhere, by the series itself where it settles within a hundred terms.
+// Each series is summed with its parameters and its argument held to 2^-38
+// absolute, which leaves about 1e-11 relative; where the two halves of the
+// 1 - z formula cancel by more than 10 the series itself is summed, so that
+// the cancellation does not multiply that: every row within 1e-10. Where
+// both transformed arguments exceed 0.97 the evaluation stops.
+TEST(F21Reference, TransformationsAgreeWithMpmath) {
+  double worst = 0.0;
   for (const RefRow& row : reference_rows()) {
-    if (!inside_transform(row.f.z)) continue;
     SCOPED_TRACE(describe(row.f));
     const double absz = std::abs(row.f.z);
     EXPECT_GT(absz, 0.9);
     EXPECT_LE(absz, 1.0);
+    const F21Route route = f21_route(row.f.a1, row.f.a2, row.f.c, row.f.z);
+    // Only a large c lets the series settle that fast here.
+    EXPECT_EQ(route == F21Route::Direct, std::abs(row.f.c) > 100.0);
     const Outcome out = evaluate(row.f, Entry::pfq);
+    if (route == F21Route::TooSlow) {
+      EXPECT_TRUE(out.stopped);
+      continue;
+    }
     ASSERT_FALSE(out.stopped);
-    if (out.continued) ++continued;
     const double err = rel_err(out.value, row.want);
-    const double tol = 1e-10 * row.cancellation;
-    EXPECT_LE(err, tol);
+    EXPECT_LE(err, 1e-10);
     worst = std::max(worst, err);
-    worst_ratio = std::max(worst_ratio, err / tol);
   }
-  EXPECT_GE(continued, 20);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.3g", worst);
   RecordProperty("worst_relative_error", buf);
-  std::snprintf(buf, sizeof buf, "%.3g", worst_ratio);
-  RecordProperty("worst_error_over_tolerance", buf);
-}
-
-// |1 - z| >= 1: the transformed series would diverge, so the case is summed
-// directly. It gives the value, or on the unit circle, where the series
-// converges too slowly for the digit arithmetic, the exactness-bound stop:
-// never a wrong number.
-TEST(F21Reference, OutsideTheTransformSumsDirectly) {
-  int values = 0, stops = 0;
-  for (const RefRow& row : reference_rows()) {
-    if (inside_transform(row.f.z)) continue;
-    SCOPED_TRACE(describe(row.f));
-    const Outcome out = evaluate(row.f, Entry::pfq);
-    EXPECT_FALSE(out.continued);
-    expect_same(out, evaluate(row.f, Entry::hyper));
-    if (out.stopped) {
-      ++stops;
-      EXPECT_NEAR(std::abs(row.f.z), 1.0, 1e-15);
-      EXPECT_EQ(out.records, std::vector<std::string>{EXACT_RANGE_RECORD});
-    } else {
-      ++values;
-      EXPECT_LE(rel_err(out.value, row.want), 1e-11);
-    }
-  }
-  EXPECT_GE(values, 4);
-  EXPECT_GE(stops, 1);
 
   const Outcome minus095 = evaluate({0.3, 0.7, 1.9, -0.95}, Entry::pfq);
   ASSERT_FALSE(minus095.stopped);
@@ -171,40 +145,24 @@ struct BranchCase {
   const char* what;
   int IP, IQ, lnpfq;
   Complex z;
-  bool continued;
 };
 
-// The choice of method: 2F1, 0.9 < |z| <= 1, LNPFQ = 0 and |1 - z| < 1.
-// Every case that is not continued is exactly the direct summation.
-TEST(F21Branch, TakenOnlyWhereTheTransformConverges) {
-  const double above09 = std::nextafter(0.9, 1.0);
-  const double r = std::sqrt(0.5);
+// Only 2F1 with |z| > 0.9 leaves the series: every other call is exactly the
+// direct summation.
+TEST(F21Branch, OtherCallsAreTheSeriesItself) {
   const std::vector<BranchCase> cases = {
-      {"|z| = 0.9 exactly", 2, 1, 0, 0.9, false},
-      {"just above 0.9", 2, 1, 0, above09, true},
-      {"|z| = 0.95", 2, 1, 0, 0.95, true},
-      {"|z| = 0.95, logarithm", 2, 1, 1, 0.95, false},
-      {"z = 1", 2, 1, 0, 1.0, true},
-      {"z = 1, logarithm (the series stops at the exactness bound)", 2, 1, 1, 1.0, false},
-      {"e^(i pi/4)", 2, 1, 0, Complex(r, r), true},
-      {"|z| = 0.95 at z = -0.95, |1 - z| > 1", 2, 1, 0, -0.95, false},
-      {"|z| = 0.95 at z = 0.95i, |1 - z| > 1", 2, 1, 0, Complex(0.0, 0.95), false},
-      {"|z| = 0.95, 2F2", 2, 2, 0, 0.95, false},
-      {"|z| = 0.95, 1F1", 1, 1, 0, 0.95, false},
-      {"|z| = 0.95, 3F2", 3, 2, 0, 0.95, false},
-      {"|z| = 0.8", 2, 1, 0, 0.8, false},
+      {"|z| = 0.9 exactly", 2, 1, 0, 0.9},
+      {"|z| = 0.9 exactly, logarithm", 2, 1, 1, 0.9},
+      {"|z| = 0.95, 2F2", 2, 2, 0, 0.95},
+      {"|z| = 0.95, 1F1", 1, 1, 0, 0.95},
+      {"|z| = 0.95, 3F2", 3, 2, 0, 0.95},
+      {"|z| = 0.8", 2, 1, 0, 0.8},
   };
   for (const BranchCase& c : cases) {
     SCOPED_TRACE(c.what);
     const F21 f{0.3, 0.7, 1.9, c.z};
-    const Outcome out = evaluate(f, Entry::pfq, c.IP, c.IQ, c.lnpfq);
-    EXPECT_EQ(out.continued, c.continued);
-    if (c.continued) {
-      EXPECT_FALSE(out.stopped);
-      EXPECT_TRUE(out.records.empty());
-    } else {
-      expect_same(out, evaluate(f, Entry::hyper, c.IP, c.IQ, c.lnpfq));
-    }
+    expect_same(evaluate(f, Entry::pfq, c.IP, c.IQ, c.lnpfq),
+                evaluate(f, Entry::hyper, c.IP, c.IQ, c.lnpfq));
   }
 }
 
@@ -213,90 +171,47 @@ struct ScreenCase {
   F21 f;
 };
 
-// Each screened quantity hands the case to direct summation, with the same
-// value, records and stop as hyper called directly on the caller's arguments;
-// so does a combination that comes out infinite or undefined.
-TEST(F21Screening, EachQuantitySendsTheCaseToDirectSummation) {
+// A terminating series or a non-positive integer c: the series itself, with
+// the same value, records and stop as hyper called directly.
+TEST(F21Screening, TerminatingSeriesAndPolesOfCAreSummedDirectly) {
   const double tiny = std::ldexp(1.0, -51);  // 2 MACHEPS
-  const std::vector<ScreenCase> cases = {
-      {"c = -2", {0.3, 0.7, -2.0, 0.95}},
-      {"c = 0", {0.3, 0.7, 0.0, 0.95}},
-      {"c - a1 - a2 = 0", {0.5, 0.5, 1.0, 0.95}},
-      {"a1 + a2 - c = -2", {0.5, 0.5, 3.0, 0.95}},
-      {"c - a1 = -1", {2.5, 0.3, 1.5, 0.95}},
-      {"c - a2 = -2", {0.4, 3.2, 1.2, 0.95}},
-      {"a1 = -2", {-2.0, 0.5, 1.7, 0.95}},
-      {"a2 = -3", {0.5, -3.0, 1.7, 0.97}},
-      {"a1 within 2 MACHEPS of -2", {-2.0 + tiny, 0.5, 1.7, 0.95}},
-      {"c - a1 - a2 = 2 + 1e-6", {0.3, 0.7, 3.0 + 1e-6, 0.95}},
-      {"c - a1 - a2 = 1e-14 from 0", {0.5, 0.5, 1.0 + 1e-14, 0.95}},
-      {"c - a1 - a2 = 1.04", {0.3, 0.66, 2.0, 0.95}},
-      {"c - a1 - a2 = -0.97", {0.6, 0.7, 0.33, 0.95}},
-      {"c - a1 - a2 = 5e-5", {0.5, 0.5, 1.00005, 0.95}},
-      {"c - a1 - a2 = 1 + 0.04i", {0.3, 0.7, Complex(2.0, 0.04), 0.95}},
-      {"c = -15 + 0.5i: Stirling's series unreliable there", {0.5, 0.3, Complex(-15.0, 0.5), 0.95}},
-      {"c - a1 = -12.8 - 1.5i", {0.3, 0.5, Complex(-12.5, -1.5), 0.95}},
-      // The transform runs, and its result is refused.
-      {"gamma products beyond the double range", {0.3, 0.4, 165.0, 0.95}},
-      {"z = 1 with Re(c - a1 - a2) < 0: infinite power", {1.0, 1.0, 1.5, 1.0}},
+  const std::vector<F21> cases = {
+      {0.3, 0.7, -2.0, 0.95}, {0.3, 0.7, 0.0, 0.95},        {-2.0, 0.5, 1.7, 0.95},
+      {0.5, -3.0, 1.7, 0.97}, {-2.0 + tiny, 0.5, 1.7, 0.95}, {-3.0, 0.5, -5.0, 0.99},
   };
-  for (const ScreenCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Outcome out = evaluate(c.f, Entry::pfq);
-    EXPECT_FALSE(out.continued);
-    expect_same(out, evaluate(c.f, Entry::hyper));
+  for (const F21& f : cases) {
+    SCOPED_TRACE(describe(f));
+    EXPECT_EQ(f21_route(f.a1, f.a2, f.c, f.z), F21Route::Direct);
+    expect_same(evaluate(f, Entry::pfq), evaluate(f, Entry::hyper));
   }
 }
 
 // A gamma argument left of the imaginary axis with |x| >= 10 and a small
 // imaginary part: the unreflected Stirling series would be percent-level off,
-// so the case is summed directly and comes out right (mpmath values).
-TEST(F21Screening, LeftHalfPlaneGammaArgumentsAreSummedDirectly) {
+// so its logarithm comes from the reflection, and the 1 - z formula comes out
+// right (mpmath values).
+TEST(F21Screening, LeftHalfPlaneGammaArgumentsAreReflected) {
   for (const char* name : {"2F1 c=-15+0.5i", "2F1 c=-12.5-1.5i"}) {
     SCOPED_TRACE(name);
     const testing::Call call = testing::mpmath_call(name);
     const F21 f{call.a[0], call.a[1], call.b[0], call.z};
     const Outcome out = evaluate(f, Entry::pfq);
     ASSERT_FALSE(out.stopped);
-    EXPECT_FALSE(out.continued);
-    EXPECT_LT(rel_err(out.value, testing::mpmath_value(name)), 1e-8);
-  }
-  // With a large imaginary part the series is accurate: the continuation runs.
-  EXPECT_TRUE(evaluate({0.5, 0.3, Complex(-15.0, 7.0), 0.95}, Entry::pfq).continued);
-}
-
-// Quantities the screening lets through: the continuation runs.
-TEST(F21Screening, NearMissesStayOnTheContinuation) {
-  const std::vector<ScreenCase> cases = {
-      {"a1 at 4 MACHEPS from -2", {-2.0 + std::ldexp(1.0, -50), 0.5, 1.7, 0.95}},
-      {"c = -2 + 1e-10i: an imaginary part never counts", {0.3, 0.45, Complex(-2.0, 1e-10), 0.95}},
-      {"c = 3 by itself", {0.3, 0.45, 3.0, 0.95}},
-      {"c - a1 - a2 = 1.06", {0.3, 0.64, 2.0, 0.95}},
-      {"c - a1 - a2 = 2e-4", {0.5, 0.5, 1.0002, 0.95}},
-      {"c - a1 - a2 = 1 + 0.06i", {0.3, 0.7, Complex(2.0, 0.06), 0.95}},
-      {"c - a1 - a2 = 1.01 at z = 1", {0.3, 0.69, 2.0, 1.0}},
-      {"c - a1 - a2 = 1e-5 at z = 1", {0.5, 0.5, 1.00001, 1.0}},
-  };
-  for (const ScreenCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Outcome out = evaluate(c.f, Entry::pfq);
-    EXPECT_FALSE(out.stopped);
     EXPECT_TRUE(out.continued);
-    EXPECT_TRUE(out.records.empty());
-    EXPECT_TRUE(std::isfinite(out.value.real()) && std::isfinite(out.value.imag()));
+    EXPECT_LT(rel_err(out.value, testing::mpmath_value(name)), 1e-10);
   }
 }
 
 // A parameter whose nearest integer is beyond the 32-bit range is not taken
-// for an integer: the continuation runs, and the gamma function's range stop
-// for G(c - a1 - a2) ends it before the transformed series.
+// for an integer: the 1 - z formula runs, with gamma values beyond the double
+// range in logarithms, and its first series, a polynomial of degree 3e9,
+// stops at the exactness bound.
 TEST(F21Screening, BeyondTheIntegerRangeIsNoInteger) {
+  EXPECT_EQ(f21_route(-3e9, 0.5, 1.7, 0.95), F21Route::OneMinusZ);
   const Outcome out = evaluate({-3e9, 0.5, 1.7, 0.95}, Entry::pfq);
   ASSERT_TRUE(out.stopped);
-  EXPECT_EQ(out.code, "010802");
-  EXPECT_EQ(out.records,
-            (std::vector<std::string>{" ***** ERROR IN SUBROUTINE CGAMMA *****",
-                                      " ARGUMENT TO EXPONENTIAL FUNCTION ( 6.2465634D+10) OUT OF RANGE."}));
+  EXPECT_EQ(out.code, "");
+  EXPECT_EQ(out.records, std::vector<std::string>{EXACT_RANGE_RECORD});
 }
 
 // Both transformed summations share z1: the first sets its tiny imaginary
@@ -327,7 +242,7 @@ TEST(F21Summations, OnePrecisionWarningAcrossBothSeries) {
 }
 
 // Gauss's sum: 2F1(a, b; c; 1) = G(c) G(c-a-b) / (G(c-a) G(c-b)) for
-// Re(c - a - b) > 0.
+// Re(c - a - b) > 0, also for an integer c - a - b.
 TEST(F21Gauss, SumAtOne) {
   const std::vector<F21> cases = {
       {0.3, 0.4, 2.5, 1.0},
@@ -337,6 +252,8 @@ TEST(F21Gauss, SumAtOne) {
       {2.0, 0.5, Complex(4.2, 1.0), 1.0},
       {5.5, 7.25, 20.0, 1.0},
       {0.5, 0.5, 1.00001, 1.0},
+      {1.0, 2.0, 4.0, 1.0},
+      {-0.5, 0.5, 1.0, 1.0},
   };
   for (const F21& f : cases) {
     SCOPED_TRACE(describe(f));
@@ -350,18 +267,18 @@ TEST(F21Gauss, SumAtOne) {
 
 // c - a1 - a2 next to an integer near the unit circle: the two halves of the
 // connection formula would cancel and the transformed denominator parameter
-// would sit by a pole, so the case is summed directly, and that comes out to
-// about 1e-11 (mpmath values).
-TEST(F21Screening, NextToAnIntegerExponentTheDirectSumIsAccurate) {
+// would sit by a pole, so the case goes by the expansion in the distance to
+// the integer (mpmath values).
+TEST(F21Screening, NextToAnIntegerExponentTheExpansionIsAccurate) {
   for (const char* name : {"2F1 c-a-b = 2+1e-6", "2F1 c-a-b = 1e-14", "2F1 c-a-b = 2+1e-10"}) {
     SCOPED_TRACE(name);
     const testing::Call call = testing::mpmath_call(name);
     const testing::Outcome o = testing::run(call, Entry::pfq);
     ASSERT_FALSE(o.stopped);
     EXPECT_TRUE(o.records.empty());
+    const F21Route route = f21_route(call.a[0], call.a[1], call.b[0], call.z);
+    EXPECT_TRUE(route == F21Route::Band || route == F21Route::Integer);  // 1e-14: the integer
     EXPECT_LT(testing::rel_err(o.value, testing::mpmath_value(name)), 2e-11) << o.value;
-    // The direct summation itself, bit for bit.
-    EXPECT_EQ(o.value, testing::run(call, Entry::hyper).value);
   }
 }
 

@@ -49,9 +49,10 @@ TEST(Pfq, EveryStopHasItsKindAndMessage) {
        "evaluation stopped: value beyond the double range (ERROR - VALUE OF EXPONENT REQUIRED FOR "
        "SUMMATION WAS LARGER THAN THE MAXIMUM MACHINE EXPONENT 322 SUGGESTIONS: 1) RE-RUN USING "
        "LNPFQ=1. 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION)"},
-      {{{0.5, 1.0}, {200.0}, {0.95, 0.0}}, StopKind::out_of_range, "010802",
-       "evaluation stopped with stop code 010802: value beyond the double range (***** ERROR IN "
-       "SUBROUTINE CGAMMA ***** ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF RANGE.)"},
+      {{{0.5, 1.0}, {2.5}, {0.5, 0.8660254037844386}}, StopKind::slow_convergence, "",
+       "evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( 0.50000E+00, "
+       "0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED SERIES CONVERGES "
+       "FAST ENOUGH--NO VALUE IS RETURNED)"},
       {{{1.0}, {2.0}, {0.5, 0.0}, 0, 777}, StopKind::digit_limit, "",
        "evaluation stopped: more digits needed than the arrays hold (ERROR IN FN HYPER: L MUST BE < "
        "777)"},
@@ -89,7 +90,6 @@ TEST(Pfq, DirectSummation) {
       {"4F2 at |z| = 0.5: only the counts and |z| are compared",
        {{-2.0, 1.0, 1.5, 2.0}, {3.0, 0.5}, {0.5, 0.0}}, {0.25, 0.0}, 1e-15},
       mpmath("2F1 |z|=0.9", 1e-10),
-      mpmath("2F1 |z|=0.95 log", 1e-10),
       mpmath("2F2 |z|=0.95", 1e-10),
       mpmath("1F1 |z|=0.95", 1e-10),
       mpmath("0F0 at 0.25-0.5i", 1e-15),
@@ -103,6 +103,16 @@ TEST(Pfq, DirectSummation) {
     const Outcome h = testing::run(c.call, Entry::hyper);
     EXPECT_EQ(o.value, h.value) << c.what;
   }
+}
+
+// The logarithm of a 2F1 with |z| > 0.9 leaves the series too, through the
+// transformations: at 0.95 through 1 - z.
+TEST(Pfq, LogarithmOf2F1NearTheUnitCircleIsTransformed) {
+  const Outcome o = run_pfq({{0.5, 1.0}, {1.5}, {0.95, 0.0}, 1});
+  ASSERT_FALSE(o.stopped);
+  EXPECT_TRUE(o.records.empty());
+  EXPECT_LT(testing::log_err(o.value, testing::mpmath_value("2F1 |z|=0.95 log")), 1e-12) << o.value;
+  EXPECT_EQ(o.value.imag(), 0.0);
 }
 
 // hyper's stores into Z and NSIG reach pfq's caller.

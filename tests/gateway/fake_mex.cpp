@@ -1,7 +1,10 @@
 #include "gateway/fake_mex.hpp"
 
+#include <atomic>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <thread>
 
 #include "common/io.hpp"
 
@@ -28,6 +31,18 @@ mwSize count(const mxArray* a) {
   return n;
 }
 
+std::thread::id& host_thread() {
+  static std::thread::id id = std::this_thread::get_id();
+  return id;
+}
+std::atomic<int> off_thread{0};
+long interrupt_countdown = LONG_MAX;
+
+// Every host function counts a call from a thread other than the host's.
+void on_host_thread() {
+  if (std::this_thread::get_id() != host_thread()) ++off_thread;
+}
+
 bool sink_alive() {
   kestrom::RecordSink sink = kestrom::set_unit6_sink({});
   const bool alive = static_cast<bool>(sink);
@@ -39,7 +54,10 @@ bool sink_alive() {
 
 extern "C" {
 
-mwSize mxGetM(const mxArray* a) { return a->dims[0]; }
+mwSize mxGetM(const mxArray* a) {
+  on_host_thread();
+  return a->dims[0];
+}
 
 // Like the hosts: the product of every dimension after the first.
 mwSize mxGetN(const mxArray* a) {
@@ -57,14 +75,17 @@ int mxSetDimensions(mxArray* a, const mwSize* dims, mwSize ndims) {
 }
 
 double* mxGetPr(const mxArray* a) {
+  on_host_thread();
   return a->re.empty() ? nullptr : const_cast<double*>(a->re.data());
 }
 
 double* mxGetPi(const mxArray* a) {
+  on_host_thread();
   return a->im.empty() ? nullptr : const_cast<double*>(a->im.data());
 }
 
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag) {
+  on_host_thread();
   auto a = std::make_unique<mxArray>();
   a->dims = {m, n};
   a->re.assign(m * n, 0.0);
@@ -78,6 +99,7 @@ bool mxIsSparse(const mxArray* a) { return a->sparse; }
 bool mxIsEmpty(const mxArray* a) { return count(a) == 0; }
 
 int mexPrintf(const char* format, ...) {
+  on_host_thread();
   va_list args;
   va_start(args, format);
   const std::string text = vformat(format, args);
@@ -86,14 +108,32 @@ int mexPrintf(const char* format, ...) {
   return static_cast<int>(text.size());
 }
 
-void mexErrMsgTxt(const char* text) { throw fake_mex::HostError{"", text, sink_alive()}; }
+void mexErrMsgTxt(const char* text) {
+  on_host_thread();
+  throw fake_mex::HostError{"", text, sink_alive()};
+}
 
 void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
+  on_host_thread();
   va_list args;
   va_start(args, format);
   std::string text = vformat(format, args);
   va_end(args);
   throw fake_mex::HostError{id, std::move(text), sink_alive()};
+}
+
+bool utIsInterruptPending(void) {
+  on_host_thread();
+  if (interrupt_countdown == 0) return true;
+  --interrupt_countdown;
+  return false;
+}
+
+bool utSetInterruptPending(bool pending) {
+  on_host_thread();
+  const bool was = interrupt_countdown == 0;
+  interrupt_countdown = pending ? 0 : LONG_MAX;
+  return was;
 }
 
 }  // extern "C"
@@ -108,7 +148,16 @@ std::string& console() {
 void reset() {
   console().clear();
   created().clear();
+  host_thread() = std::this_thread::get_id();
+  off_thread = 0;
+  interrupt_countdown = LONG_MAX;
 }
+
+int off_thread_calls() { return off_thread; }
+
+void interrupt_after(long n) { interrupt_countdown = n; }
+
+bool interrupt_pending() { return interrupt_countdown == 0; }
 
 std::unique_ptr<mxArray> matrix(mwSize m, mwSize n, std::vector<double> re,
                                 std::vector<double> im) {

@@ -37,6 +37,10 @@ int mexPrintf(const char* format, ...);
 void mexErrMsgTxt(const char* text);
 void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
 
+// MATLAB's interrupt query and its reset, which the binding looks up at run time.
+bool utIsInterruptPending(void);
+bool utSetInterruptPending(bool pending);
+
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 const char* mexVersion(void);
 }
@@ -56,8 +60,18 @@ struct HostError {
 // Everything mexPrintf wrote since the last reset().
 std::string& console();
 
-// Forgets the console and frees every array the binding created.
+// Forgets the console and frees every array the binding created; the
+// calling thread becomes the host's thread, and no interrupt is pending.
 void reset();
+
+// Calls of the host interface from a thread other than the host's since the
+// last reset().
+int off_thread_calls();
+
+// utIsInterruptPending answers true from its (n+1)-th question on, until
+// utSetInterruptPending(false).
+void interrupt_after(long n);
+bool interrupt_pending();
 
 // A real or complex double matrix (column order); re and im of m*n values.
 std::unique_ptr<mxArray> matrix(mwSize m, mwSize n, std::vector<double> re,

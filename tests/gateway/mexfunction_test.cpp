@@ -281,7 +281,7 @@ TEST_F(MexFunction, ControlsOutsideTheIntegerRangeSaturate) {
 TEST_F(MexFunction, StopsBecomeHostErrorsAndTheNextCallWorks) {
   struct Case {
     std::vector<double> a, b;
-    double z;
+    Complex z;
     double lnpfq;
     const char* records;
     const char* message;
@@ -296,18 +296,19 @@ TEST_F(MexFunction, StopsBecomeHostErrorsAndTheNextCallWorks) {
        "GREATER THAN ONE--SERIES DOES NOT CONVERGE)"},
       {{1.0}, {-2.0}, 0.5, 0, " ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER\n",
        "evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER)"},
-      {{0.3, 0.4}, {200.1}, 0.95, 0,
-       " ***** ERROR IN SUBROUTINE CGAMMA *****\n"
-       " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5846328D+02) OUT OF RANGE.\n",
-       "evaluation stopped with stop code 010802: value beyond the double range (***** ERROR IN "
-       "SUBROUTINE CGAMMA ***** ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5846328D+02) OUT OF RANGE.)"},
+      {{0.3, 0.4}, {2.1}, Complex(0.5, 0.8660254037844386), 0,
+       "\n 2F1 AT Z=( 0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00\n"
+       " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED\n",
+       "evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( 0.50000E+00, "
+       "0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED SERIES CONVERGES "
+       "FAST ENOUGH--NO VALUE IS RETURNED)"},
   };
   for (const Case& c : cases) {
     fake_mex::reset();
     auto in = inputs();
     in[0] = row(c.a);
     in[1] = row(c.b);
-    in[2] = fake_mex::scalar(c.z);
+    in[2] = fake_mex::scalar(c.z.real(), c.z.imag());
     in[3] = fake_mex::scalar(c.lnpfq);
     const HostError e = call_error(in);
     EXPECT_EQ(e.id, "kestrom:stop");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -116,6 +117,28 @@ TEST(ParseComplex, RefusesNonFiniteAndOutOfRangeNumbers) {
   const Parsed<Complex> largest = parse_complex("1.7976931348623157e308");
   ASSERT_TRUE(largest.ok());
   EXPECT_EQ(largest.value.real(), std::numeric_limits<double>::max());
+}
+
+TEST(ParseComplex, ShowsControlBytesEscapedInItsMessage) {
+  // A NUL would end the message where it is printed: every control byte shows as \xHH.
+  struct Case {
+    std::string text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {std::string("0.5\0junk", 8), "\"0.5\\x00junk\""},
+      {"1\x01+2i", "\"1\\x01+2i\""},
+      {"2\x7F", "\"2\\x7F\""},
+      {"x\x1B[31m", "\"x\\x1B[31m\""},
+  };
+  for (const Case& c : cases) {
+    const std::string error = parse_complex(c.text).error;
+    EXPECT_EQ(error.substr(0, std::strlen(c.shown)), c.shown);
+    EXPECT_EQ(error.find('\0'), std::string::npos);
+  }
+  const Parsed<std::optional<Call>> line = parse_batch_line(std::string("1|2|0.5\0junk", 12));
+  EXPECT_EQ(line.error, "Z: \"0.5\\x00junk\" is not a complex number (write it as 1.5, -2i, "
+                        "1+2i, 1.5e-3-2.5e2i, i or -i)");
 }
 
 TEST(ParseComplex, ShortensLongTextInItsMessage) {
@@ -244,6 +267,9 @@ TEST(ParseCommandLine, HelpAndBatch) {
   EXPECT_EQ(parse_args({"-h"}).value.mode, Options::Mode::help);
   EXPECT_EQ(parse_args({"--a", "1", "--help"}).value.mode, Options::Mode::help);
   EXPECT_EQ(parse_args({"--batch"}).value.mode, Options::Mode::batch);
+  EXPECT_EQ(parse_args({"--batch"}).value.jobs, 0u);  // every CPU
+  EXPECT_EQ(parse_args({"--batch", "--jobs", "8"}).value.jobs, 8u);
+  EXPECT_EQ(parse_args({"--jobs=1", "--batch"}).value.jobs, 1u);
 }
 
 TEST(ParseCommandLine, RefusesMalformedCommandLinesNamingTheArgument) {
@@ -275,7 +301,13 @@ TEST(ParseCommandLine, RefusesMalformedCommandLinesNamingTheArgument) {
       {{"--a", "1", "--a", "2", "--b", "2", "--z", "1"}, "--a given more than once"},
       {{"--a", "1", "--b", "2", "--z", "1", "--log", "--lnpfq", "1"}, "--log and --lnpfq both given"},
       {{"--a", "1", "--b", "2", "--z", "1", "--log=1"}, "--log takes no value"},
-      {{"--batch", "--z", "1"}, "--batch reads every call from standard input and takes no other option"},
+      {{"--batch", "--z", "1"},
+       "--batch reads every call from standard input and takes no other option than --jobs"},
+      {{"--batch", "--jobs", "0"}, "--jobs: at least 1 thread"},
+      {{"--batch", "--jobs", "-3"}, "--jobs: at least 1 thread"},
+      {{"--batch", "--jobs", "two"}, "--jobs: \"two\" is not an integer"},
+      {{"--batch", "--jobs", "2", "--jobs", "3"}, "--jobs given more than once"},
+      {{"--batch", "--jobs"}, "--jobs needs a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,5 +1,6 @@
-// The 2F1 continuation through the kestrom program: a value at |z| = 0.95,
-// and the gamma function's range stop with its code on standard error.
+// 2F1 near the unit circle through the kestrom program: values by the
+// transformations (mpmath), also where gamma values leave the double range,
+// and the stop where no transformed series converges fast enough.
 #include <gtest/gtest.h>
 
 #include "tool_runner.hpp"
@@ -7,7 +8,7 @@
 namespace kestrom::testing {
 namespace {
 
-TEST(ContinuationCli, ValueAndGammaRangeStop) {
+TEST(ContinuationCli, ValuesAndTheStopWhereNoSeriesConvergesFast) {
   const ToolCase cases[] = {
       {"2F1(0.3, 0.7; 1.9; 0.95) through 1 - z (mpmath)",
        {"--a", "0.3, 0.7", "--b", "1.9", "--z", "0.95"},
@@ -23,15 +24,37 @@ TEST(ContinuationCli, ValueAndGammaRangeStop) {
        {"~ 0.71967658446793987 0.58582059263001459"},
        "",
        1e-10},
-      {"Gamma(200) out of range: 2F1(1, 1.5; 200; 0.95)",
+      {"Gamma(200) beyond the double range: 2F1(1, 1.5; 200; 0.95) (mpmath)",
        {"--a", "1, 1.5", "--b", "200", "--z", "0.95"},
        "",
+       0,
+       {"~ 1.0072106041617610063 0"},
+       "",
+       1e-10},
+      {"z = -1 by Pfaff's transformation (mpmath)",
+       {"--a", "0.3, 0.7", "--b", "2.1", "--z", "-1"},
+       "",
+       0,
+       {"~ 0.92420543223417695558 0"},
+       "",
+       1e-10},
+      {"the logarithm at z = 1 (mpmath)",
+       {"--a", "0.3, 0.7", "--b", "2.1", "--z", "1", "--log"},
+       "",
+       0,
+       {"~ 0.18626208437138883902 0"},
+       "",
+       1e-10},
+      {"e^(i pi/3), logarithm",
+       {"--a", "0.3, 0.7", "--b", "2.1", "--z", "0.5+0.8660254037844386i", "--log"},
+       "",
        1,
-       {" ***** ERROR IN SUBROUTINE CGAMMA *****",
-        " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF RANGE."},
-       "kestrom: evaluation stopped with stop code 010802: value beyond the double range (***** "
-       "ERROR IN SUBROUTINE CGAMMA ***** ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF "
-       "RANGE.)\n"},
+       {"",
+        " 2F1 AT Z=( 0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00",
+        " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED"},
+       "kestrom: evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( "
+       "0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED "
+       "SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED)\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

@@ -128,15 +128,16 @@ TEST(KestromTool, ReportsEachKindOfStop) {
        {"  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT"},
        "kestrom: evaluation stopped: largest term not found (ERROR IN IPREMAX--DID NOT FIND MAXIMUM "
        "EXPONENT)\n"},
-      {"a stop with a stop code: ln Gamma(200) beyond the exponential in the 2F1 continuation",
-       {"--a", "0.5 1", "--b", "200", "--z", "0.95"},
+      {"2F1 at e^(i pi/3), where no transformed series converges fast enough",
+       {"--a", "0.5 1", "--b", "2.5", "--z", "0.5+0.8660254037844386i"},
        "",
        1,
-       {" ***** ERROR IN SUBROUTINE CGAMMA *****",
-        " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF RANGE."},
-       "kestrom: evaluation stopped with stop code 010802: value beyond the double range (***** "
-       "ERROR IN SUBROUTINE CGAMMA ***** ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5793367D+02) OUT OF "
-       "RANGE.)\n"},
+       {"",
+        " 2F1 AT Z=( 0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00",
+        " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED"},
+       "kestrom: evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( "
+       "0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED "
+       "SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED)\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }
@@ -211,12 +212,19 @@ TEST(KestromTool, BatchEvaluatesLineByLineAndEndsAtAStop) {
        ""},
       {"empty input", {"--batch"}, "", 0, {}, ""},
       {"only comments", {"--batch"}, "# nothing\n   # here\n", 0, {}, ""},
-      {"a malformed line: nothing is evaluated, not even the lines before it",
+      {"a malformed line ends the run there: the lines before it are answered",
        {"--batch"},
-       "0.5 | 2 | 0.1\n1 | 2 | 0.3\n1 | 2 | 3+\n",
+       "0.5 | 2 | 0.1\n1 | 2 | 0.3\n1 | 2 | 3+\n | | 1\n",
+       2,
+       {"~ 1.025638252160787 0", "~ 1.1661960252551253 0"},
+       "kestrom: line 3: Z: \"3+\" is not a complex number " + forms + "; see kestrom --help\n"},
+      {"a NUL byte in a line shows escaped in the message",
+       {"--batch"},
+       std::string("1|2|0.5\0junk\n", 13),
        2,
        {},
-       "kestrom: line 3: Z: \"3+\" is not a complex number " + forms + "; see kestrom --help\n"},
+       "kestrom: line 1: Z: \"0.5\\x00junk\" is not a complex number " + forms +
+           "; see kestrom --help\n"},
       {"a line with two fields",
        {"--batch"},
        "1 | 2\n",
@@ -225,8 +233,8 @@ TEST(KestromTool, BatchEvaluatesLineByLineAndEndsAtAStop) {
        "kestrom: line 1: expected A | B | Z or A | B | Z | LNPFQ NTERMS NSIG, found 2 fields; see "
        "kestrom --help\n"},
       {"--batch with another option", {"--batch", "--nsig", "10"}, "", 2, {},
-       "kestrom: --batch reads every call from standard input and takes no other option; see "
-       "kestrom --help\n"},
+       "kestrom: --batch reads every call from standard input and takes no other option than "
+       "--jobs; see kestrom --help\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

@@ -1,6 +1,7 @@
 // Bad input at the command line: every malformed number, missing value,
 // unknown option and odd batch line gets one clear message on standard
-// error and exit status 2, and nothing is evaluated: no record, no result.
+// error and exit status 2; nothing of it or after it is evaluated (in a
+// batch the lines before it are).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,8 +86,11 @@ TEST(RobustnessCli, OddBatchLines) {
       {"a NaN z", {"--batch"}, "1 | 2 | nan\n", 2, {},
        "kestrom: line 1: Z: \"nan\" is not a finite number: infinite and NaN values are not "
        "accepted" + see},
-      // The line before would warn: nothing of it may show.
-      {"a bad line after one that warns", {"--batch"}, "1 | 1 | 0.5 | 0 0 20\n\n | | \n", 2, {},
+      // The line before is answered, its warning too; the bad line ends the run.
+      {"a bad line after one that warns", {"--batch"}, "1 | 1 | 0.5 | 0 0 20\n\n | | \n | | 1\n", 2,
+       {"  WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED",
+        "IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER", "WILL BE ACCURATE TO ONLY 15 DIGITS",
+        "~ 1.6487212707001282 0"},
        "kestrom: line 3: Z: a complex number is missing" + see},
   };
   for (const ToolCase& c : cases) check_tool_case(c);

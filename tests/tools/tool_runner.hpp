@@ -7,6 +7,7 @@
 // or calls run_kestrom directly.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -53,15 +54,19 @@ inline const char* tool_path() {
 }
 
 // Runs the program with `args`, feeding it `input` on standard input, and
-// waits at most `timeout` for it.
+// waits at most `timeout` for it. With `stdout_path`, standard output goes
+// to that file instead (run.out stays empty). With `shell_prefix`, the
+// program runs as `sh -c "<prefix>; exec kestrom ..."` (to set limits).
 inline ToolRun run_kestrom(const std::vector<std::string>& args, const std::string& input = {},
-                           std::chrono::seconds timeout = std::chrono::seconds(120)) {
+                           std::chrono::seconds timeout = std::chrono::seconds(120),
+                           const char* stdout_path = nullptr, const char* shell_prefix = nullptr) {
   ToolRun run;
-  const char* path = tool_path();
-  if (path == nullptr) {
+  const char* tool = tool_path();
+  if (tool == nullptr) {
     ADD_FAILURE() << "KESTROM_TOOL is not defined: the kestrom program is not built";
     return run;
   }
+  const char* path = shell_prefix != nullptr ? "/bin/sh" : tool;
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
@@ -71,14 +76,22 @@ inline ToolRun run_kestrom(const std::vector<std::string>& args, const std::stri
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  if (stdout_path != nullptr) {
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_path, O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  }
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
   for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
     posix_spawn_file_actions_addclose(&actions, fd);
   }
 
   std::vector<std::string> argv_text;
-  argv_text.emplace_back(path);
+  if (shell_prefix != nullptr) {
+    argv_text = {"/bin/sh", "-c", std::string(shell_prefix) + "; exec \"$0\" \"$@\"", tool};
+  } else {
+    argv_text.emplace_back(tool);
+  }
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_text) argv.push_back(a.data());

@@ -9,7 +9,10 @@
 %
 %   in an extended-precision digit arithmetic, so that large terms that
 %   cancel still give a correct sum. For 2F1 with 0.9 < abs(z) <= 1 the
-%   value is found through the 1 - z connection formula.
+%   value (or its logarithm) is found through a transformation whose series
+%   converges fast: 1 - z and its limits where c - a - b is an integer or
+%   close to one, Pfaff's z/(z - 1), Gauss's sum at z = 1. Around
+%   z = exp(+-i pi/3), where none converges fast enough, the call stops.
 %
 %   Arguments (all six are required, all double, not sparse):
 %     a       numerator parameters a1..ap, complex; every element is one
@@ -44,7 +47,8 @@
 %   above 15 ("WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED
 %   IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER WILL BE ACCURATE TO
 %   ONLY 15 DIGITS"). A fatal error (lnpfq not 0 or 1, a divergent series,
-%   a zero or negative-integer b, too many parameters, a gamma pole ...)
+%   a zero or negative-integer b, too many parameters, a 2F1 around
+%   exp(+-i pi/3) ...)
 %   prints its message and raises an error with identifier kestrom:stop;
 %   the message says why: the element of z (for an array z), the stop code
 %   when there is one ("010801" gamma pole, "010802" exponential out of
@@ -53,6 +57,14 @@
 %   NEGATIVE INTEGER)". Wrong arguments raise kestrom:input;
 %   wrong argument counts raise "Kestrom_mex requires 6 input arguments" or
 %   "Kestrom_mex requires 1 output arguments". The next call works as usual.
+%
+%   Threads: the elements of an array z are evaluated on every CPU the
+%   process may use; the environment variable KESTROM_NUM_THREADS caps the
+%   number (setenv("KESTROM_NUM_THREADS", "1") for one). The result, the
+%   printed messages and the errors are the same, in element order, whatever
+%   the number: on a stop, the messages of the elements up to the one that
+%   stopped, then the error naming it. Ctrl-C during a long call stops it
+%   after the elements in progress with the error kestrom:interrupted.
 %
 %   Example:
 %     y = kestrom_mex([0.5 1], 2, 0.5, 0, 0, 15)   % 2F1(1/2, 1; 2; 1/2)

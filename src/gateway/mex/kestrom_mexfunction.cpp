@@ -5,7 +5,10 @@
 //   y = kestrom_mex(a, b, z, lnpfq, nterms, nsig)
 //
 // y has the size of z; element k is pFq(a; b; z(k)) (or its logarithm). All
-// elements of a and of b are parameters, in storage order.
+// elements of a and of b are parameters, in storage order. The elements are
+// evaluated on several threads (evaluator/many.hpp); every host
+// function is called on the host's thread, which meanwhile prints the
+// records in element order and watches for an interrupt.
 //
 // The host's error functions may leave a call by longjmp, so no C++ object
 // with a destructor may be alive when one of them is called: every check and
@@ -13,18 +16,22 @@
 // the error only after the scopes holding local storage have ended.
 #include "mex.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <new>
-#include <string_view>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "common/io.hpp"
 #include "common/stop.hpp"
 #include "common/types.hpp"
+#include "evaluator/many.hpp"
 #include "gateway/kestrom_mex.hpp"
 #include "gateway/mx_copy.hpp"
 
@@ -94,44 +101,121 @@ bool read_inputs(const mxArray* const prhs[], HostInputs& in, HostError& error) 
   return true;
 }
 
-// Unit 6 writes to the host's console while the guard lives.
-void to_console(std::string_view line) {
-  mexPrintf("%.*s\n", static_cast<int>(line.size()), line.data());
-}
+// The host's interrupt (Ctrl-C) flag. Neither host declares it in mex.h, so
+// both are looked up at run time: MATLAB's utIsInterruptPending and
+// utSetInterruptPending, Octave's octave_interrupt_state (> 0: pending). A
+// host with neither is never interrupted. Used on the host's thread only.
+struct HostInterrupt {
+  using Pending = bool (*)();
+  using SetPending = bool (*)(bool);
 
-// Copies in, evaluates every element of z, copies out into (out_pr, out_pi).
-// Local storage lives only inside this function.
+  static void* find(const char* c_name, const char* cxx_name) {
+    void* f = dlsym(RTLD_DEFAULT, c_name);
+    return f != nullptr ? f : dlsym(RTLD_DEFAULT, cxx_name);
+  }
+
+  static const HostInterrupt& get() {
+    static const HostInterrupt h{
+        find("utIsInterruptPending", "_Z20utIsInterruptPendingv"),
+        find("utSetInterruptPending", "_Z21utSetInterruptPendingb"),
+        dlsym(RTLD_DEFAULT, "octave_interrupt_state")};
+    return h;
+  }
+
+  bool pending() const {
+    if (matlab_pending != nullptr) return reinterpret_cast<Pending>(matlab_pending)();
+    if (octave_state != nullptr) return *static_cast<volatile std::sig_atomic_t*>(octave_state) > 0;
+    return false;
+  }
+
+  // The interrupt is answered by the kestrom:interrupted error, which the
+  // caller may catch: it is no longer pending.
+  void clear() const {
+    if (matlab_pending != nullptr) {
+      if (matlab_set != nullptr) reinterpret_cast<SetPending>(matlab_set)(false);
+    } else if (octave_state != nullptr) {
+      *static_cast<volatile std::sig_atomic_t*>(octave_state) = 0;
+    }
+  }
+
+  void* matlab_pending;
+  void* matlab_set;
+  void* octave_state;
+};
+
+// The elements of z as calls of the engine; each outcome goes to the host on
+// its thread, in element order: the records to the console, the value into
+// the result. The first stop ends the call.
+class HostFeed final : public kestrom::CallFeed {
+ public:
+  HostFeed(const HostInputs& in, const std::vector<kestrom::Complex>& a,
+           const std::vector<kestrom::Complex>& b, const std::vector<kestrom::Complex>& z,
+           double* out_pr, double* out_pi)
+      : in_(in), a_(a), b_(b), z_(z), out_pr_(out_pr), out_pi_(out_pi) {}
+
+  Next next(kestrom::ManySlot& slot, bool) override {
+    if (next_ == z_.size()) return Next::end;
+    slot.call = kestrom::host_call(a_.data(), in_.m[0], in_.n[0], b_.data(), in_.m[1], in_.n[1],
+                                   z_[next_], in_.pr[3][0], in_.pr[4][0], in_.pr[5][0]);
+    ++next_;
+    return Next::call;
+  }
+
+  bool deliver(std::size_t k, kestrom::ManySlot& slot) override {
+    for (const std::string& line : slot.outcome.records) {
+      mexPrintf("%.*s\n", static_cast<int>(line.size()), line.data());
+    }
+    if (slot.outcome.stop) {
+      stop_message_ = kestrom::host_stop_message(*slot.outcome.stop, k, z_.size());
+      return false;
+    }
+    out_pr_[k] = slot.outcome.value.real();
+    out_pi_[k] = slot.outcome.value.imag();
+    return true;
+  }
+
+  bool interrupted() override { return HostInterrupt::get().pending(); }
+
+  std::optional<std::size_t> remaining() const override { return z_.size() - next_; }
+
+  bool stopped() const { return stop_message_.has_value(); }
+  const std::string& stop_message() const { return *stop_message_; }
+
+ private:
+  const HostInputs& in_;
+  const std::vector<kestrom::Complex>& a_;
+  const std::vector<kestrom::Complex>& b_;
+  const std::vector<kestrom::Complex>& z_;
+  double* out_pr_;
+  double* out_pi_;
+  std::size_t next_ = 0;
+  std::optional<std::string> stop_message_;
+};
+
+// Copies in, evaluates every element of z, writes the values into
+// (out_pr, out_pi). Local storage, and every thread the evaluation starts,
+// live only inside this function.
 bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, HostError& error) noexcept {
   try {
     const std::size_t nz = in.count(2);
     std::vector<kestrom::Complex> a(in.count(0));
     std::vector<kestrom::Complex> b(in.count(1));
     std::vector<kestrom::Complex> z(nz);
-    std::vector<double> lnpfq(in.count(3));
-    std::vector<double> nterms(in.count(4));
-    std::vector<double> nsig(in.count(5));
-    std::vector<kestrom::Complex> result(nz);
 
     kestrom::mxCopyPtrToComplex16(in.pr[0], in.pi[0], a.data(), a.size());
     kestrom::mxCopyPtrToComplex16(in.pr[1], in.pi[1], b.data(), b.size());
     kestrom::mxCopyPtrToComplex16(in.pr[2], in.pi[2], z.data(), nz);
-    kestrom::mxCopyPtrToReal8(in.pr[3], lnpfq.data(), lnpfq.size());
-    kestrom::mxCopyPtrToReal8(in.pr[4], nterms.data(), nterms.size());
-    kestrom::mxCopyPtrToReal8(in.pr[5], nsig.data(), nsig.size());
 
-    kestrom::SinkGuard console(to_console);
-    for (std::size_t k = 0; k < nz; ++k) {
-      try {
-        kestrom::kestrom_mex(result[k], a.data(), in.m[0], in.n[0], b.data(), in.m[1], in.n[1],
-                             z[k], lnpfq[0], nterms[0], nsig[0]);
-      } catch (const kestrom::Stop& stop) {
-        char where[48] = "";
-        if (nz > 1) std::snprintf(where, sizeof where, " at z(%zu)", k + 1);
-        return report(error, "kestrom:stop", "%s", stop.message(where).c_str());
-      }
+    HostFeed feed(in, a, b, z, out_pr, out_pi);
+    kestrom::ManyOptions options;
+    options.end_at_first_stop = true;
+    const kestrom::ManyRun run = kestrom::evaluate_many(feed, options);
+    if (feed.stopped()) return report(error, "kestrom:stop", "%s", feed.stop_message().c_str());
+    if (run.interrupted) {
+      HostInterrupt::get().clear();
+      return report(error, "kestrom:interrupted", "evaluation interrupted after %zu of %zu elements",
+                    run.delivered, nz);
     }
-
-    kestrom::mxCopyComplex16ToPtr(result.data(), out_pr, out_pi, nz);
     return true;
   } catch (const std::bad_alloc&) {
     return report(error, "kestrom:memory", "out of memory for the local copies");

@@ -4,18 +4,19 @@
 # their run-time libraries.
 find_program(KESTROM_MKOCTFILE mkoctfile)
 if(KESTROM_BUILD_MEX AND KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ
+   AND NOT KESTROM_TSAN
    AND EXISTS ${PROJECT_SOURCE_DIR}/src/evaluator/pfq.cpp)
   set(KESTROM_MEX_DIR ${PROJECT_BINARY_DIR}/octave CACHE INTERNAL "Folder of the Octave plug-in")
   file(MAKE_DIRECTORY ${KESTROM_MEX_DIR})
   set(_mex_out ${KESTROM_MEX_DIR}/kestrom_mex.mex)
   set(_mex_help ${KESTROM_MEX_DIR}/kestrom_mex.m)
   set(_mex_src ${CMAKE_CURRENT_LIST_DIR}/kestrom_mexfunction.cpp)
-  set(_mex_flags "-std=c++20 -O2 -g -fPIC -Wall -Wextra -Wpedantic -Wshadow -Werror -ffp-contract=off")
+  set(_mex_flags "-std=c++20 -O2 -g -fPIC -Wall -Wextra -Wpedantic -Wshadow -Werror -ffp-contract=off -pthread")
   add_custom_command(
     OUTPUT ${_mex_out} ${_mex_help}
     COMMAND ${CMAKE_COMMAND} -E env CXX=${CMAKE_CXX_COMPILER} CXXFLAGS=${_mex_flags}
             ${KESTROM_MKOCTFILE} --mex -I${PROJECT_SOURCE_DIR}/src ${_mex_src}
-            $<TARGET_FILE:kestrom_gateway> $<TARGET_FILE:kestrom> -o ${_mex_out}
+            $<TARGET_FILE:kestrom_gateway> $<TARGET_FILE:kestrom> -pthread -ldl -o ${_mex_out}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m ${_mex_help}
     DEPENDS kestrom kestrom_gateway $<TARGET_FILE:kestrom> $<TARGET_FILE:kestrom_gateway>
             ${_mex_src} ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m
@@ -23,6 +24,7 @@ if(KESTROM_BUILD_MEX AND KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KEST
             ${PROJECT_SOURCE_DIR}/src/gateway/mx_copy.hpp
             ${PROJECT_SOURCE_DIR}/src/common/io.hpp ${PROJECT_SOURCE_DIR}/src/common/stop.hpp
             ${PROJECT_SOURCE_DIR}/src/common/types.hpp
+            ${PROJECT_SOURCE_DIR}/src/evaluator/many.hpp
     WORKING_DIRECTORY ${KESTROM_MEX_DIR}
     COMMENT "Building the Octave plug-in kestrom_mex.mex"
     VERBATIM)

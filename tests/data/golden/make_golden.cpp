@@ -104,6 +104,9 @@ std::vector<GoldenCall> all_calls() {
   add(out, "bench 2f1_terminating", {-10.0, 2.5}, {3.0}, 0.7);
   add(out, "bench 2f1_large_params", {20.0, 30.0}, {60.0}, 0.8);
   add(out, "bench 2f1_z_minus_095", {0.5, 0.5}, {2.2}, -0.95);
+  add(out, "bench 2f1_z_minus_1", {0.3, 0.7}, {2.1}, -1.0);
+  add(out, "bench 2f1_int_09999", {1.0, 1.0}, {2.0}, 0.9999);
+  add(out, "bench ellipk_0999999", {0.5, 0.5}, {1.0}, 0.999999);
   add(out, "bench 2f1_cont_real", {0.3, 0.7}, {1.9}, 0.95);
   add(out, "bench 2f1_cont_complex", {1.5, 0.25}, {2.75}, 0.6 + 0.75 * I);
   add(out, "bench 2f1_cont_z1", {0.5, 0.5}, {2.5}, 1.0);
@@ -172,7 +175,8 @@ std::vector<GoldenCall> all_calls() {
   add(out, "x stop exact range 65535 terms", {1.0}, {}, 0.9999);
   add(out, "x stop exact range slow", {0.5}, {}, -1.0);
   add(out, "x stop ipremax", {}, {}, 1e6, 1);
-  add(out, "x stop cgamma 010802", {0.5, 1.0}, {200.0}, 0.95);
+  add(out, "x 2F1 gamma values beyond the double range", {0.5, 1.0}, {200.0}, 0.95);
+  add(out, "x stop no fast series at e^(i pi/3)", {0.3, 0.7}, {2.1}, C(0.5, 0.8660254037844386));
   add(out, "x stop eleven parameters", std::vector<C>(11, C(1.0)), std::vector<C>(11, C(2.0)),
       0.5);
   add(out, "x after stop", {0.5}, {1.5}, -2.0);

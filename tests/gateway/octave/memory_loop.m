@@ -43,7 +43,7 @@ function counts = one_round (calls)
         end_try_catch
       case 6
         try
-          evalc ("y = kestrom_mex ([0.3 0.4], 200.1, 0.95, 0, 0, 15);");  # 010802
+          evalc ("y = kestrom_mex ([0.3 0.4], 2.1, 0.5+0.8660254037844386i, 0, 0, 15);");  # no fast series
         catch
           counts(3) += 1;
         end_try_catch

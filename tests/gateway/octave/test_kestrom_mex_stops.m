@@ -36,7 +36,6 @@
 %!test
 %! ## Each kind of stop: its records, the identifier, a message with the kind
 %! ## of stop and the records on one line, and then a working call.
-%! cgamma = " ***** ERROR IN SUBROUTINE CGAMMA *****\n";
 %! cases = {
 %!   "1, 2, 0.5, 2, 0, 15", "  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1\n", ": argument refused";
 %!   "[NaN 1], [], 0.5, 0, 0, 15", "  ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE\n", ": argument refused";
@@ -53,8 +52,8 @@
 %!                             " SUGGESTIONS:\n" ...
 %!                             " 1) RE-RUN USING LNPFQ=1.\n" ...
 %!                             " 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION\n"], ": value beyond the double range";
-%!   "[0.3 0.4], 200.1, 0.95, 0, 0, 15", [cgamma ...
-%!     " ARGUMENT TO EXPONENTIAL FUNCTION ( 8.5846328D+02) OUT OF RANGE.\n"], " with stop code 010802: value beyond the double range"};
+%!   "[0.3 0.4], 2.1, 0.5+0.8660254037844386i, 0, 0, 15", ["\n 2F1 AT Z=( 0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00\n" ...
+%!     " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED\n"], ": no transformed series converges fast enough"};
 %! for k = 1:rows (cases)
 %!   [msg, id, out] = host_error (["y = kestrom_mex (" cases{k, 1} ")"]);
 %!   assert (id, "kestrom:stop", cases{k, 1});

@@ -1,0 +1,151 @@
+// 2F1 on the annulus 0.9 < |z| <= 1: each route, and the value or its
+// logarithm formed from logarithms where the parts leave the double range.
+#include <cmath>
+#include <string>
+
+#include "common/cplx_ops.hpp"
+#include "common/format.hpp"
+#include "common/io.hpp"
+#include "common/stop.hpp"
+#include "evaluator/f21.hpp"
+#include "expform/expform.hpp"
+#include "summation/hyper.hpp"
+
+namespace kestrom {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+bool is_real(const Complex& x) { return x.imag() == 0.0; }
+
+// Real a, b, c and real z <= 1: the value is real, its logarithm has the
+// phase 0 or pi.
+Complex real_out(const Complex& v, int LNPFQ) {
+  if (LNPFQ == 0) return {v.real(), 0.0};
+  return {v.real(), std::fabs(v.imag()) < 0.5 * PI ? 0.0 : PI};
+}
+
+// A result in logarithmic form, handed out as the caller asked.
+Complex from_log(const Complex& L, int LNPFQ) {
+  return LNPFQ == 1 ? principal_log(L) : f21_exp(L);
+}
+
+// z = 1: G(c) G(c-a-b) / (G(c-a) G(c-b)).
+Complex gauss_log(const Complex& a, const Complex& b, const Complex& c) {
+  return log_gamma(c) + log_gamma(c - (a + b)) - log_gamma(c - a) - log_gamma(c - b);
+}
+
+}  // namespace
+
+Complex f21_exp(const Complex& L) {
+  const Complex v = std::exp(L);
+  if (!finite(v)) exponent_limit_stop();
+  return v;
+}
+
+Complex principal_log(const Complex& L) {
+  double im = std::remainder(L.imag(), 2.0 * PI);
+  if (im <= -PI) im += 2.0 * PI;
+  return {L.real(), im};
+}
+
+Complex log_sum_exp(const Complex* L, int n) {
+  double M = -INFINITY;
+  for (int i = 0; i < n; ++i) M = std::fmax(M, L[i].real());
+  Complex s(0.0, 0.0);
+  for (int i = 0; i < n; ++i) {
+    if (L[i].real() == -INFINITY) continue;
+    s += std::exp(L[i] - M);
+  }
+  return principal_log(Complex(M, 0.0) + std::log(s));
+}
+
+void f21_too_slow_stop(const Complex& z) {
+  StopRecords()
+      .record("")
+      .record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) +
+              "): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED" + fmt_e12(F21_RHO_MAX))
+      .record(" NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED")
+      .stop(StopKind::slow_convergence);
+}
+
+Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
+                    int NTERMS, int& NSIG) {
+  const Complex a = A[0], b = A[1], c = B[0];
+  const Complex z = Z;
+  const Complex w(1.0 - z.real(), 0.0 - z.imag());
+  Complex r;
+  switch (f21_route(a, b, c, z)) {
+    case F21Route::Direct:
+      return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+    case F21Route::TooSlow:
+      f21_too_slow_stop(z);
+    case F21Route::Gauss:
+      // 1/G(c - a) or 1/G(c - b) vanishes: the sum is zero.
+      if (non_positive_integer(c - a) || non_positive_integer(c - b)) {
+        r = LNPFQ == 1 ? Complex(-INFINITY, 0.0) : Complex(0.0, 0.0);
+      } else {
+        r = from_log(gauss_log(a, b, c), LNPFQ);
+      }
+      break;
+    case F21Route::Euler: {
+      // (1 - z)^(c-a-b) 2F1(c - a, c - b; c; z), a polynomial.
+      const Complex A2[2] = {c - a, c - b};
+      Complex z2 = z;
+      const Complex h = hyper(A2, B, IP, IQ, z2, LNPFQ, NTERMS, NSIG);
+      const Complex p = (c - (a + b)) * std::log(w);
+      r = LNPFQ == 1 ? principal_log(p + h) : cmul(std::exp(p), h);
+      if (!finite(r)) r = f21_exp(p + std::log(h));
+      break;
+    }
+    case F21Route::Pfaff: {
+      // (1 - z)^(-a) 2F1(a, c - b; c; z/(z - 1)), or the same with a and b
+      // exchanged: the one that terminates, else the one with the smaller
+      // parameters, whose terms depend less on the split of z/(z - 1).
+      const bool ends1 = non_positive_integer(c - b), ends2 = non_positive_integer(c - a);
+      const bool swap = (ends2 && !ends1) ||
+                        (!ends1 && !ends2 && std::abs(b) + std::abs(c - a) < std::abs(a) + std::abs(c - b));
+      const Complex e = swap ? b : a;
+      const Complex A2[2] = {e, swap ? c - a : c - b};
+      Complex z2 = cdiv(z, Complex(z.real() - 1.0, z.imag()));
+      const Complex h = hyper(A2, B, IP, IQ, z2, LNPFQ, NTERMS, NSIG);
+      const Complex p = -e * std::log(w);
+      r = LNPFQ == 1 ? principal_log(p + h) : cmul(std::exp(p), h);
+      if (!finite(r)) r = f21_exp(p + std::log(h));
+      break;
+    }
+    case F21Route::OneMinusZ:
+      if (LNPFQ == 0) {
+        r = f21_continuation(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+      } else {
+        Complex L[2];
+        Complex z1 = w;
+        f21_halves_log(a, b, c, z, z1, NTERMS, NSIG, L);
+        r = log_sum_exp(L, 2);
+        // The halves cancel: the series itself, where it settles.
+        const double parts = std::log(std::exp(L[0].real() - r.real()) + std::exp(L[1].real() - r.real()));
+        if (parts > std::log(F21_CANCELLATION) && f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) {
+          return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+        }
+      }
+      break;
+    case F21Route::Integer: {
+      const Complex s = c - (a + b);
+      const int m = static_cast<int>(std::lround(s.real()));
+      Complex L;
+      if (!f21_integer_log(a, b, m, z, L)) L = f21_band_log(a, b, c, z, NTERMS, NSIG);
+      r = from_log(L, LNPFQ);
+      break;
+    }
+    case F21Route::Band:
+      r = from_log(f21_band_log(a, b, c, z, NTERMS, NSIG), LNPFQ);
+      break;
+  }
+  if (is_real(a) && is_real(b) && is_real(c) && is_real(z) && z.real() <= 1.0) {
+    r = real_out(r, LNPFQ);
+  }
+  return r;
+}
+
+}  // namespace kestrom

@@ -1,0 +1,78 @@
+// The choice of route for 2F1 on the annulus 0.9 < |z| <= 1.
+#include <cmath>
+#include <complex>
+#include <cstdint>
+
+#include "common/probes.hpp"
+#include "evaluator/f21.hpp"
+#include "evaluator/nearest_int.hpp"
+
+namespace kestrom {
+
+bool f21_series_settles(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
+                        int within) {
+  const double rz = std::abs(z);
+  if (!(rz <= F21_RHO_MAX)) return false;
+  // Beyond this index the ratios lie close to their limit |z|.
+  const double settled = 2.0 * (std::abs(a) + std::abs(b) + std::abs(c)) + 100.0;
+  if (!(settled < 1e6)) return false;
+  double lt = 0.0, top = 0.0;
+  bool small = false;
+  for (int n = 0; n < settled || !small; ++n) {
+    const double dn = n;
+    const double r = std::abs((a + dn) * (b + dn) / ((c + dn) * (dn + 1.0))) * rz;
+    if (small && r > F21_RHO_MAX) return false;
+    if (!small) {
+      lt += std::log(r);
+      top = std::fmax(top, lt);
+      small = lt < top - 39.0;
+      if (!small && n >= within) return false;
+    }
+  }
+  return true;
+}
+
+bool non_positive_integer(const Complex& x) {
+  if (x.imag() != 0.0 || x.real() > 0.0) return false;
+  return near_int32(x.real(), 2.0 * machine_eps());
+}
+
+F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const Complex& z) {
+  // A terminating series, or a denominator the series reaches: the series
+  // itself (hyper ends it or refuses it).
+  if (non_positive_integer(a) || non_positive_integer(b) || non_positive_integer(c)) {
+    return F21Route::Direct;
+  }
+  // A series that converges fast as it is (a large c) is summed as it is;
+  // so is one with a numerator parameter near zero, whose split form costs
+  // the result digits on every route, where the series settles: there the
+  // summation's accuracy warning says how many.
+  if (f21_series_settles(a, b, c, z, F21_FAST_TERMS)) return F21Route::Direct;
+  const bool near_zero = std::abs(a) < F21_NEAR_ZERO || std::abs(b) < F21_NEAR_ZERO;
+  if (near_zero && f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) return F21Route::Direct;
+  const Complex w1(1.0 - z.real(), 0.0 - z.imag());
+  const double r1 = std::hypot(w1.real(), w1.imag());
+  const double r2 = std::hypot(z.real(), z.imag()) / r1;  // |z/(z - 1)|; inf at z = 1
+  const Complex s = c - (a + b);
+
+  if (r1 == 0.0) {
+    // Gauss's sum where the series converges at 1; elsewhere the series,
+    // which stops at its exactness bound.
+    return s.real() > 0.0 ? F21Route::Gauss : F21Route::Direct;
+  }
+  // c - a or c - b a non-positive integer: Euler's transformation
+  // terminates, wherever z lies; on the left Pfaff's terminates too, in z/(z - 1).
+  const bool euler = non_positive_integer(c - a) || non_positive_integer(c - b);
+  if (std::fmin(r1, r2) > F21_RHO_MAX) return euler ? F21Route::Euler : F21Route::TooSlow;
+  if (r2 < r1) return F21Route::Pfaff;
+  if (euler) return F21Route::Euler;
+  std::int32_t n = 0;
+  if (nearest_int32(s.real(), n)) {
+    const double dist = std::hypot(s.real() - static_cast<double>(n), s.imag());
+    if (dist <= F21_INTEGER_TOL) return F21Route::Integer;
+    if (dist < F21_BAND) return F21Route::Band;
+  }
+  return F21Route::OneMinusZ;
+}
+
+}  // namespace kestrom
