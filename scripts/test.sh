@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 jobs=$(nproc)
-# The unit tests in the normal build (CMakePresets.json "default").
+# The unit tests in the normal build (CMakePresets.json "default"), with the
+# Octave tests: among them scripts/package_test.sh, which writes the package,
+# installs it into a throw-away prefix, tests and removes it, and builds it
+# with kestrom_build.m.
 rm -rf build/default
 cmake --preset default
 cmake --build --preset default -j"$jobs"

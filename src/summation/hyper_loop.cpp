@@ -510,16 +510,34 @@ Complex hyper_sum(HyperCall& c) {
 
   // Digits per DigitArray digit, in decimal figures.
   const double d = (c.NBITS / 2) * std::log10(CONSTS.TWO);
-  if (cancel + std::ceil(c.NSIG / d) > c.L) {
-    // Cancellation took more digits than the count allowed: sum once more
-    // with enough of them.
-    const double L = cancel + std::ceil((c.NSIG + 1) / d) + 2;
-    if (!(L <= LMAX)) digit_count_error();
-    h.AR = AR0;
-    h.CR = CR0;
-    loop.L = static_cast<int>(L);
-    c.L = loop.L;
-    result = loop.run(cancel, zero);
+  // Cancellation took more digits than the count allowed: sum once more
+  // with enough of them. A sum carried with too few digits is mostly
+  // rounding, so the cancellation it shows can understate the need; the
+  // run it sizes is therefore held to the count it was sized by: it passes
+  // when its own cancellation needs no more digits than it had, and is
+  // otherwise summed again with the count that cancellation asks for, until
+  // one passes or the count reaches the digit limit. The count only grows.
+  // The first count passes with one digit beyond those NSIG asks for: the
+  // exponents compare leading digits only, so the measured cancellation
+  // can be a digit short, and a sum at the rounding level of its largest
+  // term shows a cancellation of L - 1.
+  const double margin = std::ceil((c.NSIG + 1) / d) + 2;
+  if (cancel + std::ceil(c.NSIG / d) + 1 > c.L) {
+    double L = cancel + margin;
+    for (;;) {
+      if (!(L <= LMAX)) digit_count_error();
+      h.AR = AR0;
+      h.CR = CR0;
+      loop.L = static_cast<int>(L);
+      c.L = loop.L;
+      result = loop.run(cancel, zero);
+      if (zero || cancel + margin <= c.L) break;
+      L = cancel + margin;
+      // A re-run whose cancellation is L - 1 or more left the sum at the
+      // rounding level, which bounds nothing: the count is then at least
+      // doubled (within the limit), so that such runs are few.
+      if (cancel + 1 >= c.L) L = std::max(L, std::min(2.0 * c.L, static_cast<double>(LMAX)));
+    }
   }
   return result;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -74,13 +75,16 @@ int mxSetDimensions(mxArray* a, const mwSize* dims, mwSize ndims) {
   return 0;
 }
 
+// Null for a class other than double, as a host's checked build refuses it.
 double* mxGetPr(const mxArray* a) {
   on_host_thread();
+  if (a->cls != mxDOUBLE_CLASS) return nullptr;
   return a->re.empty() ? nullptr : const_cast<double*>(a->re.data());
 }
 
 double* mxGetPi(const mxArray* a) {
   on_host_thread();
+  if (a->cls != mxDOUBLE_CLASS) return nullptr;
   return a->im.empty() ? nullptr : const_cast<double*>(a->im.data());
 }
 
@@ -94,7 +98,25 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag) {
   return created().back().get();
 }
 
-bool mxIsDouble(const mxArray* a) { return a->cls == FakeClass::Double; }
+bool mxIsDouble(const mxArray* a) { return a->cls == mxDOUBLE_CLASS; }
+
+mxClassID mxGetClassID(const mxArray* a) {
+  on_host_thread();
+  return a->cls;
+}
+
+void* mxGetData(const mxArray* a) {
+  on_host_thread();
+  if (a->cls == mxDOUBLE_CLASS) return mxGetPr(a);
+  return a->data.empty() ? nullptr : const_cast<unsigned char*>(a->data.data());
+}
+
+void* mxGetImagData(const mxArray* a) {
+  on_host_thread();
+  if (a->cls == mxDOUBLE_CLASS) return mxGetPi(a);
+  return a->imag.empty() ? nullptr : const_cast<unsigned char*>(a->imag.data());
+}
+
 bool mxIsSparse(const mxArray* a) { return a->sparse; }
 bool mxIsEmpty(const mxArray* a) { return count(a) == 0; }
 
@@ -188,10 +210,21 @@ std::unique_ptr<mxArray> scalar(double re, double im) {
   return im == 0.0 ? matrix(1, 1, {re}) : matrix(1, 1, {re}, {im});
 }
 
-std::unique_ptr<mxArray> of_class(FakeClass cls, mwSize m, mwSize n) {
-  auto a = matrix(m, n, std::vector<double>(m * n, 1.0));
-  a->cls = cls;
-  return a;
+std::unique_ptr<mxArray> of_class(mxClassID cls, mwSize m, mwSize n) {
+  const mwSize count = m * n;
+  switch (cls) {
+    case mxSINGLE_CLASS: return typed(cls, m, n, std::vector<float>(count, 1.0f));
+    case mxINT8_CLASS: return typed(cls, m, n, std::vector<std::int8_t>(count, 1));
+    case mxUINT8_CLASS: return typed(cls, m, n, std::vector<std::uint8_t>(count, 1));
+    case mxINT16_CLASS: return typed(cls, m, n, std::vector<std::int16_t>(count, 1));
+    case mxUINT16_CLASS: return typed(cls, m, n, std::vector<std::uint16_t>(count, 1));
+    case mxINT32_CLASS: return typed(cls, m, n, std::vector<std::int32_t>(count, 1));
+    case mxUINT32_CLASS: return typed(cls, m, n, std::vector<std::uint32_t>(count, 1));
+    case mxINT64_CLASS: return typed(cls, m, n, std::vector<std::int64_t>(count, 1));
+    case mxUINT64_CLASS: return typed(cls, m, n, std::vector<std::uint64_t>(count, 1));
+    case mxDOUBLE_CLASS: return matrix(m, n, std::vector<double>(count, 1.0));
+    default: return typed(cls, m, n, std::vector<unsigned char>(count, 1));
+  }
 }
 
 }  // namespace fake_mex

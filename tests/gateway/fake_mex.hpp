@@ -4,21 +4,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 using mwSize = std::size_t;
+using mxLogical = unsigned char;
 enum mxComplexity { mxREAL = 0, mxCOMPLEX = 1 };
+enum mxClassID {
+  mxUNKNOWN_CLASS, mxCELL_CLASS, mxSTRUCT_CLASS, mxLOGICAL_CLASS, mxCHAR_CLASS,
+  mxVOID_CLASS, mxDOUBLE_CLASS, mxSINGLE_CLASS, mxINT8_CLASS, mxUINT8_CLASS,
+  mxINT16_CLASS, mxUINT16_CLASS, mxINT32_CLASS, mxUINT32_CLASS, mxINT64_CLASS,
+  mxUINT64_CLASS, mxFUNCTION_CLASS
+};
 
-enum class FakeClass { Double, Single, Int32, Logical, Char, Cell, Struct };
-
+// A double array keeps its parts in re and im; any other class in the bytes
+// of its element type, in data and imag (mxGetPr gives null for those).
 struct mxArray {
-  FakeClass cls = FakeClass::Double;
+  mxClassID cls = mxDOUBLE_CLASS;
   bool sparse = false;
   std::vector<mwSize> dims{0, 0};
   std::vector<double> re;
   std::vector<double> im;  // empty for real data
+  std::vector<unsigned char> data;
+  std::vector<unsigned char> imag;
 };
 
 extern "C" {
@@ -32,6 +42,9 @@ double* mxGetPi(const mxArray* a);
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag);
 bool mxIsDouble(const mxArray* a);
 bool mxIsSparse(const mxArray* a);
+mxClassID mxGetClassID(const mxArray* a);
+void* mxGetData(const mxArray* a);
+void* mxGetImagData(const mxArray* a);
 bool mxIsEmpty(const mxArray* a);
 int mexPrintf(const char* format, ...);
 void mexErrMsgTxt(const char* text);
@@ -82,7 +95,21 @@ std::unique_ptr<mxArray> row(std::vector<double> re, std::vector<double> im = {}
 // The six inputs of an ordinary call: a = [0.5 1], b = 2, z = 0.5, lnpfq 0,
 // nterms 0, nsig 15.
 std::vector<std::unique_ptr<mxArray>> usual_inputs();
-// An array of another class (data as doubles, never read by a correct binding).
-std::unique_ptr<mxArray> of_class(FakeClass cls, mwSize m, mwSize n);
+// An array of another class, every element one.
+std::unique_ptr<mxArray> of_class(mxClassID cls, mwSize m, mwSize n);
+
+// An m x n array of class cls with elements of type T (column order).
+template <typename T>
+std::unique_ptr<mxArray> typed(mxClassID cls, mwSize m, mwSize n, const std::vector<T>& re,
+                               const std::vector<T>& im = {}) {
+  auto a = std::make_unique<mxArray>();
+  a->cls = cls;
+  a->dims = {m, n};
+  a->data.resize(re.size() * sizeof(T));
+  if (!re.empty()) std::memcpy(a->data.data(), re.data(), a->data.size());
+  a->imag.resize(im.size() * sizeof(T));
+  if (!im.empty()) std::memcpy(a->imag.data(), im.data(), a->imag.size());
+  return a;
+}
 
 }  // namespace fake_mex

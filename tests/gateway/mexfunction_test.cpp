@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -180,39 +181,50 @@ TEST_F(MexFunction, HostInputsAreOnlyRead) {
   EXPECT_EQ(mxGetPr(in[5].get())[0], 20.0);
 }
 
-TEST_F(MexFunction, WrongClassesAndEmptyInputsAreRefused) {
+TEST_F(MexFunction, WrongClassesAndEmptyControlsAreRefused) {
   struct Case {
     int position;  // 1-based
     Array (*make)();
     const char* message;
   };
   const Case cases[] = {
-      {1, [] { return fake_mex::of_class(FakeClass::Int32, 1, 1); },
-       "input 1 (a) must be a full double matrix"},
-      {2, [] { return fake_mex::of_class(FakeClass::Struct, 1, 1); },
-       "input 2 (b) must be a full double matrix"},
-      {3, [] { return fake_mex::of_class(FakeClass::Logical, 1, 1); },
-       "input 3 (z) must be a full double matrix"},
-      {4, [] { return fake_mex::of_class(FakeClass::Char, 1, 1); },
-       "input 4 (lnpfq) must be a full double matrix"},
-      {5, [] { return fake_mex::of_class(FakeClass::Single, 1, 1); },
-       "input 5 (nterms) must be a full double matrix"},
-      {6, [] { return fake_mex::of_class(FakeClass::Cell, 1, 1); },
-       "input 6 (nsig) must be a full double matrix"},
+      {1, [] { return fake_mex::of_class(mxCHAR_CLASS, 1, 1); },
+       "input 1 (a) must be a full numeric or logical array"},
+      {2, [] { return fake_mex::of_class(mxSTRUCT_CLASS, 1, 1); },
+       "input 2 (b) must be a full numeric or logical array"},
+      {3, [] { return fake_mex::of_class(mxCELL_CLASS, 1, 1); },
+       "input 3 (z) must be a full numeric or logical array"},
+      {4, [] { return fake_mex::of_class(mxCHAR_CLASS, 1, 1); },
+       "input 4 (lnpfq) must be a full numeric or logical array"},
+      {5, [] { return fake_mex::of_class(mxFUNCTION_CLASS, 1, 1); },
+       "input 5 (nterms) must be a full numeric or logical array"},
+      {2, [] { return fake_mex::of_class(mxUNKNOWN_CLASS, 1, 1); },  // an object
+       "input 2 (b) must be a full numeric or logical array"},
+      {6, [] { return fake_mex::of_class(mxCELL_CLASS, 1, 1); },
+       "input 6 (nsig) must be a full numeric or logical array"},
       {3,
        [] {
          auto a = fake_mex::scalar(0.5);
          a->sparse = true;
          return a;
        },
-       "input 3 (z) must be a full double matrix"},
-      {3, [] { return empty(); }, "input 3 (z) must not be empty"},
+       "input 3 (z) must be a full numeric or logical array"},
+      {4,
+       [] {
+         auto a = fake_mex::of_class(mxLOGICAL_CLASS, 1, 1);
+         a->sparse = true;
+         return a;
+       },
+       "input 4 (lnpfq) must be a full numeric or logical array"},
       {4, [] { return fake_mex::matrix(1, 0, {}); }, "input 4 (lnpfq) must not be empty"},
       {5, [] { return fake_mex::matrix(0, 3, {}); }, "input 5 (nterms) must not be empty"},
       {6, [] { return empty(); }, "input 6 (nsig) must not be empty"},
+      {6, [] { return fake_mex::of_class(mxINT32_CLASS, 0, 1); }, "input 6 (nsig) must not be empty"},
       {4, [] { return fake_mex::scalar(kNaN); }, "input 4 (lnpfq) must be finite"},
       {5, [] { return fake_mex::scalar(kInf); }, "input 5 (nterms) must be finite"},
       {6, [] { return fake_mex::scalar(-kInf); }, "input 6 (nsig) must be finite"},
+      {6, [] { return fake_mex::typed(mxSINGLE_CLASS, 1, 1, std::vector<float>{kNaN}); },
+       "input 6 (nsig) must be finite"},
   };
   for (const Case& c : cases) {
     fake_mex::reset();
@@ -223,6 +235,121 @@ TEST_F(MexFunction, WrongClassesAndEmptyInputsAreRefused) {
     EXPECT_EQ(e.message, c.message);
     EXPECT_EQ(fake_mex::console(), "\n") << c.message;
   }
+}
+
+TEST_F(MexFunction, OtherNumericClassesAndLogicalCountAsTheirDoubles) {
+  // Each case gives one input in another class; the result must be the one
+  // of the same values in double, bit for bit, and stay double complex.
+  struct Case {
+    const char* what;
+    int position;  // 1-based
+    Array (*make)();
+    Array (*same)();
+  };
+  using fake_mex::typed;
+  const Case cases[] = {
+      {"int8 a", 1, [] { return typed(mxINT8_CLASS, 1, 2, std::vector<std::int8_t>{-3, 1}); },
+       [] { return row({-3.0, 1.0}); }},
+      {"uint16 b", 2, [] { return typed(mxUINT16_CLASS, 1, 1, std::vector<std::uint16_t>{3}); },
+       [] { return fake_mex::scalar(3.0); }},
+      {"complex int16 a", 1,
+       [] {
+         return typed(mxINT16_CLASS, 1, 2, std::vector<std::int16_t>{1, 2},
+                      std::vector<std::int16_t>{-1, 0});
+       },
+       [] { return row({1.0, 2.0}, {-1.0, 0.0}); }},
+      {"uint64 b", 2, [] { return typed(mxUINT64_CLASS, 1, 1, std::vector<std::uint64_t>{7}); },
+       [] { return fake_mex::scalar(7.0); }},
+      {"complex single z", 3,
+       [] { return typed(mxSINGLE_CLASS, 1, 2, std::vector<float>{0.25f, -0.5f},
+                         std::vector<float>{0.125f, 0.0f}); },
+       [] { return row({0.25, -0.5}, {0.125, 0.0}); }},
+      {"logical z", 3, [] { return typed(mxLOGICAL_CLASS, 1, 2, std::vector<mxLogical>{1, 0}); },
+       [] { return row({1.0, 0.0}); }},
+      {"logical lnpfq", 4, [] { return typed(mxLOGICAL_CLASS, 1, 1, std::vector<mxLogical>{1}); },
+       [] { return fake_mex::scalar(1.0); }},
+      {"uint8 nterms", 5, [] { return typed(mxUINT8_CLASS, 1, 1, std::vector<std::uint8_t>{40}); },
+       [] { return fake_mex::scalar(40.0); }},
+      {"int32 nsig, only its first element", 6,
+       [] { return typed(mxINT32_CLASS, 1, 2, std::vector<std::int32_t>{10, 99}); },
+       [] { return fake_mex::scalar(10.0); }},
+      {"single nsig", 6, [] { return typed(mxSINGLE_CLASS, 1, 1, std::vector<float>{12.75f}); },
+       [] { return fake_mex::scalar(12.75); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto index = static_cast<std::size_t>(c.position - 1);
+    fake_mex::reset();
+    auto in = inputs();
+    in[index] = c.same();
+    const mxArray* want = call(in);
+    const std::string want_console = fake_mex::console();
+    in = inputs();
+    in[index] = c.make();
+    const mxArray* got = call(in);
+    ASSERT_EQ(mxGetClassID(got), mxDOUBLE_CLASS);
+    ASSERT_NE(mxGetPi(got), nullptr);
+    ASSERT_EQ(mxGetM(got), mxGetM(want));
+    ASSERT_EQ(mxGetN(got), mxGetN(want));
+    for (std::size_t k = 0; k < mxGetM(got) * mxGetN(got); ++k) {
+      EXPECT_EQ(element(got, k), element(want, k)) << k;
+    }
+    EXPECT_EQ(fake_mex::console(), want_console + want_console);
+  }
+}
+
+TEST_F(MexFunction, Int64ControlsKeepTheirValueBeyondTheIntegerRange) {
+  // -2^32 as int64 would wrap to 0, a valid flag, if it were narrowed to 32
+  // bits before saturating: it must reach the evaluator as the least int.
+  auto in = inputs();
+  in[3] = fake_mex::typed(mxINT64_CLASS, 1, 1, std::vector<std::int64_t>{-4294967296});
+  const HostError e = call_error(in);
+  EXPECT_EQ(e.id, "kestrom:stop");
+  EXPECT_EQ(fake_mex::console(), "\n  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1\n");
+}
+
+TEST_F(MexFunction, EmptyZGivesAnEmptyResultOfItsShape) {
+  struct Case {
+    const char* what;
+    Array (*make)();
+    std::vector<mwSize> dims;
+  };
+  const Case cases[] = {
+      {"0 x 0", [] { return empty(); }, {0, 0}},
+      {"1 x 0 complex", [] { return fake_mex::matrix(1, 0, {}, {}); }, {1, 0}},
+      {"0 x 3 single", [] { return fake_mex::of_class(mxSINGLE_CLASS, 0, 3); }, {0, 3}},
+      {"2 x 0 x 4",
+       [] {
+         auto a = empty();
+         const mwSize dims[] = {2, 0, 4};
+         mxSetDimensions(a.get(), dims, 3);
+         return a;
+       },
+       {2, 0, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_mex::reset();
+    auto in = inputs();
+    in[2] = c.make();
+    const mxArray* y = call(in);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(mxGetClassID(y), mxDOUBLE_CLASS);
+    EXPECT_EQ(std::vector<mwSize>(mxGetDimensions(y), mxGetDimensions(y) + mxGetNumberOfDimensions(y)),
+              c.dims);
+    EXPECT_EQ(fake_mex::console(), "\n");
+  }
+
+  // Nothing is evaluated, but the other inputs are still checked.
+  fake_mex::reset();
+  auto in = inputs();
+  in[2] = empty();
+  in[0] = row(std::vector<double>(11, 0.5));  // too many parameters: not looked at
+  EXPECT_NE(call(in), nullptr);
+  in[5] = fake_mex::scalar(kNaN);
+  EXPECT_EQ(call_error(in).message, "input 6 (nsig) must be finite");
+  in[5] = fake_mex::of_class(mxCHAR_CLASS, 1, 1);
+  EXPECT_EQ(call_error(in).message, "input 6 (nsig) must be a full numeric or logical array");
 }
 
 TEST_F(MexFunction, EmptyParameterListsAreZeroParameters) {

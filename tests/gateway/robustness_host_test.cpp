@@ -66,8 +66,8 @@ TEST(RobustnessHost, EachBadInputEndsTheCallWithItsMessage) {
        [](std::vector<Array>& in) { in[1] = fake_mex::matrix(3, 4, std::vector<double>(12, 2.0)); },
        "kestrom:stop", std::string("evaluation stopped") + kCountsWhy, kCounts},
       // The class is judged before emptiness, emptiness before finiteness.
-      {"an empty char z", [](std::vector<Array>& in) { in[2] = fake_mex::of_class(FakeClass::Char, 0, 0); },
-       "kestrom:input", "input 3 (z) must be a full double matrix", "\n"},
+      {"an empty char z", [](std::vector<Array>& in) { in[2] = fake_mex::of_class(mxCHAR_CLASS, 0, 0); },
+       "kestrom:input", "input 3 (z) must be a full numeric or logical array", "\n"},
       {"a NaN lnpfq and an empty nsig",
        [](std::vector<Array>& in) {
          in[3] = fake_mex::scalar(kNaN);

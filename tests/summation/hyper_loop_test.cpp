@@ -1,6 +1,6 @@
 // The summation loop of hyper: its ways out, the exactness bound of the
-// digit arithmetic, and the second run when cancellation took more digits
-// than the count allowed.
+// digit arithmetic, and the runs with more digits when cancellation took
+// more than the count allowed.
 // The evaluator's headers first (see hyper_support.hpp).
 #include "summation/hyper_support.hpp"
 
@@ -133,8 +133,8 @@ Summed sum_phases(Call call) {
 }
 
 // The estimate of the digit count follows the terms to their first peak
-// only; when they dip and rise again the sum is run once more with the
-// digits that cancellation took.
+// only; when they dip and rise again the sum is run again with the digits
+// that cancellation took, until a run's count covers its own cancellation.
 TEST(HyperLoop, DigitCountCheckedAgainstCancellation) {
   // 1F1(-2.992; 1; -100): with the estimated count it came back 2e-3 off.
   Summed s = sum_phases(mpmath_call("1F1 near -3"));

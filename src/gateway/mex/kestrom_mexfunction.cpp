@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -63,37 +64,103 @@ bool refuse_input(HostError& error, int k, const char* what) {
                 kInputNames[k], what);
 }
 
-// What the call reads of the host's inputs: data addresses and sizes.
+// What the call reads of the host's inputs: data addresses and sizes. An
+// input of another numeric class or logical is read through a double copy
+// the call makes (the host frees it when the call ends).
 struct HostInputs {
   const double* pr[kInputs];
   const double* pi[kInputs];  // null for real data; unused for the controls
   std::size_t m[kInputs];
   std::size_t n[kInputs];
+  mxClassID cls[kInputs];
+  const void* data[kInputs];  // real and imaginary data of a non-double input
+  const void* imag[kInputs];
 
   std::size_t count(int k) const { return m[k] * n[k]; }
 };
 
+// The classes the host's numeric functions accept: every numeric class and
+// logical, as full arrays; not char, cell, struct, sparse or objects.
+bool numeric_class(const mxArray* a) {
+  if (mxIsSparse(a)) return false;
+  switch (mxGetClassID(a)) {
+    case mxDOUBLE_CLASS: case mxSINGLE_CLASS: case mxLOGICAL_CLASS:
+    case mxINT8_CLASS: case mxUINT8_CLASS: case mxINT16_CLASS: case mxUINT16_CLASS:
+    case mxINT32_CLASS: case mxUINT32_CLASS: case mxINT64_CLASS: case mxUINT64_CLASS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <typename T>
+void widen(const void* from, double* to, std::size_t count) {
+  const T* p = static_cast<const T*>(from);
+  for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<double>(p[i]);
+}
+
+// Converts count elements of class cls to double, as the host's double()
+// does (integers exactly up to 2^53, then to the nearest double; logical 0/1).
+void to_double(mxClassID cls, const void* from, double* to, std::size_t count) {
+  switch (cls) {
+    case mxSINGLE_CLASS: widen<float>(from, to, count); break;
+    case mxINT8_CLASS: widen<std::int8_t>(from, to, count); break;
+    case mxUINT8_CLASS: widen<std::uint8_t>(from, to, count); break;
+    case mxINT16_CLASS: widen<std::int16_t>(from, to, count); break;
+    case mxUINT16_CLASS: widen<std::uint16_t>(from, to, count); break;
+    case mxINT32_CLASS: widen<std::int32_t>(from, to, count); break;
+    case mxUINT32_CLASS: widen<std::uint32_t>(from, to, count); break;
+    case mxINT64_CLASS: widen<std::int64_t>(from, to, count); break;
+    case mxUINT64_CLASS: widen<std::uint64_t>(from, to, count); break;
+    default: {  // mxLOGICAL_CLASS, the one other class numeric_class accepts
+      const mxLogical* p = static_cast<const mxLogical*>(from);
+      for (std::size_t i = 0; i < count; ++i) to[i] = p[i] ? 1.0 : 0.0;
+    }
+  }
+}
+
 // Classes first; then the data addresses, before any size is asked for:
 // Octave 7 loses the cached dimensions of a complex input when mxGetPi
 // converts it to separate parts after they were queried (16 bytes a call).
-// Then emptiness and the finiteness of the controls. Only the host's query
-// functions are called here, none that can end the call.
+// Then emptiness of the controls, the double copies of inputs of other
+// classes, and the finiteness of the controls. An empty z is allowed: the
+// result is empty. No C++ object with a destructor lives here, so the host
+// may end the call from mxCreateDoubleMatrix when memory runs out.
 bool read_inputs(const mxArray* const prhs[], HostInputs& in, HostError& error) {
   for (int k = 0; k < kInputs; ++k) {
-    if (!mxIsDouble(prhs[k]) || mxIsSparse(prhs[k])) {
-      return refuse_input(error, k, "must be a full double matrix");
+    if (!numeric_class(prhs[k])) {
+      return refuse_input(error, k, "must be a full numeric or logical array");
     }
   }
   for (int k = 0; k < kInputs; ++k) {
-    in.pr[k] = mxGetPr(prhs[k]);
-    in.pi[k] = k < 3 ? mxGetPi(prhs[k]) : nullptr;
+    in.cls[k] = mxGetClassID(prhs[k]);
+    if (in.cls[k] == mxDOUBLE_CLASS) {
+      in.pr[k] = mxGetPr(prhs[k]);
+      in.pi[k] = k < 3 ? mxGetPi(prhs[k]) : nullptr;
+    } else {
+      in.data[k] = mxGetData(prhs[k]);
+      in.imag[k] = k < 3 && in.cls[k] != mxLOGICAL_CLASS ? mxGetImagData(prhs[k]) : nullptr;
+    }
   }
   for (int k = 0; k < kInputs; ++k) {
     in.m[k] = mxGetM(prhs[k]);
     in.n[k] = mxGetN(prhs[k]);
   }
-  for (int k = 2; k < kInputs; ++k) {
+  for (int k = 3; k < kInputs; ++k) {
     if (in.count(k) == 0) return refuse_input(error, k, "must not be empty");
+  }
+  for (int k = 0; k < kInputs; ++k) {
+    if (in.cls[k] == mxDOUBLE_CLASS || in.count(k) == 0) continue;
+    // The controls need only their first element.
+    const std::size_t m = k < 3 ? in.m[k] : 1;
+    const std::size_t n = k < 3 ? in.n[k] : 1;
+    mxArray* copy = mxCreateDoubleMatrix(m, n, in.imag[k] ? mxCOMPLEX : mxREAL);
+    to_double(in.cls[k], in.data[k], mxGetPr(copy), m * n);
+    if (in.imag[k]) to_double(in.cls[k], in.imag[k], mxGetPi(copy), m * n);
+    in.pr[k] = mxGetPr(copy);
+    in.pi[k] = k < 3 ? mxGetPi(copy) : nullptr;
+    in.m[k] = m;
+    in.n[k] = n;
   }
   for (int k = 3; k < kInputs; ++k) {
     if (!std::isfinite(in.pr[k][0])) return refuse_input(error, k, "must be finite");
@@ -241,7 +308,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   if (mxGetNumberOfDimensions(prhs[2]) > 2) {
     mxSetDimensions(plhs[0], mxGetDimensions(prhs[2]), mxGetNumberOfDimensions(prhs[2]));
   }
-  if (!evaluate(in, mxGetPr(plhs[0]), mxGetPi(plhs[0]), error)) {
+  if (in.count(2) > 0 && !evaluate(in, mxGetPr(plhs[0]), mxGetPi(plhs[0]), error)) {
     mexErrMsgIdAndTxt(error.id, "%s", error.text);
   }
 }

@@ -2,6 +2,24 @@
 # mkoctfile --mex when Octave is installed, with its help text kestrom_mex.m
 # beside it. Not in sanitizer or fuzzing builds: the host loads it without
 # their run-time libraries.
+
+# The libraries the plug-in links. Every source it is made of, one absolute
+# path a line, for the package and its builds without CMake
+# (scripts/package.sh): the sources of these libraries, then its own.
+set(_mex_libs kestrom_gateway kestrom)
+set(_mex_sources "")
+foreach(_lib ${_mex_libs})
+  get_target_property(_lib_sources ${_lib} SOURCES)
+  get_target_property(_lib_dir ${_lib} SOURCE_DIR)
+  foreach(_s ${_lib_sources})
+    cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY ${_lib_dir} NORMALIZE)
+    string(APPEND _mex_sources "${_s}\n")
+  endforeach()
+endforeach()
+string(APPEND _mex_sources "${CMAKE_CURRENT_LIST_DIR}/kestrom_mexfunction.cpp\n")
+file(WRITE ${PROJECT_BINARY_DIR}/kestrom_mex_sources.txt "${_mex_sources}")
+file(WRITE ${PROJECT_BINARY_DIR}/kestrom_version.txt "${PROJECT_VERSION}\n")
+
 find_program(KESTROM_MKOCTFILE mkoctfile)
 if(KESTROM_BUILD_MEX AND KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KESTROM_FUZZ
    AND NOT KESTROM_TSAN
@@ -11,14 +29,18 @@ if(KESTROM_BUILD_MEX AND KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KEST
   set(_mex_out ${KESTROM_MEX_DIR}/kestrom_mex.mex)
   set(_mex_help ${KESTROM_MEX_DIR}/kestrom_mex.m)
   set(_mex_src ${CMAKE_CURRENT_LIST_DIR}/kestrom_mexfunction.cpp)
+  set(_mex_lib_files "")
+  foreach(_lib ${_mex_libs})
+    list(APPEND _mex_lib_files $<TARGET_FILE:${_lib}>)
+  endforeach()
   set(_mex_flags "-std=c++20 -O2 -g -fPIC -Wall -Wextra -Wpedantic -Wshadow -Werror -ffp-contract=off -pthread")
   add_custom_command(
     OUTPUT ${_mex_out} ${_mex_help}
     COMMAND ${CMAKE_COMMAND} -E env CXX=${CMAKE_CXX_COMPILER} CXXFLAGS=${_mex_flags}
             ${KESTROM_MKOCTFILE} --mex -I${PROJECT_SOURCE_DIR}/src ${_mex_src}
-            $<TARGET_FILE:kestrom_gateway> $<TARGET_FILE:kestrom> -pthread -ldl -o ${_mex_out}
+            ${_mex_lib_files} -pthread -ldl -o ${_mex_out}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m ${_mex_help}
-    DEPENDS kestrom kestrom_gateway $<TARGET_FILE:kestrom> $<TARGET_FILE:kestrom_gateway>
+    DEPENDS ${_mex_libs} ${_mex_lib_files}
             ${_mex_src} ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m
             ${PROJECT_SOURCE_DIR}/src/gateway/kestrom_mex.hpp
             ${PROJECT_SOURCE_DIR}/src/gateway/mx_copy.hpp

@@ -26,8 +26,11 @@ function counts = one_round (calls)
   z = linspace (-0.9, 0.9, 16) + 0.1i;
   for k = 1:calls
     switch (mod (k, 8))
-      case {0, 1, 2}
+      case {0, 1}
         y = kestrom_mex ([0.5 1], 2, z(mod (k, 16) + 1), 0, 0, 15);
+        counts(1) += 1;
+      case 2  # double copies of single and integer inputs
+        y = kestrom_mex (int32 ([1 2]), single (2.5), single (z(mod (k, 16) + 1)), false, 0, int8 (15));
         counts(1) += 1;
       case 3
         y = kestrom_mex ([0.5 1], 2.5, z, 0, 0, 15);  # an array z, 0.9 < |z| too
@@ -37,7 +40,7 @@ function counts = one_round (calls)
         counts(2) += 1;
       case 5
         try
-          evalc ("y = kestrom_mex ([1 2 3], [4 5], [0.5 1.5], 0, 0, 15);");  # stop at z(2)
+          evalc ("y = kestrom_mex (int8 ([1 2 3]), [4 5], single ([0.5 1.5]), 0, 0, 15);");  # stop at z(2)
         catch
           counts(3) += 1;
         end_try_catch
@@ -49,7 +52,7 @@ function counts = one_round (calls)
         end_try_catch
       case 7
         try
-          evalc ("y = kestrom_mex (1, int8 (2), 0.5, 0, 0, 15);");
+          evalc ("y = kestrom_mex (1, {2}, 0.5, 0, 0, 15);");
         catch
           counts(4) += 1;
         end_try_catch

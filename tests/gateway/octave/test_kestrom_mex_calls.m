@@ -1,5 +1,5 @@
 ## kestrom_mex in Octave: argument counts, shapes, real and complex inputs,
-## controls, classes, and arrays of z evaluated element by element.
+## controls, classes, empty z, and arrays of z evaluated element by element.
 ## Octave puts the function's name before the text of a host error.
 
 %!function v = f21_half_one_two (z)
@@ -85,29 +85,63 @@
 %! assert (out, "\n  ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1\n");
 
 %!test
-%! ## Inputs that are not full double matrices, empty z or controls, and
-%! ## non-finite controls: refused, naming the argument, before any evaluation.
-%! cases = {"int32 (1), 2, 0.5, 0, 0, 15", "input 1 (a) must be a full double matrix";
-%!          "1, single (2), 0.5, 0, 0, 15", "input 2 (b) must be a full double matrix";
-%!          "1, 2, true, 0, 0, 15", "input 3 (z) must be a full double matrix";
-%!          "1, 2, sparse (0.5), 0, 0, 15", "input 3 (z) must be a full double matrix";
-%!          "1, 2, 0.5, '0', 0, 15", "input 4 (lnpfq) must be a full double matrix";
-%!          "1, 2, 0.5, 0, {0}, 15", "input 5 (nterms) must be a full double matrix";
-%!          "1, 2, 0.5, 0, 0, struct ('n', 15)", "input 6 (nsig) must be a full double matrix";
-%!          "1, 2, 0.5, 0, 0, uint8 (15)", "input 6 (nsig) must be a full double matrix";
-%!          "1, 2, [], 0, 0, 15", "input 3 (z) must not be empty";
+%! ## Inputs that are not full numeric or logical arrays, empty controls,
+%! ## and non-finite controls: refused, naming the argument, before any
+%! ## evaluation.
+%! bad = "must be a full numeric or logical array";
+%! cases = {"'1', 2, 0.5, 0, 0, 15", ["input 1 (a) " bad];
+%!          "1, {2}, 0.5, 0, 0, 15", ["input 2 (b) " bad];
+%!          "1, 2, sparse (0.5), 0, 0, 15", ["input 3 (z) " bad];
+%!          "1, 2, @sin, 0, 0, 15", ["input 3 (z) " bad];
+%!          "1, 2, 0.5, '0', 0, 15", ["input 4 (lnpfq) " bad];
+%!          "1, 2, 0.5, sparse (true), 0, 15", ["input 4 (lnpfq) " bad];
+%!          "1, 2, 0.5, 0, {0}, 15", ["input 5 (nterms) " bad];
+%!          "1, 2, 0.5, 0, 0, struct ('n', 15)", ["input 6 (nsig) " bad];
 %!          "1, 2, 0.5, zeros (1, 0), 0, 15", "input 4 (lnpfq) must not be empty";
 %!          "1, 2, 0.5, 0, [], 15", "input 5 (nterms) must not be empty";
-%!          "1, 2, 0.5, 0, 0, []", "input 6 (nsig) must not be empty";
+%!          "1, 2, 0.5, 0, 0, int8 ([])", "input 6 (nsig) must not be empty";
 %!          "1, 2, 0.5, NaN, 0, 15", "input 4 (lnpfq) must be finite";
 %!          "1, 2, 0.5, 0, Inf, 15", "input 5 (nterms) must be finite";
-%!          "1, 2, 0.5, 0, 0, -Inf", "input 6 (nsig) must be finite"};
+%!          "1, 2, 0.5, 0, 0, single (-Inf)", "input 6 (nsig) must be finite"};
 %! for k = 1:rows (cases)
 %!   [msg, id, out] = host_error (["y = kestrom_mex (" cases{k, 1} ")"]);
 %!   assert (msg, ["kestrom_mex: " cases{k, 2}]);
 %!   assert (id, "kestrom:input");
 %!   assert (out, "\n");
 %! endfor
+
+%!test
+%! ## single, integer and logical inputs count as their double values, as in
+%! ## the host's own numeric functions; the result is double.
+%! a = [-3 1]; b = 2; z = [0.25, -0.5 + 0.125i];
+%! want = kestrom_mex (a, b, z, 0, 0, 15);
+%! cases = {int8(a), b, z, 0, 0, 15;
+%!          a, uint16(b), z, 0, 0, 15;
+%!          a, b, single(z), 0, 0, 15;
+%!          a, b, z, false, uint8(0), int32(15);
+%!          int64(a), uint64(b), z, int16(0), single(0), [uint32(15) 99]};
+%! for k = 1:rows (cases)
+%!   y = kestrom_mex (cases{k, :});
+%!   assert (class (y), "double");
+%!   assert (isequal (y, want), sprintf ("case %d", k));
+%! endfor
+%! ## logical: true is 1, so lnpfq = true gives the logarithm.
+%! assert (kestrom_mex ([], [], [true false], true, 0, 15),
+%!         kestrom_mex ([], [], [1 0], 1, 0, 15));
+%! assert (kestrom_mex ([], [], 0.75, true, 0, 15), 0.75, 4 * eps);
+
+%!test
+%! ## An empty z gives an empty double result of its size, nothing printed
+%! ## but the empty line; the controls are still checked.
+%! for sz = {[0 0], [1 0], [0 3], [2 0 4]}
+%!   out = evalc ("y = kestrom_mex ([0.5 1], 2, zeros (sz{1}), 0, 0, 15);");
+%!   assert (size (y), sz{1});
+%!   assert (class (y), "double");
+%!   assert (out, "\n");
+%! endfor
+%! assert (size (kestrom_mex (1, 2, single ([]), 0, 0, 15)), [0 0]);
+%! [msg, id] = host_error ("y = kestrom_mex (1, 2, [], 0, 0, NaN)");
+%! assert (msg, "kestrom_mex: input 6 (nsig) must be finite");
 
 %!test
 %! ## An array z: element k is the scalar call at z(k); the size is kept.
@@ -124,8 +158,12 @@
 %! assert (y3, exp (reshape (1:8, 2, 2, 2) / 4), -1e-14);
 
 %!test
-%! ## The help text beside the module.
+%! ## The help text beside the module: the usage line, the identifiers, the
+%! ## examples; lookfor finds it by its first sentence.
 %! txt = evalc ("help kestrom_mex");
-%! assert (! isempty (strfind (txt, "y = kestrom_mex(a, b, z, lnpfq, nterms, nsig)")));
+%! assert (! isempty (strfind (txt, "-- y = kestrom_mex (a, b, z, lnpfq, nterms, nsig)")));
 %! assert (! isempty (strfind (txt, "kestrom:stop")));
-%! assert (! isempty (strfind (txt, "Example")));
+%! assert (! isempty (strfind (txt, "kestrom:input")));
+%! assert (! isempty (strfind (txt, "Examples:")));
+%! [fns, sentences] = lookfor ("hypergeometric");
+%! assert (any (strcmp (fns, "kestrom_mex")));

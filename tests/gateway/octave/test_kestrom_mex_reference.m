@@ -1,6 +1,7 @@
 ## kestrom_mex in Octave against the mpmath table tests/data/pfq_reference.csv
 ## (written by reference/pfq_reference.py), every row with nsig = 15, and the
-## whole table once more as arrays of z, one call per parameter set.
+## whole table once more as arrays of z, one call per parameter set; the
+## values the help file's tests check must be rows of it.
 
 %!function c = parse_complex_list (field)
 %!  ## "re:im re:im ..." -> row of complex values; "" -> [].
@@ -86,3 +87,20 @@
 %!   grouped += (numel (group) > 1);
 %! endfor
 %! assert (grouped >= 1);
+
+%!test
+%! ## The values the help file's own tests (the package's tests) check are
+%! ## rows of this table, copied digit for digit.
+%! rows = reference_rows ();
+%! file = fullfile (getenv ("KESTROM_SOURCE_DIR"), "src", "gateway", "mex", "kestrom_mex.m");
+%! text = fileread (file);
+%! calls = regexp (text, '%! check_value \(([^\n]*)\);', "tokens");
+%! assert (numel (calls) >= 5);
+%! for c = calls
+%!   args = eval (["{" c{1}{1} "}"]);
+%!   [a, b, z, lnpfq, want] = args{1:5};
+%!   same = arrayfun (@(r) isequal (r.a, complex (a(:).')) && isequal (r.b, complex (b(:).')) ...
+%!                         && isequal (r.z, z) && r.lnpfq == lnpfq, rows);
+%!   assert (nnz (same) == 1, ["no table row for check_value (" c{1}{1} ")"]);
+%!   assert (isequal (rows(same).want, want), ["table value differs: " c{1}{1}]);
+%! endfor
