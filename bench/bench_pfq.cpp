@@ -6,11 +6,18 @@
 // Google Benchmark's own progress goes to standard error; the table goes to
 // standard output. Any --benchmark_* flag is accepted (the script uses
 // repetitions with random interleaving and takes the median per benchmark).
+// --before=FILE adds a column today/before: FILE holds lines "name µs", the
+// times of our pfq at an earlier commit taken in the same session (the
+// median of a name's lines is its time); --today=FILE, lines of the same
+// form for this build taken alternately with those, is then the numerator
+// (else the times of this run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -125,7 +132,33 @@ void register_all(std::vector<Prepared>& set) {
 
 }  // namespace
 
+// Per-case times (seconds) from a --before file.
+std::map<std::string, std::vector<double>> read_before(const std::string& path) {
+  std::map<std::string, std::vector<double>> t;
+  std::ifstream in(path);
+  std::string name;
+  double us = 0;
+  while (in >> name >> us) t[name].push_back(us * 1e-6);
+  return t;
+}
+
 int main(int argc, char** argv) {
+  std::map<std::string, std::vector<double>> before, today;
+  bool with_before = false;
+  {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+      if (std::strncmp(argv[i], "--before=", 9) == 0) {
+        before = read_before(argv[i] + 9);
+        with_before = true;
+      } else if (std::strncmp(argv[i], "--today=", 8) == 0) {
+        today = read_before(argv[i] + 8);
+      } else {
+        argv[kept++] = argv[i];
+      }
+    }
+    argc = kept;
+  }
   std::vector<Prepared> set;
   std::vector<std::string> recount;
   for (kb::Case& c : kb::benchmark_cases()) {
@@ -169,9 +202,13 @@ int main(int argc, char** argv) {
   };
 
   std::cout << "| case | what | terms | ours µs | Arb µs | Boost µs | floor µs | ours/Arb | "
-               "ours/Boost | ours/floor | ours rel. err | Arb rel. err |\n"
-               "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
-  std::vector<double> vs_arb, vs_boost, vs_floor;
+               "ours/Boost | ours/floor | "
+            << (with_before ? "today/before | " : "") << "ours rel. err | Arb rel. err |\n"
+            << "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|" << (with_before ? "--:|" : "")
+            << "--:|--:|\n";
+  std::vector<double> vs_arb, vs_boost, vs_floor, vs_before;
+  std::string slowest_name;
+  double slowest = 0;
   std::string worst_name;
   double worst = 0;
   for (const Prepared& p : set) {
@@ -194,6 +231,20 @@ int main(int argc, char** argv) {
     }
     if (std::isfinite(r_boost)) vs_boost.push_back(r_boost);
     if (std::isfinite(r_floor)) vs_floor.push_back(r_floor);
+    double r_before = std::nan("");
+    if (with_before) {
+      auto it = before.find(n);
+      auto now = today.find(n);
+      const double t_now = now == today.end() ? ours : median(now->second);
+      if (it != before.end()) r_before = t_now / median(it->second);
+      if (std::isfinite(r_before)) {
+        vs_before.push_back(r_before);
+        if (r_before > slowest) {
+          slowest = r_before;
+          slowest_name = n;
+        }
+      }
+    }
     std::string err_ours = "—", err_arb = "—";
     if (p.ref) {
 #ifndef KESTROM_BENCH_PEERS_ONLY
@@ -207,7 +258,8 @@ int main(int argc, char** argv) {
     std::cout << "| `" << n << "` | " << kb::md(p.c.what) << " | " << p.terms << " | "
               << cell("ours", ours) << " | " << cell("arb", arb) << " | " << cell("boost", boost) << " | "
               << cell("floor", floor) << " | " << ratio(r_arb) << " | " << ratio(r_boost) << " | "
-              << ratio(r_floor) << " | " << err_ours << " | " << err_arb << " |\n";
+              << ratio(r_floor) << " | " << (with_before ? ratio(r_before) + " | " : "") << err_ours
+              << " | " << err_arb << " |\n";
   }
   std::cout << "\n";
   std::cout << "Median ours/Arb over " << vs_arb.size() << " cases: **" << ratio(median(vs_arb))
@@ -215,7 +267,14 @@ int main(int argc, char** argv) {
   if (!worst_name.empty()) std::cout << " (largest " << ratio(worst) << ", `" << worst_name << "`)";
   std::cout << ". Median ours/Boost over " << vs_boost.size() << " real cases: "
             << ratio(median(vs_boost)) << ". Median ours/floor over " << vs_floor.size()
-            << " cases: " << ratio(median(vs_floor)) << ".\n\n";
+            << " cases: " << ratio(median(vs_floor)) << ".";
+  if (with_before) {
+    std::cout << " Median today/before over " << vs_before.size() << " cases: **"
+              << ratio(median(vs_before)) << "**";
+    if (!slowest_name.empty()) std::cout << " (largest " << ratio(slowest) << ", `" << slowest_name << "`)";
+    std::cout << ".";
+  }
+  std::cout << "\n\n";
   std::cout << "terms: the terms our summation added, read from its parameter tables after "
                "the call; for 0F0 and the two series at 1 - z of the 2F1 routes near z = 1, "
                "counted from exact partial sums with the same convergence test (the integer "

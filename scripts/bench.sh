@@ -4,6 +4,11 @@
 # double series with the same number of terms; then the scaling over threads.
 #   scripts/bench.sh [Google Benchmark flags, e.g. --benchmark_filter=2f1]
 #   scripts/bench.sh --scaling        (the scaling alone)
+#   scripts/bench.sh --speed          (the speed table alone)
+#   BEFORE=<commit> scripts/bench.sh   also times our pfq at that commit, in
+#     the same session (built from git archive in a temporary folder outside
+#     the repository; both timed in five alternating rounds before this
+#     run), for a column today/before.
 # Prints the Markdown tables and writes them to bench/results/speed.md and
 # bench/results/scaling.md (with scaling.tsv and the plot scaling.png); the
 # benchmark's own progress goes to build/bench/bench_pfq.log.
@@ -12,8 +17,12 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh bench
 
 scaling_only=0
+speed_only=0
 if [[ "${1:-}" == "--scaling" ]]; then
   scaling_only=1
+  shift
+elif [[ "${1:-}" == "--speed" ]]; then
+  speed_only=1
   shift
 fi
 
@@ -22,6 +31,33 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j"$jobs" --target bench_pfq bench_scaling kestrom_tool >/dev/null
 if cmake --build --preset bench --target help | grep kestrom_mex >/dev/null; then
   cmake --build --preset bench --target kestrom_mex >/dev/null
+fi
+
+before_args=()
+if [ -n "${BEFORE:-}" ]; then
+  bdir=$(mktemp -d /tmp/kestrom-before.XXXXXX)
+  mkdir -p "$bdir/src"
+  git archive "$BEFORE" | tar -x -C "$bdir/src"
+  cmake -S "$bdir/src" -B "$bdir/build" -DCMAKE_BUILD_TYPE=Release -DKESTROM_BUILD_BENCH=ON \
+    -DKESTROM_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$bdir/build" -j"$jobs" --target bench_pfq >/dev/null
+  # One line "name µs" per repetition of each of our cases, for the
+  # benchmark binary $1.
+  time_ours() {
+    "$1" --benchmark_filter='^ours/' --benchmark_repetitions=3 \
+      --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
+      --benchmark_out="$bdir/run.csv" --benchmark_out_format=csv >/dev/null 2>&1
+    awk -F, '$1 ~ /^"ours\// && $1 !~ /_(mean|median|stddev|cv)"$/ {
+      n = $1; gsub(/"|ours\//, "", n); print n, $4 }' "$bdir/run.csv"
+  }
+  # Five rounds, the earlier commit and this build in turn.
+  : >"$bdir/before.txt"
+  : >"$bdir/today.txt"
+  for round in 1 2 3 4 5; do
+    time_ours "$bdir/build/bench/bench_pfq" >>"$bdir/before.txt"
+    time_ours build/bench/bench/bench_pfq >>"$bdir/today.txt"
+  done
+  before_args=(--before="$bdir/before.txt" --today="$bdir/today.txt")
 fi
 
 mkdir -p bench/results
@@ -36,9 +72,16 @@ out=bench/results/speed.md
        "CPU time per evaluation in µs, the median of 5 interleaved repetitions."
   echo
   build/bench/bench/bench_pfq --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-    --benchmark_min_time=0.1 --benchmark_color=false "$@" 2>build/bench/bench_pfq.log
-} | tee "$out"
+    --benchmark_min_time=0.1 --benchmark_color=false "${before_args[@]}" "$@" \
+    2>build/bench/bench_pfq.log
+} >"$out.new"
+if [ -n "${BEFORE:-}" ]; then
+  sed -i "s/CPU time per evaluation in µs/today\/before: our time over that of commit $BEFORE, both the median of 15 repetitions in five alternating rounds before this run. &/" "$out.new"
 fi
+mv "$out.new" "$out"
+cat "$out"
+fi
+[[ $speed_only == 1 ]] && exit 0
 
 # Scaling over threads: the speed-up against one thread for 1, 2, 4, 8 and
 # every CPU, for a 10 000-element z in process and through Octave and for a

@@ -18,24 +18,43 @@ inline bool product_is_zero(const DigitArray& X, double c) {
   return std::fabs(c) <= CONSTS.EPS || X[1] <= CONSTS.EPS;
 }
 
+// What a pass of armult needs of its multiplier c, found once for the
+// products that share it.
+struct Multiplier {
+  double s = 0.0;      // sign of c, +-ONE
+  double ac = 0.0;     // |c|
+  bool zero = false;   // |c| <= EPS: the product is zero
+  bool whole = false;  // the integer pass applies (see armult)
+};
+
+inline Multiplier multiplier(double c, double RADIX, int shift) {
+  Multiplier m;
+  m.s = c >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
+  m.ac = std::fabs(c);
+  m.zero = std::fabs(c) <= CONSTS.EPS;
+  // ac * RADIX < 2^53 with RADIX >= 2 puts ac below 2^52, where the
+  // conversion tells whether it is whole.
+  m.whole = shift != 0 && m.ac * RADIX < 0x1p53 &&
+            static_cast<double>(static_cast<std::int64_t>(m.ac)) == m.ac;
+  return m;
+}
+
 // Y = X * c for a whole number c (0 or 1 <= |c| < 2^53/RADIX); Y may be X.
-// `shift` is radix_shift(RADIX).
-inline void armult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX, int shift) {
+// `shift` is radix_shift(RADIX), m = multiplier(c, RADIX, shift).
+inline void armult(const DigitArray& X, const Multiplier& m, DigitArray& Y, int L, double RADIX,
+                   int shift) {
   const double HALF = CONSTS.HALF;
   const double ONE = CONSTS.ONE;
-  const double s = c >= 0.0 ? ONE : -ONE;
-  const double ac = std::fabs(c);
-  if (product_is_zero(X, c)) {
+  const double s = m.s;
+  const double ac = m.ac;
+  if (m.zero || X[1] <= CONSTS.EPS) {
     set_zero(Y, L);
     return;
   }
   const double sign = s * X[-1];
   double expo = X[L + 1];
   double carry = 0.0;
-  // ac * RADIX < 2^53 with RADIX >= 2 puts ac below 2^52, where the
-  // conversion tells whether it is whole.
-  if (shift != 0 && ac * RADIX < 0x1p53 &&
-      static_cast<double>(static_cast<std::int64_t>(ac)) == ac) {
+  if (m.whole) {
     // Whole digits below RADIX = 2^shift times a whole multiplier below
     // 2^53/RADIX: every product and sum is a whole number below 2^53, so the
     // pass is the same in 64-bit integers, with the carry a shift and the
@@ -107,6 +126,10 @@ inline void armult(const DigitArray& X, double c, DigitArray& Y, int L, double R
     Y[-1] = ONE;
     Y[L + 1] = 0.0;
   }
+}
+
+inline void armult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX, int shift) {
+  armult(X, multiplier(c, RADIX, shift), Y, L, RADIX, shift);
 }
 
 inline void armult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX) {

@@ -61,12 +61,17 @@ inline Part sum(Part x, Part y, bool negate_y, DigitArray& out, int L, double RA
   return Part{&out, 0.0};
 }
 
-// A product X * c that is zero needs no pass.
+// A product X * c that is zero needs no pass; m = multiplier(c).
+inline Part product(const DigitArray& X, const Multiplier& m, DigitArray& T, int L, double RADIX,
+                    int shift) {
+  if (m.zero || X[1] <= CONSTS.EPS) return zero_part();
+  armult(X, m, T, L, RADIX, shift);
+  return Part{&T, 0.0};
+}
+
 inline Part product(const DigitArray& X, double c, DigitArray& T, int L, double RADIX,
                     int shift) {
-  if (product_is_zero(X, c)) return zero_part();
-  armult(X, c, T, L, RADIX, shift);
-  return Part{&T, 0.0};
+  return product(X, multiplier(c, RADIX, shift), T, L, RADIX, shift);
 }
 
 // (R, I) = (XR + i XI) * (br + i bi) as cmpmul forms it, with the products
@@ -74,11 +79,13 @@ inline Part product(const DigitArray& X, double c, DigitArray& T, int L, double 
 inline void cmul(const DigitArray& XR, const DigitArray& XI, double br, double bi, DigitArray& T1,
                  DigitArray& T2, DigitArray& T3, DigitArray& T4, DigitArray& OR, DigitArray& OI,
                  Part& R, Part& I, int L, double RADIX, int shift) {
-  const Part p1 = product(XR, br, T1, L, RADIX, shift);
-  const Part p2 = product(XI, bi, T2, L, RADIX, shift);
+  const Multiplier mr = multiplier(br, RADIX, shift);
+  const Multiplier mi = multiplier(bi, RADIX, shift);
+  const Part p1 = product(XR, mr, T1, L, RADIX, shift);
+  const Part p2 = product(XI, mi, T2, L, RADIX, shift);
   R = sum(p1, p2, true, OR, L, RADIX);
-  const Part p3 = product(XR, bi, T3, L, RADIX, shift);
-  const Part p4 = product(XI, br, T4, L, RADIX, shift);
+  const Part p3 = product(XR, mi, T3, L, RADIX, shift);
+  const Part p4 = product(XI, mr, T4, L, RADIX, shift);
   I = sum(p3, p4, false, OI, L, RADIX);
 }
 

@@ -42,11 +42,11 @@ DecadeMemo& scaling(double e, int NBITS) {
 }
 
 // The leading value of A from its first three digits: A ~ MF * 10^N10.
-void leading_value(const DigitArray& A, int L, double RADIX, int NBITS, double& MF, double& N10) {
-  const DecadeMemo& m = scaling(A[L + 1], NBITS);
+void leading_value(const LeadingDigits& A, double RADIX, int NBITS, double& MF, double& N10) {
+  const DecadeMemo& m = scaling(A.expo, NBITS);
   N10 = m.N10;
-  double M = A[1] * (RADIX * RADIX) + A[2] * RADIX + A[3];
-  if (A[-1] < 0.0) M = -M;
+  double M = A.d1 * (RADIX * RADIX) + A.d2 * RADIX + A.d3;
+  if (A.sign < 0.0) M = -M;
   // 10^F10 is finite and positive: a zero M stays the same zero.
   MF = M == 0.0 ? M : M * m.P;
 }
@@ -55,6 +55,12 @@ void leading_value(const DigitArray& A, int L, double RADIX, int NBITS, double& 
 
 void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
             const DigitArray& DI, Complex& V, int L, int LNPFQ, double RADIX, int NBITS) {
+  arydiv(leading_digits(SR, L), leading_digits(SI, L), leading_digits(DR, L),
+         leading_digits(DI, L), V, LNPFQ, RADIX, NBITS);
+}
+
+void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
+            const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS) {
   // Dividend, divisor and quotient in exponent form.
   ExpComplex AE, BE, CE;
 
@@ -62,10 +68,10 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
   // a time,
   // the four scalings interleaved.
   double mf[4], n10[4];
-  leading_value(SR, L, RADIX, NBITS, mf[0], n10[0]);
-  leading_value(SI, L, RADIX, NBITS, mf[1], n10[1]);
-  leading_value(DR, L, RADIX, NBITS, mf[2], n10[2]);
-  leading_value(DI, L, RADIX, NBITS, mf[3], n10[3]);
+  leading_value(SR, RADIX, NBITS, mf[0], n10[0]);
+  leading_value(SI, RADIX, NBITS, mf[1], n10[1]);
+  leading_value(DR, RADIX, NBITS, mf[2], n10[2]);
+  leading_value(DI, RADIX, NBITS, mf[3], n10[3]);
   double mant[4], expo[4];
   if (mf[1] == 0.0 && mf[3] == 0.0) {
     // Real operands: a zero goes through the scaling as it is, exponent 0,

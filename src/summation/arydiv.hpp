@@ -11,4 +11,20 @@ namespace kestrom {
 void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
             const DigitArray& DI, Complex& V, int L, int LNPFQ, double RADIX, int NBITS);
 
+// What arydiv reads of a DigitArray: the sign, the first three elements
+// after it and the exponent. arydiv is a function of these alone.
+struct LeadingDigits {
+  double sign = 0.0;
+  double d1 = 0.0, d2 = 0.0, d3 = 0.0;
+  double expo = 0.0;
+};
+
+inline LeadingDigits leading_digits(const DigitArray& A, int L) {
+  return LeadingDigits{A[-1], A[1], A[2], A[3], A[L + 1]};
+}
+
+// arydiv of the arrays whose leading digits these are.
+void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
+            const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS);
+
 }  // namespace kestrom

@@ -2,7 +2,9 @@
 #include "common/cplx_ops.hpp"
 #include "summation/estimates.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kestrom {
 
@@ -51,6 +53,24 @@ Complex factor(const Complex& z) {
     return stirling(w) - logs;
   }
   return stirling(z);
+}
+
+Complex FactorMemo::operator()(const Complex& z) {
+  const std::uint64_t re = std::bit_cast<std::uint64_t>(z.real());
+  const std::uint64_t im = std::bit_cast<std::uint64_t>(z.imag());
+  const std::uint64_t h = ((re ^ (im * 0xff51afd7ed558ccdULL)) * 0x9e3779b97f4a7c15ULL) >> 58;
+  for (int k = 0; k < 4; ++k) {
+    Entry& e = table_[(h + static_cast<std::uint64_t>(k)) % SIZE];
+    if (!e.used) {
+      e.re = re;
+      e.im = im;
+      e.value = factor(z);
+      e.used = true;
+      return e.value;
+    }
+    if (e.re == re && e.im == im) return e.value;
+  }
+  return factor(z);
 }
 
 }  // namespace kestrom

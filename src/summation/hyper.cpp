@@ -13,6 +13,7 @@
 #include "common/stop.hpp"
 #include "common/storage.hpp"
 #include "digits/digits.hpp"
+#include "expform/pow10.hpp"
 #include "summation/hyper_internal.hpp"
 
 namespace kestrom {
@@ -397,10 +398,25 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
                  int NSIG, HyperCall& c, Complex& early) {
   HyperStorage& h = storage().hyper;
 
-  c.NBITS = static_cast<int>(bits());
-  c.RADIX = std::pow(CONSTS.TWO, c.NBITS / 2);
-  c.PSCALE = std::pow(CONSTS.TWO, c.NBITS / 4);
-  c.MACHDIG = static_cast<int>(std::log10(std::pow(CONSTS.TWO, c.NBITS)));
+  // The precision constants depend on the arithmetic alone: found once
+  // per thread.
+  struct Precision {
+    int NBITS;
+    double RADIX, PSCALE;
+    int MACHDIG;
+  };
+  static thread_local const Precision prec = [] {
+    Precision p{};
+    p.NBITS = static_cast<int>(bits());
+    p.RADIX = std::pow(CONSTS.TWO, p.NBITS / 2);
+    p.PSCALE = std::pow(CONSTS.TWO, p.NBITS / 4);
+    p.MACHDIG = static_cast<int>(std::log10(std::pow(CONSTS.TWO, p.NBITS)));
+    return p;
+  }();
+  c.NBITS = prec.NBITS;
+  c.RADIX = prec.RADIX;
+  c.PSCALE = prec.PSCALE;
+  c.MACHDIG = prec.MACHDIG;
   c.IP = IP;
   c.IQ = IQ;
   c.LNPFQ = LNPFQ;
@@ -435,7 +451,7 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
     Z = Complex(Z.real(), 0.0);
   }
 
-  const double tiny = std::pow(CONSTS.TEN, -c.MACHDIG);
+  const double tiny = pow_ten(-static_cast<double>(c.MACHDIG));
 
   // Numerator parameters: a zero one makes the series 1; a negative whole
   // one ends it.

@@ -8,6 +8,7 @@
 #include "common/consts.hpp"
 #include "common/format.hpp"
 #include "common/io.hpp"
+#include "expform/pow10.hpp"
 #include "summation/estimates.hpp"
 #include "summation/hyper_internal.hpp"
 
@@ -17,7 +18,7 @@ namespace {
 
 // ln of the modulus of the term of index K, from log-factorials.
 double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
-                        int KMAX) {
+                        int KMAX, FactorMemo& factor) {
   const double K = KMAX;
   double LNTMAX = 0.0;
   for (int i = 0; i < IP; ++i) {
@@ -58,10 +59,11 @@ void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTER
   const int requested = NSIG;
   NSIG = std::min(NSIG, c.MACHDIG);
   c.NSIG = NSIG;
-  c.TOL = std::pow(CONSTS.TEN, -static_cast<double>(NSIG));
+  c.TOL = pow_ten(-static_cast<double>(NSIG));
 
-  const int KMAX = ipremax(A, B, c.IP, c.IQ, Z, c.NLAST);
-  const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, Z, KMAX);
+  FactorMemo memo;
+  const int KMAX = ipremax(A, B, c.IP, c.IQ, Z, c.NLAST, memo);
+  const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, Z, KMAX, memo);
 
   const std::int64_t L = digit_count(LNTMAX, NSIG, c.MACHDIG, NTERMS);
   if (L > LMAX) digit_count_error();

@@ -29,6 +29,11 @@ struct HyperCall {
   int L = 0;
   double TOL = 0.0;
   int NSIG = 0;
+
+  // The loop forms the quotient SUM/DENOM only on passes where the
+  // convergence test could succeed; false forms it on every pass (the
+  // results are the same).
+  bool skip_quotients = true;
 };
 
 // Split form of one real part: PSCALE * x ~ high + low / RADIX.

@@ -51,10 +51,185 @@ bool absorbed(const DigitArray& X, const DigitArray& Y, int L) {
   return X[1] >= CONSTS.HALF && X[L + 1] - Y[L + 1] >= L;
 }
 
+// The leading digits of SUM and DENOM at one pass: all that arydiv reads.
+struct Quotient {
+  LeadingDigits sr, si, dr, di;
+};
+
+Quotient leading_quotient(const HyperStorage& h, int L) {
+  return Quotient{leading_digits(h.SUMR, L), leading_digits(h.SUMI, L),
+                  leading_digits(h.DENOMR, L), leading_digits(h.DENOMI, L)};
+}
+
+// A double estimate (qr + i qi) * RADIX^k of the quotient of the arrays of
+// `q`, from three digits of each part. False when SUM or DENOM is zero.
+struct Estimate {
+  double qr = 0.0, qi = 0.0;
+  double k = 0.0;
+};
+
+// The parts of a complex DigitArray pair scaled by RADIX^-e, e the larger
+// exponent of a non-zero part: the larger part lies in [1, RADIX). A part
+// more than three digits below the other counts as zero. `down` holds
+// 1, 1/RADIX, 1/RADIX^2, 1/RADIX^3.
+bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im, const double (&down)[4],
+                 double& a, double& b, double& e) {
+  const bool rnz = re.d1 >= CONSTS.HALF;
+  const bool inz = im.d1 >= CONSTS.HALF;
+  if (!rnz && !inz) return false;
+  e = rnz && inz ? std::max(re.expo, im.expo) : rnz ? re.expo : im.expo;
+  auto part = [&](const LeadingDigits& x, bool nz) {
+    if (!nz) return 0.0;
+    const double v = x.sign * (x.d1 + x.d2 * down[1] + x.d3 * down[2]);
+    const double d = e - x.expo;  // >= 0
+    return d < 3.5 ? v * down[static_cast<int>(d)] : 0.0;
+  };
+  a = part(re, rnz);
+  b = part(im, inz);
+  return true;
+}
+
+bool estimate(const Quotient& q, const double (&down)[4], Estimate& out) {
+  double sr = 0.0, si = 0.0, es = 0.0, dr = 0.0, di = 0.0, ed = 0.0;
+  if (!scaled_pair(q.sr, q.si, down, sr, si, es)) return false;
+  if (!scaled_pair(q.dr, q.di, down, dr, di, ed)) return false;
+  const double den = dr * dr + di * di;
+  out.qr = (sr * dr + si * di) / den;
+  out.qi = (si * dr - sr * di) / den;
+  out.k = es - ed;
+  return true;
+}
+
+// Whether the convergence test |PREVVAL - CURVAL| < TOL |CURVAL| (or
+// CURVAL == PREVVAL) is sure to fail, PREVVAL and CURVAL being arydiv of the
+// pass before (`p`) and of this pass (`n`). u = 2^-53, r = RADIX.
+//
+// arydiv against the exact quotient q of the full arrays, normwise:
+// - each part's leading value: three digits of a normalised array, relative
+//   error below r^-2; their sum in doubles 2u; the scaling by
+//   10^(E10 - trunc E10) with E10 = (e - 2) log10(r): E10 carries a relative
+//   error of 6u (the logarithms, the product), so the power 14u |E10|, pow
+//   itself u, the product u; at most 28 decade divisions of a value below
+//   10 r^3: together eps_in = r^-2 + (40 + 14 E) u, E the largest |E10|;
+// - a quotient of parts each off by eps_in: 2.01 eps_in;
+// - the division in exponent form (six products of 2u, three sums of at
+//   most 41u with their decade steps, two quotients of 2u) and conv21 (2u),
+//   and the terms dropped 36 decades down: 130u;
+// so arydiv gives q (1 + d), |d| <= eps_A = 2.01 eps_in + 130u, while
+// |q| lies within 10^+-290 (no stop, no overflow, no subnormal part of
+// weight). Where every array has the exponent it had the pass before and
+// the two parts of SUM (of DENOM) share one exponent, both passes take the
+// same decade scalings, whose error then is one common factor of both
+// values: E counts as 0.
+// The estimate Q here is q (1 + a), |a| <= eps_e = 2.01 (r^-2 + 2u) + 10u.
+// A test that succeeds gives |q_n - q_p| < (TOL (1 + eps_A) + eps_A)
+// (|q_n| + |q_p|), hence |Q_n - Q_p| < t (|Q_n| + |Q_p|) with
+// t = (TOL (1 + eps_A) + eps_A + eps_e) / (1 - eps_e). A computed distance
+// above 2t times the computed moduli rules the test out; the factor 2
+// covers the rounding of the distance and the moduli.
+// (A part dropped three digits below the other adds r^-2 to the error of
+// its estimate: eps_e = 2.01 (2 r^-2 + 2u) + 10u.)
+struct SkipBound {
+  double TOL = 0.0;
+  double down[4] = {};  // RADIX^-j
+  double up[3] = {};    // RADIX^j
+  double dpd = 0.0;     // decades of a digit, from above
+  double r2 = 0.0;
+  double eps_e = 0.0;
+  double lnr = 0.0;  // ln RADIX
+  int LNPFQ = 0;
+
+  SkipBound(double tol, int shift, double RADIX, int lnpfq) : TOL(tol), LNPFQ(lnpfq) {
+    lnr = shift * 0.6931471805599453;
+    const double inv = CONSTS.ONE / RADIX;
+    down[0] = 1.0;
+    for (int j = 1; j < 4; ++j) down[j] = down[j - 1] * inv;
+    up[0] = 1.0;
+    for (int j = 1; j < 3; ++j) up[j] = up[j - 1] * RADIX;
+    dpd = shift * 0.30103;
+    r2 = inv * inv;
+    eps_e = 2.01 * (2.0 * r2 + 2.0 * 0x1p-53) + 10.0 * 0x1p-53;
+  }
+
+  bool cannot_finish(const Quotient& p, const Estimate& qp, const Quotient& n,
+                     const Estimate& qn) const {
+    constexpr double u = 0x1p-53;
+    // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range.
+    const double limit = 290.0;
+    if ((std::fabs(qn.k) + 1.0) * dpd + 1.0 > limit) return false;
+    if ((std::fabs(qp.k) + 1.0) * dpd + 1.0 > limit) return false;
+
+    auto same = [](const LeadingDigits& x, const LeadingDigits& y) { return x.expo == y.expo; };
+    auto shared = [](const LeadingDigits& re, const LeadingDigits& im) {
+      return re.d1 < CONSTS.HALF || im.d1 < CONSTS.HALF || re.expo == im.expo;
+    };
+    double E = 0.0;
+    if (!(same(p.sr, n.sr) && same(p.si, n.si) && same(p.dr, n.dr) && same(p.di, n.di) &&
+          shared(n.sr, n.si) && shared(n.dr, n.di))) {
+      for (const LeadingDigits* x : {&p.sr, &p.si, &p.dr, &p.di, &n.sr, &n.si, &n.dr, &n.di}) {
+        E = std::max(E, std::fabs(x->expo));
+      }
+      E = (E + 2.0) * dpd;
+    }
+    if (!(E < 1e9)) return false;
+    const double eps_in = r2 + (40.0 + 14.0 * E) * u;
+    const double eps_A = 2.01 * eps_in + 130.0 * u;
+    if (LNPFQ != 0) return cannot_finish_log(qp, qn, eps_A);
+    const double t = (TOL * (1.0 + eps_A) + eps_A + eps_e) / (1.0 - eps_e);
+    if (!(t < 0.25)) return false;
+
+    // Passes more than two digits apart differ by a factor above r/2.
+    const double dk = qn.k - qp.k;
+    if (std::fabs(dk) > 2.0) return true;
+    double pr = 0.0, pi = 0.0;
+    aligned(qp, dk, pr, pi);
+    const double dr = qn.qr - pr;
+    const double di = qn.qi - pi;
+    const double dist = std::sqrt(dr * dr + di * di);
+    const double mods = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi) + std::sqrt(pr * pr + pi * pi);
+    return dist > 2.0 * t * mods;
+  }
+
+  // qp in units of RADIX^k of the other estimate, dk = k - qp.k, |dk| <= 2.
+  void aligned(const Estimate& qp, double dk, double& pr, double& pi) const {
+    const double f = dk >= 0.0 ? down[static_cast<int>(dk)] : up[static_cast<int>(-dk)];
+    pr = qp.qr * f;
+    pi = qp.qi * f;
+  }
+
+  // The logarithm: arydiv gives V = ln q + h, |h| <= eta = 2 eps_A + 4u,
+  // and |V| <= |k| ln r + |ln |Q|| + pi + 1 =: M, with Q the estimate. For
+  // q_n = q_p (1 + w), |w| <= 1/2, every branch of the difference of the
+  // logarithms is at least |ln(1 + w)| >= |w|/2 (the others are near 2 pi),
+  // so |V_n - V_p| >= |w|/2 - 2 eta. The estimates give |w| >= w_lo =
+  // w_Q - 4 eps_e (1 + w_Q) - 4u, w_Q = |Q_n - Q_p|/|Q_p|; the test cannot
+  // succeed where min(w_lo, 1/2)/2 - 2 eta > (2 TOL + 8u) M (for |w| > 1/2
+  // every branch is above 0.4; the factor 2 and the 8u cover the rounding
+  // of V and of these bounds).
+  bool cannot_finish_log(const Estimate& qp, const Estimate& qn, double eps_A) const {
+    constexpr double u = 0x1p-53;
+    const double dk = qn.k - qp.k;
+    if (std::fabs(dk) > 2.0) return false;
+    double pr = 0.0, pi = 0.0;
+    aligned(qp, dk, pr, pi);
+    const double dr = qn.qr - pr;
+    const double di = qn.qi - pi;
+    const double mp = std::sqrt(pr * pr + pi * pi);
+    const double mn = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi);
+    const double wq = std::sqrt(dr * dr + di * di) / mp;
+    const double w_lo = std::min(wq - 4.0 * eps_e * (1.0 + wq) - 4.0 * u, 0.5);
+    const double eta = 2.0 * eps_A + 4.0 * u;
+    const double M = std::fabs(qn.k) * lnr + std::fabs(std::log(mn)) + 4.2;
+    return w_lo / 2.0 - 2.0 * eta > (2.0 * TOL + 8.0 * u) * M;
+  }
+};
+
 struct Loop {
   HyperCall& c;
   HyperStorage& h;
   int L;
+  const int shift = radix_shift(c.RADIX);
+  const Multiplier pscale = multiplier(c.PSCALE, c.RADIX, shift);
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
@@ -70,7 +245,7 @@ struct Loop {
     if (product_is_zero(X, s)) {
       if (!is_canonical_zero(X, L)) set_zero(X, L);
     } else {
-      armult(X, s, X, L, c.RADIX);
+      armult(X, s, X, L, c.RADIX, shift);
     }
   }
 
@@ -104,6 +279,114 @@ struct Loop {
         .stop(StopKind::exactness_bound);
   }
 
+  // Multiplies SUM and DENOM by the denominator factors of the next term,
+  // NUM by its numerator factors and z.
+  void complex_pass(double NSCALED) {
+    for (int j = 1; j <= c.IQ; ++j) product(h.SUMR, h.SUMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    scale(h.SUMR, NSCALED);
+    scale(h.SUMI, NSCALED);
+    for (int k = c.IQ; k < c.IP; ++k) {
+      scale(h.SUMR, c.PSCALE);
+      scale(h.SUMI, c.PSCALE);
+    }
+
+    for (int j = 1; j <= c.IQ; ++j) {
+      product(h.DENOMR, h.DENOMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    }
+    scale(h.DENOMR, NSCALED);
+    scale(h.DENOMI, NSCALED);
+    for (int k = c.IQ; k < c.IP; ++k) {
+      scale(h.DENOMR, c.PSCALE);
+      scale(h.DENOMI, c.PSCALE);
+    }
+
+    for (int i = 1; i <= c.IP; ++i) product(h.NUMR, h.NUMI, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+    product(h.NUMR, h.NUMI, c.ZR, c.ZR2, c.ZI, c.ZI2);
+    for (int k = c.IP; k < c.IQ; ++k) {
+      scale(h.NUMR, c.PSCALE);
+      scale(h.NUMI, c.PSCALE);
+    }
+  }
+
+  // Every parameter and z real: the imaginary arrays stay the zero they
+  // start as, and each product step is the product of the real array
+  // alone, as product_step forms it (a product whose exponent lies L or
+  // more below the zero it is added to becomes zero).
+  bool all_real() const {
+    if (!(c.ZI == 0.0 && c.ZI2 == 0.0)) return false;
+    for (int i = 1; i <= c.IP; ++i) {
+      if (!(h.AI[i] == 0.0 && h.AI2[i] == 0.0)) return false;
+    }
+    for (int j = 1; j <= c.IQ; ++j) {
+      if (!(h.CI[j] == 0.0 && h.CI2[j] == 0.0)) return false;
+    }
+    return true;
+  }
+
+  void zero(DigitArray& X) { step::store(step::zero_part(), X, L); }
+
+  // X = X * (m + lo/RADIX) for a real X and a real factor; mm =
+  // multiplier(m).
+  void real_product(DigitArray& X, double m, const Multiplier& mm, double lo) {
+    if (lo != 0.0) {
+      real_product_low(X, m, lo);
+      return;
+    }
+    if (mm.zero || X[1] <= CONSTS.EPS) {
+      zero(X);
+      return;
+    }
+    armult(X, mm, X, L, c.RADIX, shift);
+    if (!step::sum_with_zero_keeps(X, 0.0, L)) zero(X);
+  }
+
+  // The same with a low part: the real part of each of product_step's two
+  // complex products, where every product with a zero imaginary part is a
+  // zero of exponent 0, and their sum.
+  [[gnu::noinline]] void real_product_low(DigitArray& X, double m, double lo) {
+    using step::Part;
+    const Part z0 = step::zero_part();
+    Part r1 = step::sum(step::product(X, m, h.WK1, L, c.RADIX, shift), z0, true, h.WK3, L,
+                           c.RADIX);
+    Part r2 = step::sum(step::product(X, lo, h.WK2, L, c.RADIX, shift), z0, true, h.WK4, L,
+                           c.RADIX);
+    if (r2.a == nullptr) {
+      r2.e = r2.e - 1.0;
+    } else {
+      (*r2.a)[L + 1] -= 1.0;
+    }
+    step::store(step::sum(r1, r2, false, X, L, c.RADIX), X, L);
+  }
+
+  void real_scale(DigitArray& X, const Multiplier& ms) {
+    if (ms.zero || X[1] <= CONSTS.EPS) {
+      zero(X);
+    } else {
+      armult(X, ms, X, L, c.RADIX, shift);
+    }
+  }
+
+  // SUM and DENOM take the same factors: each multiplier's properties are
+  // found once per pass, and the two arrays are multiplied in turn.
+  [[gnu::flatten]] void real_pass(double NSCALED) {
+    auto mult_of = [this](double m) { return multiplier(m, c.RADIX, shift); };
+    for (int j = 1; j <= c.IQ; ++j) {
+      const Multiplier mc = mult_of(h.CR[j]);
+      real_product(h.SUMR, h.CR[j], mc, h.CR2[j]);
+      real_product(h.DENOMR, h.CR[j], mc, h.CR2[j]);
+    }
+    const Multiplier mn = mult_of(NSCALED);
+    real_scale(h.SUMR, mn);
+    real_scale(h.DENOMR, mn);
+    for (int k = c.IQ; k < c.IP; ++k) {
+      real_scale(h.SUMR, pscale);
+      real_scale(h.DENOMR, pscale);
+    }
+    for (int i = 1; i <= c.IP; ++i) real_product(h.NUMR, h.AR[i], mult_of(h.AR[i]), h.AR2[i]);
+    real_product(h.NUMR, c.ZR, mult_of(c.ZR), c.ZR2);
+    for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, pscale);
+  }
+
   // Sums from the initial state. `cancel` receives the number of digits
   // that cancellation consumed; `zero` whether the sum came out zero.
   Complex run(double& cancel, bool& zero) {
@@ -122,8 +405,18 @@ struct Loop {
     bool settled = false;
     const double exact_bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
 
+    const bool real = all_real();
+    const bool may_skip = c.skip_quotients && L >= 3 && shift != 0;
+    const SkipBound bound(c.TOL, shift, c.RADIX, c.LNPFQ);
+    Quotient prev{};          // the leading digits of the pass before
+    Estimate qprev;           // and its estimate,
+    bool have_prev = false;   // when SUM and DENOM were not zero
+    bool prev_known = true;   // PREVVAL holds the quotient of `prev`
+
     for (;;) {
-      arydiv(h.SUMR, h.SUMI, h.DENOMR, h.DENOMI, CURVAL, L, c.LNPFQ, c.RADIX, c.NBITS);
+      const Quotient cur = leading_quotient(h, L);
+      Estimate qcur;
+      const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
 
       double enum_ = 0.0, eden = 0.0;
       if (complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
@@ -131,48 +424,50 @@ struct Loop {
         term_max = std::max(term_max, enum_ - eden);
       }
 
-      if (std::abs(PREVVAL - CURVAL) < c.TOL * std::abs(CURVAL)) break;
-      // An unchanged finite value is final; equal infinities are not, since
-      // a partial sum can leave the double range and come back.
-      if (CURVAL == PREVVAL && finite(CURVAL)) break;
-      // The last term fell below every digit of the sum: the relative test
-      // would have finished in exact arithmetic, and what a finite CURVAL
-      // still does is the rounding of its conversion, which the test cannot
-      // tell from progress when the logarithm is near zero.
-      if (settled && finite(CURVAL)) break;
-      PREVVAL = CURVAL;
-      if (NADD == c.NLAST) break;
-      if (beyond_exact_range(NSCALED, exact_bound)) exact_range_error(CURVAL);
+      const bool last = NADD == c.NLAST;
+      const bool beyond = beyond_exact_range(NSCALED, exact_bound);
+      // A pass whose quotient nobody reads: the test is sure to fail, and
+      // the loop neither ends nor stops here.
+      const bool skip = have_cur && have_prev && !last && !beyond && !settled &&
+                        bound.cannot_finish(prev, qprev, cur, qcur);
+      qprev = qcur;
+      have_prev = have_cur;
+      if (skip) {
+        prev = cur;
+        prev_known = false;
+      } else {
+        if (!prev_known) {
+          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ, c.RADIX, c.NBITS);
+        }
+        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ, c.RADIX, c.NBITS);
+
+        if (std::abs(PREVVAL - CURVAL) < c.TOL * std::abs(CURVAL)) break;
+        // An unchanged finite value is final; equal infinities are not, since
+        // a partial sum can leave the double range and come back.
+        if (CURVAL == PREVVAL && finite(CURVAL)) break;
+        // The last term fell below every digit of the sum: the relative test
+        // would have finished in exact arithmetic, and what a finite CURVAL
+        // still does is the rounding of its conversion, which the test cannot
+        // tell from progress when the logarithm is near zero.
+        if (settled && finite(CURVAL)) break;
+        PREVVAL = CURVAL;
+        prev = cur;
+        prev_known = true;
+        if (last) break;
+        if (beyond) exact_range_error(CURVAL);
+      }
 
       NADD = NADD + 1;
 
-      for (int j = 1; j <= c.IQ; ++j) product(h.SUMR, h.SUMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
-      scale(h.SUMR, NSCALED);
-      scale(h.SUMI, NSCALED);
-      for (int k = c.IQ; k < c.IP; ++k) {
-        scale(h.SUMR, c.PSCALE);
-        scale(h.SUMI, c.PSCALE);
+      if (real) {
+        real_pass(NSCALED);
+        settled = absorbed(h.SUMR, h.NUMR, L);
+        add_term();
+      } else {
+        complex_pass(NSCALED);
+        settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
+        add_term();
       }
-
-      for (int j = 1; j <= c.IQ; ++j) {
-        product(h.DENOMR, h.DENOMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
-      }
-      scale(h.DENOMR, NSCALED);
-      scale(h.DENOMI, NSCALED);
-      for (int k = c.IQ; k < c.IP; ++k) {
-        scale(h.DENOMR, c.PSCALE);
-        scale(h.DENOMI, c.PSCALE);
-      }
-
-      for (int i = 1; i <= c.IP; ++i) product(h.NUMR, h.NUMI, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-      product(h.NUMR, h.NUMI, c.ZR, c.ZR2, c.ZI, c.ZI2);
-      for (int k = c.IP; k < c.IQ; ++k) {
-        scale(h.NUMR, c.PSCALE);
-        scale(h.NUMI, c.PSCALE);
-      }
-
-      settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
-      add_term();
 
       NSCALED = NSCALED + c.PSCALE;
       for (int i = 1; i <= c.IP; ++i) h.AR[i] = h.AR[i] + c.PSCALE;

@@ -9,6 +9,12 @@ namespace kestrom {
 
 int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
             std::int64_t NLAST) {
+  FactorMemo memo;
+  return ipremax(A, B, IP, IQ, Z, NLAST, memo);
+}
+
+int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
+            std::int64_t NLAST, FactorMemo& factor) {
   constexpr int ILAST = 100000;
   // A terminating series has no terms past NLAST: stop the search there.
   // Beyond ILAST the search ends at ILAST instead of failing.
@@ -24,7 +30,7 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
   // ln (a - 1)! and ln (b - 1)! do not depend on I: the first ones are
   // formed once (the caller's tables hold ten of each).
   constexpr int KEPT = 16;
-  auto flo = [](const Complex& a) {
+  auto flo = [&factor](const Complex& a) {
     return factor(Complex(a.real() - CONSTS.ONE, a.imag() - 0.0)).real();
   };
   double flo_a[KEPT];
