@@ -59,9 +59,3 @@ function counts = one_round (calls)
     endswitch
   endfor
 endfunction
-
-function kib = rss_kib ()
-  txt = fileread ("/proc/self/status");
-  tok = regexp (txt, 'VmRSS:\s*(\d+)\s*kB', "tokens", "once");
-  kib = str2double (tok{1});
-endfunction

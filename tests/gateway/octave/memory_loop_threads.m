@@ -5,8 +5,10 @@
 ##   octave-cli --norc --path build/<dir>/octave --path tests/gateway/octave \
 ##     --eval "memory_loop_threads"    (or memory_loop_threads (calls, limit_kib))
 ## Prints the figures; exits with status 1 when the growth after warm-up
-## exceeds limit_kib (default 256 KiB).
-function memory_loop_threads (calls = 10000, limit_kib = 256)
+## exceeds limit_kib (default 1024 KiB: under load the C library may open
+## another malloc arena for a worker, some 130 KiB each, while a leak of 16
+## bytes an element shows as several MiB).
+function memory_loop_threads (calls = 10000, limit_kib = 1024)
   unsetenv ("KESTROM_NUM_THREADS");
   warmup = 2000;
   rss_kib ();
@@ -47,10 +49,4 @@ function counts = one_round (calls)
         end_try_catch
     endswitch
   endfor
-endfunction
-
-function kib = rss_kib ()
-  txt = fileread ("/proc/self/status");
-  tok = regexp (txt, 'VmRSS:\s*(\d+)\s*kB', "tokens", "once");
-  kib = str2double (tok{1});
 endfunction
