@@ -71,16 +71,23 @@ void f21_halves_log(const Complex& a1, const Complex& a2, const Complex& c, cons
   L[1] = lc + s * lw + log_gamma(-s) - log_gamma(a1) - log_gamma(a2) + h2;
 }
 
+double f21_halves_lost(const Complex L[2], const Complex& sum) {
+  return std::log(std::exp(L[0].real() - sum.real()) + std::exp(L[1].real() - sum.real()));
+}
+
 Complex f21_one_minus_z_log(const Complex& a1, const Complex& a2, const Complex& c,
-                            const Complex& Z, int NTERMS, int& NSIG) {
+                            const Complex& Z, int NTERMS, int& NSIG, double* lost) {
   Complex L[2];
   Complex z1(CONSTS.ONE - Z.real(), CONSTS.ZERO - Z.imag());
   f21_halves_log(a1, a2, c, Z, z1, NTERMS, NSIG, L);
-  return log_sum_exp(L, 2);
+  const Complex out = log_sum_exp(L, 2);
+  if (lost) *lost = f21_halves_lost(L, out);
+  return out;
 }
 
 Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
-                         int LNPFQ, int NTERMS, int& NSIG) {
+                         int LNPFQ, int NTERMS, int& NSIG, double* lost) {
+  if (lost) *lost = 0.0;
   const Complex a1 = A[0];
   const Complex a2 = A[1];
   const Complex c = B[0];
@@ -114,10 +121,12 @@ Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Com
     const Complex t2 = cdiv(cmul(cmul(cmul(G[0], p), G[4]), h2), cmul(G[5], G[6]));
     const Complex result = t1 + t2;
     if (finite(result)) {
-      if (std::abs(t1) + std::abs(t2) > F21_CANCELLATION * std::abs(result) &&
+      const double parts = std::abs(t1) + std::abs(t2);
+      if (parts > F21_CANCELLATION * std::abs(result) &&
           f21_series_settles(a1, a2, c, Z, F21_SLOW_TERMS)) {
         return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
       }
+      if (lost) *lost = std::log(parts / std::abs(result));
       return result;
     }
   }
@@ -125,7 +134,9 @@ Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Com
   for (int i = 0; i < 7; ++i) lg[i] = log_gamma(args[i]);
   const Complex L[2] = {lg[0] + lg[1] - lg[2] - lg[3] + std::log(h1),
                         lg[0] + args[1] * std::log(w) + lg[4] - lg[5] - lg[6] + std::log(h2)};
-  return f21_exp(log_sum_exp(L, 2));
+  const Complex sum = log_sum_exp(L, 2);
+  if (lost) *lost = f21_halves_lost(L, sum);
+  return f21_exp(sum);
 }
 
 }  // namespace kestrom

@@ -63,8 +63,13 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
 // The same formula as a logarithm, for parameters a, b, c. Each summation
 // runs as a value (its logarithm taken after) where its terms stay inside
 // the double range, else as a logarithm, so that no part overflows.
+// *lost (if given): ln of the halves' sum of moduli over the result's.
 Complex f21_one_minus_z_log(const Complex& a, const Complex& b, const Complex& c,
-                            const Complex& z, int NTERMS, int& nsig);
+                            const Complex& z, int NTERMS, int& nsig, double* lost = nullptr);
+
+// ln(|e^L[0]| + |e^L[1]|) - Re(sum), sum = ln(e^L[0] + e^L[1]): how much the
+// two halves cancel.
+double f21_halves_lost(const Complex L[2], const Complex& sum);
 
 // Its two halves as logarithms: L[0] the one with G(c - a - b), L[1] the
 // one with (1 - z)^(c - a - b). z1 = 1 - z is the summations' argument,
@@ -79,9 +84,10 @@ void f21_halves_log(const Complex& a, const Complex& b, const Complex& c, const 
 bool f21_integer_log(const Complex& a, const Complex& b, int m, const Complex& z, Complex& out);
 
 // c - a - b within F21_BAND of an integer (or at it): ln 2F1 by an
-// expansion in the distance to the integer.
+// expansion in the distance to the integer. *lost (if given): ln of the
+// largest half on its circle of nodes over the result's modulus.
 Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
-                     int NTERMS, int& nsig);
+                     int NTERMS, int& nsig, double* lost = nullptr);
 
 // ln Gamma(x) (phase not reduced), also where cgamma's Stirling series is
 // unreliable (left half-plane, small imaginary part).

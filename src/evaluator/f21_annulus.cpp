@@ -70,13 +70,28 @@ void f21_too_slow_stop(const Complex& z) {
       .stop(StopKind::slow_convergence);
 }
 
+namespace {
+
+// Whether the two halves of a split form cancel by more than
+// F21_CANCELLATION (lost is ln of their sum of moduli over the result's):
+// then their double error is multiplied, and the result never leaves. The
+// series itself is summed instead where it settles; elsewhere the stop.
+bool cancelled(double lost, const Complex& a, const Complex& b, const Complex& c, const Complex& z) {
+  if (!(lost > std::log(F21_CANCELLATION))) return false;
+  if (!f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) f21_too_slow_stop(z);
+  return true;
+}
+
+}  // namespace
+
 Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
                     int NTERMS, int& NSIG) {
   const Complex a = A[0], b = A[1], c = B[0];
   const Complex z = Z;
   const Complex w(1.0 - z.real(), 0.0 - z.imag());
   Complex r;
-  switch (f21_route(a, b, c, z)) {
+  const F21Route route = f21_route(a, b, c, z);
+  switch (route) {
     case F21Route::Direct:
       return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
     case F21Route::TooSlow:
@@ -115,32 +130,33 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
       if (!finite(r)) r = f21_exp(p + std::log(h));
       break;
     }
-    case F21Route::OneMinusZ:
+    case F21Route::OneMinusZ: {
+      double lost = 0.0;
       if (LNPFQ == 0) {
-        r = f21_continuation(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+        r = f21_continuation(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG, &lost);
       } else {
         Complex L[2];
         Complex z1 = w;
         f21_halves_log(a, b, c, z, z1, NTERMS, NSIG, L);
         r = log_sum_exp(L, 2);
-        // The halves cancel: the series itself, where it settles.
-        const double parts = std::log(std::exp(L[0].real() - r.real()) + std::exp(L[1].real() - r.real()));
-        if (parts > std::log(F21_CANCELLATION) && f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) {
-          return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
-        }
+        lost = f21_halves_lost(L, r);
       }
+      if (cancelled(lost, a, b, c, z)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
       break;
-    case F21Route::Integer: {
+    }
+    case F21Route::Integer:
+    case F21Route::Band: {
       const Complex s = c - (a + b);
       const int m = static_cast<int>(std::lround(s.real()));
       Complex L;
-      if (!f21_integer_log(a, b, m, z, L)) L = f21_band_log(a, b, c, z, NTERMS, NSIG);
+      double lost = 0.0;
+      if (route == F21Route::Band || !f21_integer_log(a, b, m, z, L)) {
+        L = f21_band_log(a, b, c, z, NTERMS, NSIG, &lost);
+      }
+      if (cancelled(lost, a, b, c, z)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
       r = from_log(L, LNPFQ);
       break;
     }
-    case F21Route::Band:
-      r = from_log(f21_band_log(a, b, c, z, NTERMS, NSIG), LNPFQ);
-      break;
   }
   if (is_real(a) && is_real(b) && is_real(c) && is_real(z) && z.real() <= 1.0) {
     r = real_out(r, LNPFQ);

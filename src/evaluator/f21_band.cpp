@@ -77,7 +77,7 @@ Complex expm1_over_x(const Complex& x) {
 }  // namespace
 
 Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
-                     int NTERMS, int& NSIG) {
+                     int NTERMS, int& NSIG, double* lost) {
   const Complex s = c - (a + b);
   std::int32_t m = 0;
   nearest_int32(s.real(), m);
@@ -88,7 +88,7 @@ Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const
 
   // A and B are analytic for |e| < 1 but where c meets a pole of 2F1.
   const double r = std::fmin(0.35, distance_to_pole(c0) / 3.0);
-  if (!(std::abs(e) < 0.8 * r)) return f21_one_minus_z_log(a, b, c, z, NTERMS, NSIG);
+  if (!(std::abs(e) < 0.8 * r)) return f21_one_minus_z_log(a, b, c, z, NTERMS, NSIG, lost);
 
   // Real a, b and z with real e: the values at conjugate nodes are conjugate.
   const bool mirror = a.imag() == 0.0 && b.imag() == 0.0 && z.imag() == 0.0 && e.imag() == 0.0;
@@ -118,7 +118,9 @@ Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const
     Bh += cmul(cmul(vb, node[k]), weight);
   }
   const Complex f = (D + cmul(cmul(lw, expm1_over_x(e * lw)), Bh)) / static_cast<double>(NODES);
-  return principal_log(Complex(M, 0.0) + std::log(f));
+  const Complex out = principal_log(Complex(M, 0.0) + std::log(f));
+  if (lost) *lost = M - out.real();
+  return out;
 }
 
 }  // namespace kestrom
