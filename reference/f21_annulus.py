@@ -7,9 +7,15 @@ call a row:
     route     the route the evaluator is expected to choose for the row
               ("Series" for |z| = 0.9, the series itself)
     a, b, z, lnpfq  the call (a = a1 a2, b = c), exact doubles
-    value     the expected result; "stop" where the evaluator must stop
+    value     the expected result; "stop" where the evaluator must stop: no
+              transformed series converges fast enough, or the halves of
+              the split form cancel by more than 10 where the series itself
+              does not settle
     tol       the relative tolerance (of the value; of the logarithm,
-              relative to max(1, |log|))
+              relative to max(1, |log|)): 1e-10, 1e-8 where c - a - b lies
+              within 1e-6 of an integer, more for a series summed as it is
+              where its inputs' split moves it more, 0.05 for c within
+              1e-10 of a pole
     dist      the distance of c - a - b to its nearest integer
 Every row appears with lnpfq = 0 and with lnpfq = 1.
 Run from the repository root:
@@ -80,6 +86,58 @@ def route(a, b, c, z):
     if d < BAND:
         return "Band"
     return "OneMinusZ"
+
+
+def halves(a, b, c, z, with_power=True, m=None):
+    """The two halves of the 1 - z formula at 30 digits, as moduli; the second
+    with (1 - z)^(c-a-b), or with (1 - z)^m only."""
+    with mp.workdps(30):
+        a, b, c, z = mp.mpc(a), mp.mpc(b), mp.mpc(c), mp.mpc(z)
+        s = c - a - b
+        w = 1 - z
+        A = mp.gamma(c) * mp.gamma(s) / (mp.gamma(c - a) * mp.gamma(c - b)) * mp.hyp2f1(a, b, 1 - s, w)
+        B = mp.gamma(c) * mp.gamma(-s) / (mp.gamma(a) * mp.gamma(b)) * mp.hyp2f1(c - a, c - b, 1 + s, w)
+        B *= w**s if with_power else w**m
+        return float(abs(A)), float(abs(B))
+
+
+def cancels(r, a, b, c, z):
+    """The halves the route forms cancel by more than 10: for OneMinusZ the
+    two of the formula, for Band and Integer (whose cancellation fallback is
+    the band's expansion) the largest on the band's circle of nodes, or the
+    formula's own where that circle shrinks to nothing."""
+    if r not in ("OneMinusZ", "Band", "Integer"):
+        return False
+    with mp.workdps(30):
+        f = float(abs(mp.hyp2f1(mp.mpc(a), mp.mpc(b), mp.mpc(c), mp.mpc(z))))
+    s = c - (a + b)
+    m = round(s.real)
+    c0 = a + b + m
+    pole = math.hypot(c0.real - (0 if c0.real >= 0 else round(c0.real)), c0.imag)
+    rad = min(0.35, pole / 3)
+    e = s - m
+    if r == "OneMinusZ" or not abs(e) < 0.8 * rad:
+        return sum(halves(a, b, c, z)) > 10 * f
+    top = 0.0
+    for k in range(40):
+        node = rad * cmath.exp(2j * math.pi * (k + 0.5) / 40)
+        top = max(top, *halves(a, b, c0 + node, z, False, m))
+    return top > 10 * f
+
+
+def split_bound(a, b, c, z):
+    """The relative change of 2F1 when a, b, c and z each move by 2^-38 (the
+    summation holds them to that absolute), twice over."""
+    with mp.workdps(30):
+        x = [mp.mpc(a), mp.mpc(b), mp.mpc(c), mp.mpc(z)]
+        f = mp.hyp2f1(*x)
+        total = 0
+        for i in range(4):
+            h = mp.mpf(2)**-38
+            y = list(x)
+            y[i] += h
+            total += abs(mp.hyp2f1(*y) - f)
+        return float(2 * total / abs(f))
 
 
 def value_at(a, b, c, z, lnpfq, dps):
@@ -154,23 +212,44 @@ def cases():
     return c
 
 
+def cancelling_cases():
+    """Calls whose split halves cancel: the series itself where it settles
+    (|z| <= 0.97; within 1e-10 or the change of the value when its inputs
+    move by 2^-38, the summation's resolution), else the stop; the last with c within 1e-10 of the pole
+    -3, where the split of c leaves one digit (tolerance 0.05, the
+    summation's warning of it)."""
+    return [(10, 12, 22.001, 0.97), (10, 11, 21, 0.95), (15, 16, 31, 0.95), (20, 30, 50, 0.95),
+            (50, 60, 110, 0.95), (200, 300, 500, 0.95), (50, 60, 110, 0.98),
+            (8, 9, 17.02, 0.96 + 0.28j), (20, 30, 50.01, 0.96 + 0.28j), (20, 30, 50.3, 0.98),
+            (20, 30, 50.3, 0.96 + 0.28j), (-2.3, -1.7, -2.9999999999, 0.97)]
+
+
 def main():
     rows = []
-    for a, b, cc, z in cases():
-        a, b, cc, z = complex(a), complex(b), complex(cc), complex(z)
+    cancelling = [tuple(complex(x) for x in t) for t in cancelling_cases()]
+    for a, b, cc, z in [tuple(complex(x) for x in t) for t in cases()] + cancelling:
         assert 0.9 <= abs(z) <= 1.0, z
         r = route(a, b, cc, z) if abs(z) > 0.9 else "Series"
         s = cc - (a + b)
         dist = math.hypot(s.real - round(s.real), s.imag)
+        stop = r == "TooSlow" or ((a, b, cc, z) in cancelling and cancels(r, a, b, cc, z) and
+                                  not converges_fast(a, b, cc, z, 20000))
+        near_pole = (a, b, cc, z) in cancelling and abs(cc - round(cc.real)) < 1e-6 and cc.real < 0
         for lnpfq in (0, 1):
-            if r != "TooSlow":
+            if not stop:
                 v = value_at(a, b, cc, z, lnpfq, 40)
                 check = value_at(a, b, cc, z, lnpfq, 60)
                 assert abs(v - check) <= 1e-30 * max(1, abs(check)), (a, b, cc, z)
                 value_cell = value17(v)
-            tol = 1e-8 if 0 < dist < 1e-6 else 1e-10
+            tol = 0.05 if near_pole else 1e-8 if 0 < dist < 1e-6 else 1e-10
+            if (a, b, cc, z) in cancelling and not stop and not near_pole:
+                # The series itself: its error is the split of its inputs.
+                bound = split_bound(a, b, cc, z)
+                if lnpfq:
+                    bound /= max(1.0, abs(complex(v)))
+                tol = max(tol, float("%.2g" % bound))
             rows.append((r, exact_list([a, b]), exact(cc), exact(z), lnpfq,
-                         "stop" if r == "TooSlow" else value_cell, "%g" % tol, "%.3g" % dist))
+                         "stop" if stop else value_cell, "%g" % tol, "%.3g" % dist))
     write_table("f21_annulus.csv", "reference/f21_annulus.py (mpmath, 40 digits)",
                 ["route", "a", "b", "z", "lnpfq", "value", "tol", "dist"], rows)
 

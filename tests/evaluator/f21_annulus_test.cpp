@@ -84,7 +84,9 @@ std::vector<std::string> too_slow_records(const char* z) {
 
 // Every row of the table (reference/f21_annulus.py): the route the table
 // expects, then the value or logarithm within its tolerance (1e-10; 1e-8
-// where c - a - b lies within 1e-6 of an integer), or the honest stop.
+// where c - a - b lies within 1e-6 of an integer; the split error of the
+// inputs where halves that cancel give way to the series itself), or the
+// honest stop, also where those halves cancel and the series does not settle.
 TEST(F21Annulus, EveryRouteAgreesWithMpmath) {
   std::map<std::string, double> worst;
   const std::vector<Row> rows = annulus_rows();
@@ -102,12 +104,19 @@ TEST(F21Annulus, EveryRouteAgreesWithMpmath) {
     }
     ASSERT_FALSE(o.stopped);
     // A transformed z may lose a part below the split's resolution (2^-39),
-    // with the summation's warning; nothing else is written.
+    // with the summation's warning; a c within 1e-10 of a pole (the rows of
+    // tolerance 0.05) keeps one digit, with the summation's warning of it;
+    // nothing else is written.
+    const std::string one_digit =
+        " WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO ONLY  1 DIGITS";
+    bool warned = false;
     for (const std::string& rec : o.records) {
+      warned = warned || rec == one_digit;
       EXPECT_TRUE(rec == "  WARNING - IMAG PART OF Z WAS SET TO ZERO" ||
-                  rec == "  WARNING - REAL PART OF Z WAS SET TO ZERO")
+                  rec == "  WARNING - REAL PART OF Z WAS SET TO ZERO" || (r.tol > 1e-3 && rec == one_digit))
           << rec;
     }
+    EXPECT_EQ(warned, r.tol > 1e-3);
     const double err = r.lnpfq == 1 ? testing::log_err(o.value, r.want) : testing::rel_err(o.value, r.want);
     EXPECT_LE(err, r.tol) << o.value;
     double& w = worst[r.route + (r.lnpfq ? " log" : "")];
