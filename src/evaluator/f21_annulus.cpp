@@ -8,6 +8,7 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "evaluator/f21.hpp"
+#include "evaluator/once_each.hpp"
 #include "expform/expform.hpp"
 #include "summation/hyper.hpp"
 
@@ -149,11 +150,20 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
       const Complex s = c - (a + b);
       const int m = static_cast<int>(std::lround(s.real()));
       Complex L;
-      double lost = 0.0;
-      if (route == F21Route::Band || !f21_integer_log(a, b, m, z, L)) {
-        L = f21_band_log(a, b, c, z, NTERMS, NSIG, &lost);
+      bool stop = false;
+      {
+        // The series after the halves repeats their set-up warnings.
+        const OnceEach once;
+        double lost = 0.0;
+        if (route == F21Route::Band || !f21_integer_log(a, b, m, z, L)) {
+          L = f21_band_log(a, b, c, z, NTERMS, NSIG, &lost);
+        }
+        if (lost > std::log(F21_CANCELLATION)) {
+          if (f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+          stop = true;
+        }
       }
-      if (cancelled(lost, a, b, c, z)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+      if (stop) f21_too_slow_stop(z);
       r = from_log(L, LNPFQ);
       break;
     }

@@ -13,10 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <set>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/io.hpp"
@@ -24,6 +20,7 @@
 #include "common/cplx_ops.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/nearest_int.hpp"
+#include "evaluator/once_each.hpp"
 
 namespace kestrom {
 
@@ -31,31 +28,6 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr int NODES = 40;
-
-// For its lifetime, each distinct record once: the node summations would
-// repeat the same set-up warnings for every node.
-class OnceEach {
- public:
-  OnceEach() : previous_(set_unit6_sink([this](std::string_view line) { forward(line); })) {}
-  ~OnceEach() { set_unit6_sink(std::move(previous_)); }
-  OnceEach(const OnceEach&) = delete;
-  OnceEach& operator=(const OnceEach&) = delete;
-
- private:
-  void forward(std::string_view line) {
-    if (!seen_.emplace(line).second) return;
-    if (previous_) {
-      previous_(line);
-    } else {
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
-      std::fflush(stdout);
-    }
-  }
-
-  std::set<std::string, std::less<>> seen_;
-  RecordSink previous_;
-};
 
 // Distance of x to the nearest non-positive integer.
 double distance_to_pole(const Complex& x) {

@@ -109,14 +109,14 @@ TEST(F21Annulus, EveryRouteAgreesWithMpmath) {
     // nothing else is written.
     const std::string one_digit =
         " WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO ONLY  1 DIGITS";
-    bool warned = false;
+    int warned = 0;
     for (const std::string& rec : o.records) {
-      warned = warned || rec == one_digit;
+      warned += rec == one_digit;
       EXPECT_TRUE(rec == "  WARNING - IMAG PART OF Z WAS SET TO ZERO" ||
                   rec == "  WARNING - REAL PART OF Z WAS SET TO ZERO" || (r.tol > 1e-3 && rec == one_digit))
           << rec;
     }
-    EXPECT_EQ(warned, r.tol > 1e-3);
+    EXPECT_EQ(warned, r.tol > 1e-3 ? 1 : 0);
     const double err = r.lnpfq == 1 ? testing::log_err(o.value, r.want) : testing::rel_err(o.value, r.want);
     EXPECT_LE(err, r.tol) << o.value;
     double& w = worst[r.route + (r.lnpfq ? " log" : "")];
