@@ -407,8 +407,10 @@ Exit status:
   2  malformed command line, number or batch line (a message on standard
      error; in batch mode the lines before the malformed one are evaluated
      and printed, the lines after it are not)
-  3  standard output could not be written (a full disk, for one); the
-     reason is on standard error, and the run ends there
+  3  standard output could not be written (a full disk, for one), or
+     standard input could not be read; the reason is on standard error, and
+     the run ends there (a failed read after the lines read before it are
+     answered)
 
 Example:
   kestrom --a "0.5, 1" --b "2" --z "0.5+0.2i"

@@ -21,7 +21,7 @@ using kestrom::cli::Call;
 
 constexpr int EXIT_STOPPED = 1;
 constexpr int EXIT_USAGE = 2;
-constexpr int EXIT_WRITE = 3;
+constexpr int EXIT_IO = 3;
 
 void to_stderr(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
@@ -62,7 +62,7 @@ class Output {
     if (!failed()) return status;
     to_stderr(std::string("kestrom: cannot write to standard output: ") +
               std::strerror(*error_ != 0 ? *error_ : EIO) + "\n");
-    return EXIT_WRITE;
+    return EXIT_IO;
   }
 
  private:
@@ -142,12 +142,23 @@ class LineReader {
       n = read(0, buffer_.data() + old, block);
     } while (n < 0 && errno == EINTR);
     buffer_.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
-    if (n <= 0) eof_ = true;  // a read error ends the input as its end does
+    if (n == 0) eof_ = true;
+    if (n < 0) {
+      // The lines before the failure are still answered; the run then fails.
+      read_error_ = errno;
+      eof_ = true;
+    }
   }
 
+ public:
+  // errno of a failed read of standard input, if one ended the input.
+  const std::optional<int>& read_error() const { return read_error_; }
+
+ private:
   std::string buffer_;
   std::size_t start_ = 0;
   bool eof_ = false;
+  std::optional<int> read_error_;
 };
 
 // The batch as calls of the engine: a line is parsed when the engine asks
@@ -187,6 +198,7 @@ class BatchFeed final : public kestrom::CallFeed {
 
   bool stopped() const { return stopped_; }
   const std::optional<std::string>& malformed() const { return malformed_; }
+  const std::optional<int>& read_error() const { return reader_.read_error(); }
 
  private:
   Output& out_;
@@ -208,6 +220,11 @@ int run_batch(unsigned jobs) {
   const int status = out.finish(0);
   if (status != 0) return status;
   if (feed.malformed()) return usage_error(*feed.malformed());
+  if (feed.read_error()) {
+    to_stderr(std::string("kestrom: cannot read standard input: ") +
+              std::strerror(*feed.read_error()) + "\n");
+    return EXIT_IO;
+  }
   return 0;
 }
 

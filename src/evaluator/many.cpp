@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -181,6 +182,8 @@ class Workers {
         threads_.emplace_back(worker, std::ref(sh_));
       } catch (const std::system_error&) {
         break;  // resource limits: go on with those that run
+      } catch (const std::bad_alloc&) {
+        break;  // no memory for the thread's state: likewise
       }
     }
     return static_cast<unsigned>(threads_.size());

@@ -118,6 +118,15 @@ TEST(ParallelCli, AFailedWriteEndsTheRunWithExitThree) {
   }
 }
 
+// A batch whose standard input cannot be read (a directory) fails with exit 3
+// and the reason, instead of ending as an empty batch does.
+TEST(ParallelCli, AFailedReadEndsTheBatchWithExitThree) {
+  const ToolRun r = run_kestrom({"--batch"}, {}, std::chrono::seconds(60), nullptr, "exec </");
+  EXPECT_EQ(r.exit_status, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "kestrom: cannot read standard input: Is a directory\n");
+}
+
 // A kestrom --batch whose standard input stays open: a line written is
 // answered before the next one is sent; the peak resident memory is read
 // at its end.
