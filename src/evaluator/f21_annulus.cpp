@@ -73,13 +73,24 @@ void f21_too_slow_stop(const Complex& z) {
 
 namespace {
 
+// The stop for a 2F1 whose transformed form cancels and whose own series
+// converges too slowly.
+[[noreturn]] void f21_cancel_stop(const Complex& z) {
+  StopRecords()
+      .record("")
+      .record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) +
+              "): THE TWO HALVES OF THE TRANSFORMED FORM CANCEL")
+      .record(" AND THE SERIES ITSELF CONVERGES TOO SLOWLY--NO VALUE IS RETURNED")
+      .stop(StopKind::slow_convergence);
+}
+
 // Whether the two halves of a split form cancel by more than
 // F21_CANCELLATION (lost is ln of their sum of moduli over the result's):
 // then their double error is multiplied, and the result never leaves. The
 // series itself is summed instead where it settles; elsewhere the stop.
 bool cancelled(double lost, const Complex& a, const Complex& b, const Complex& c, const Complex& z) {
   if (!(lost > std::log(F21_CANCELLATION))) return false;
-  if (!f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) f21_too_slow_stop(z);
+  if (!f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) f21_cancel_stop(z);
   return true;
 }
 
@@ -163,7 +174,7 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
           stop = true;
         }
       }
-      if (stop) f21_too_slow_stop(z);
+      if (stop) f21_cancel_stop(z);
       r = from_log(L, LNPFQ);
       break;
     }

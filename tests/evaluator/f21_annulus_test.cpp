@@ -241,6 +241,29 @@ TEST(F21Annulus, StopsHonestlyAtTheFixedPointsOfTheTransformations) {
   }
 }
 
+// Where the halves of a transformed form cancel and the series itself does
+// not settle fast enough, the stop says so (not the fixed points' reason).
+TEST(F21Annulus, StopsWhereTheTransformedFormCancelsAndTheSeriesIsSlow) {
+  struct Case {
+    Call call;
+    const char* z;
+  };
+  const Case cases[] = {
+      {{{50.0, 60.0}, {110.0}, Complex(0.98, 0.0), 1}, "( 0.98000E+00, 0.00000E+00)"},
+      {{{8.0, 9.0}, {17.02}, Complex(0.96, 0.28), 0}, "( 0.96000E+00, 0.28000E+00)"},
+      {{{20.0, 30.0}, {50.3}, Complex(0.96, 0.28), 1}, "( 0.96000E+00, 0.28000E+00)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    const Outcome o = testing::run(c.call, Entry::pfq);
+    EXPECT_TRUE(o.stopped);
+    EXPECT_EQ(o.records,
+              (std::vector<std::string>{
+                  "", std::string(" 2F1 AT Z=") + c.z + ": THE TWO HALVES OF THE TRANSFORMED FORM CANCEL",
+                  " AND THE SERIES ITSELF CONVERGES TOO SLOWLY--NO VALUE IS RETURNED"}));
+  }
+}
+
 // The integer limit with large terms and a part whose factor 1/G(a) is
 // tiny: its sums are carried scaled and the tiny part may cancel inside, so
 // the limit answers at once instead of leaving the call to the expansion
