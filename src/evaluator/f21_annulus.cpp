@@ -62,27 +62,32 @@ Complex log_sum_exp(const Complex* L, int n) {
   return principal_log(Complex(M, 0.0) + std::log(s));
 }
 
-void f21_too_slow_stop(const Complex& z) {
+namespace {
+
+// The slow-convergence stop: an empty record, the point and why, then `last`.
+[[noreturn]] void slow_stop(const Complex& z, const std::string& why, const char* last) {
   StopRecords()
       .record("")
-      .record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) +
-              "): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED" + fmt_e12(F21_RHO_MAX))
-      .record(" NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED")
+      .record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) + "): " + why)
+      .record(last)
       .stop(StopKind::slow_convergence);
 }
-
-namespace {
 
 // The stop for a 2F1 whose transformed form cancels and whose own series
 // converges too slowly.
 [[noreturn]] void f21_cancel_stop(const Complex& z) {
-  StopRecords()
-      .record("")
-      .record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) +
-              "): THE TWO HALVES OF THE TRANSFORMED FORM CANCEL")
-      .record(" AND THE SERIES ITSELF CONVERGES TOO SLOWLY--NO VALUE IS RETURNED")
-      .stop(StopKind::slow_convergence);
+  slow_stop(z, "THE TWO HALVES OF THE TRANSFORMED FORM CANCEL",
+            " AND THE SERIES ITSELF CONVERGES TOO SLOWLY--NO VALUE IS RETURNED");
 }
+
+}  // namespace
+
+void f21_too_slow_stop(const Complex& z) {
+  slow_stop(z, "ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED" + fmt_e12(F21_RHO_MAX),
+            " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED");
+}
+
+namespace {
 
 // Whether the two halves of a split form cancel by more than
 // F21_CANCELLATION (lost is ln of their sum of moduli over the result's):
