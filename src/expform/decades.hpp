@@ -21,6 +21,24 @@ inline void to_expform_n(const double (&in)[N], double (&mant)[N], double (&expo
     m[j] = in[j];
     e[j] = CONSTS.ZERO;
   }
+  // A value of 10^14 or more takes at least 13 steps: after k < 13 of them
+  // it is above 10^(14-k) (1 - 13u) > 10, so the loop's test would pass.
+  // Those steps are taken without it.
+  bool many[N];
+  bool any_big = false;
+  for (int j = 0; j < N; ++j) {
+    many[j] = std::abs(m[j]) >= 1.0e14;
+    any_big = any_big || many[j];
+  }
+  if (any_big) {
+    for (int k = 0; k < 13; ++k) {
+      for (int j = 0; j < N; ++j) {
+        const double q = m[j] / TEN;
+        m[j] = many[j] ? q : m[j];
+      }
+    }
+    for (int j = 0; j < N; ++j) e[j] = many[j] ? 13.0 : e[j];
+  }
   for (;;) {
     bool any = false;
     for (int j = 0; j < N; ++j) {

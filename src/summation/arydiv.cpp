@@ -2,6 +2,7 @@
 #include "common/probes.hpp"
 #include "common/storage.hpp"
 #include "expform/decades.hpp"
+#include "expform/eops.hpp"
 #include "expform/expform.hpp"
 #include "expform/pow10.hpp"
 #include "summation/arydiv.hpp"
@@ -23,14 +24,14 @@ namespace {
 using DecadeMemo = EvalStorage::DecadeMemo;
 constexpr std::size_t MEMO_SIZE = EvalStorage::MEMO_SIZE;
 
-DecadeMemo& scaling(double e, int NBITS) {
+inline DecadeMemo& scaling(DecadeMemo* memo, double e, int NBITS) {
   static const double log10_two = std::log10(CONSTS.TWO);
   static const double log10_ten = std::log10(CONSTS.TEN);
   std::size_t slot = 0;
   if (std::fabs(e) < 0x1p52) {
     slot = static_cast<std::size_t>(static_cast<std::int64_t>(e)) & (MEMO_SIZE - 1);
   }
-  DecadeMemo& m = storage().memo[slot];
+  DecadeMemo& m = memo[slot];
   if (!(e == m.e && NBITS == m.NBITS)) {
     const double E10 = (e - 2.0) * static_cast<double>(NBITS / 2) * log10_two / log10_ten;
     m.N10 = std::trunc(E10);
@@ -40,6 +41,8 @@ DecadeMemo& scaling(double e, int NBITS) {
   }
   return m;
 }
+
+DecadeMemo& scaling(double e, int NBITS) { return scaling(storage().memo.data(), e, NBITS); }
 
 // The leading value of A from its first three digits: A ~ MF * 10^N10.
 void leading_value(const LeadingDigits& A, double RADIX, int NBITS, double& MF, double& N10) {
@@ -59,8 +62,8 @@ void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
          leading_digits(DI, L), V, LNPFQ, RADIX, NBITS);
 }
 
-void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-            const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS) {
+void arydiv_composed(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
+                     const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS) {
   // Dividend, divisor and quotient in exponent form.
   ExpComplex AE, BE, CE;
 
@@ -138,6 +141,147 @@ void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigit
   }
 
   V = Complex(CONSTS.HALF * (std::log(mq) + eq * std::log(CONSTS.TEN)), arg);
+}
+
+namespace {
+
+using ex::Num;
+
+// A complex number in exponent form.
+struct ExpPair {
+  Num re, im;
+};
+
+// The scaled leading value of an array, MF * 10^N10, as leading_value forms it.
+struct Lead {
+  double mf, n10;
+};
+
+inline Lead lead(const LeadingDigits& A, double RADIX, int NBITS, DecadeMemo* memo) {
+  const DecadeMemo& m = scaling(memo, A.expo, NBITS);
+  double M = A.d1 * (RADIX * RADIX) + A.d2 * RADIX + A.d3;
+  if (A.sign < 0.0) M = -M;
+  return Lead{M == 0.0 ? M : M * m.P, m.N10};
+}
+
+// ecpdiv: A times the conjugate of B, over |B|^2.
+inline ExpPair quotient(const ExpPair& A, const ExpPair& B) {
+  const Num conj{-CONSTS.ONE * B.im.m, B.im.e};
+  const Num pr = ex::sub(ex::mul(A.re, B.re), ex::mul(A.im, conj));
+  const Num pi = ex::add(ex::mul(A.re, conj), ex::mul(A.im, B.re));
+  const Num mq = ex::add(ex::mul(B.re, B.re), ex::mul(B.im, B.im));
+  return ExpPair{ex::div(pr, mq), ex::div(pi, mq)};
+}
+
+// conv21.
+inline Complex value_of(const ExpPair& C, double DECLIM) {
+  if (C.re.e > DECLIM || C.im.e > DECLIM) exponent_limit_stop();
+  const double re = C.re.m * pow_ten(C.re.e);
+  if (C.im.e < -DECLIM) return Complex(re, CONSTS.ZERO);
+  return Complex(re, C.im.m * pow_ten(C.im.e));
+}
+
+// The logarithm of C, as arydiv_composed takes it.
+inline Complex log_of(const ExpPair& C, double TENMAX) {
+  const Num q = ex::add(ex::mul(C.re, C.re), ex::mul(C.im, C.im));
+  const double dexp = C.re.e - C.im.e;
+  double x = 0.0;
+  if (dexp < -TENMAX) {
+    x = CONSTS.ZERO;
+  } else if (dexp <= TENMAX) {
+    x = C.re.m * pow_ten(dexp);
+  } else {
+    x = std::copysign(std::numeric_limits<double>::infinity(), C.re.m);
+  }
+  const double pi = CONSTS.TWO * CONSTS.TWO * std::atan(CONSTS.ONE);
+  double arg = CONSTS.ZERO;
+  if (C.im.m != CONSTS.ZERO) {
+    arg = std::atan2(C.im.m, x);
+  } else if (C.re.m < CONSTS.ZERO) {
+    arg = pi;
+  }
+  return Complex(CONSTS.HALF * (std::log(q.m) + q.e * std::log(CONSTS.TEN)), arg);
+}
+
+// The quotient of real operands: A.im and B.im are zeros, A.re.m is finite,
+// B.re.m is not zero (so 1 <= |B.re.m| < 10) and every exponent is finite
+// and below 1e300 in magnitude, so that the exponents formed from them are
+// finite too. The steps left out give known results:
+// - the products A.re * conj(B.im) and A.im * B.re are zeros, whose normal-
+//   isation does nothing;
+// - their sum: with d = er1 - er2 in [-36, 36], 10^d is positive and finite,
+//   so the first zero times it is itself and the sum is r1 + r2 with the
+//   exponent er2; beyond +-36 the rule of the zero mantissa picks the other;
+// - |B|^2 is (B.re.m)^2 normalised, or that times 10^d normalised: a
+//   mantissa in [1, 10), so the imaginary quotient is its zero unchanged
+//   and needs no normalisation;
+// - conv21 multiplies that zero by 10^e, positive and finite for e in
+//   [-DECLIM, 308]: the zero again;
+// - the logarithm reads x only where the imaginary mantissa is not zero.
+inline Complex real_quotient(const ExpPair& A, const ExpPair& B, int LNPFQ, double DECLIM) {
+  const Num conj{-CONSTS.ONE * B.im.m, B.im.e};
+  const Num pr = ex::sub(ex::mul(A.re, B.re), ex::mul(A.im, conj));
+  const double r1 = A.re.m * conj.m, er1 = A.re.e + conj.e;
+  const double r2 = A.im.m * B.re.m, er2 = A.im.e + B.re.e;
+  const double d = er1 - er2;
+  Num pi{r1 + r2, er2};
+  if (d > 36.0) {
+    pi = Num{r2, er2};
+  } else if (d < -36.0) {
+    pi = Num{r1, er1};
+  }
+  const Num mq = ex::add(ex::mul(B.re, B.re), ex::mul(B.im, B.im));
+  const Num cr = ex::div(pr, mq);
+  const Num ci{pi.m, pi.e - mq.e};
+
+  if (LNPFQ == 0) {
+    if (cr.e > DECLIM || ci.e > DECLIM) exponent_limit_stop();
+    const double re = cr.m * pow_ten(cr.e);
+    if (ci.e < -DECLIM) return Complex(re, CONSTS.ZERO);
+    return Complex(re, ci.e <= 308.0 ? ci.m : ci.m * pow_ten(ci.e));
+  }
+  const Num q = ex::add(ex::mul(cr, cr), Num{ci.m * ci.m, ci.e + ci.e});
+  const double pi_value = CONSTS.TWO * CONSTS.TWO * std::atan(CONSTS.ONE);
+  const double arg = cr.m < CONSTS.ZERO ? pi_value : CONSTS.ZERO;
+  return Complex(CONSTS.HALF * (std::log(q.m) + q.e * std::log(CONSTS.TEN)), arg);
+}
+
+}  // namespace
+
+void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
+            const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS) {
+  static const int passes = decade_passes();
+  const double DECLIM = passes;
+  DecadeMemo* const memo = storage().memo.data();
+  const Lead sr = lead(SR, RADIX, NBITS, memo);
+  const Lead si = lead(SI, RADIX, NBITS, memo);
+  const Lead dr = lead(DR, RADIX, NBITS, memo);
+  const Lead di = lead(DI, RADIX, NBITS, memo);
+
+  ExpPair A, B;
+  if (si.mf == 0.0 && di.mf == 0.0) {
+    // A zero goes through the scaling as it is, exponent 0.
+    const double in[2] = {sr.mf, dr.mf};
+    double mant[2], expo[2];
+    to_expform_n<2>(in, mant, expo);
+    A = ExpPair{{mant[0], expo[0] + sr.n10}, {si.mf, CONSTS.ZERO + si.n10}};
+    B = ExpPair{{mant[1], expo[1] + dr.n10}, {di.mf, CONSTS.ZERO + di.n10}};
+    const double exponents =
+        std::fabs(A.re.e) + std::fabs(A.im.e) + std::fabs(B.re.e) + std::fabs(B.im.e);
+    if (std::fabs(A.re.m) < CONSTS.TEN && std::fabs(B.re.m) < CONSTS.TEN &&
+        B.re.m != CONSTS.ZERO && exponents < 1.0e300) {
+      V = real_quotient(A, B, LNPFQ, DECLIM);
+      return;
+    }
+  } else {
+    const double in[4] = {sr.mf, si.mf, dr.mf, di.mf};
+    double mant[4], expo[4];
+    to_expform_n<4>(in, mant, expo);
+    A = ExpPair{{mant[0], expo[0] + sr.n10}, {mant[1], expo[1] + si.n10}};
+    B = ExpPair{{mant[2], expo[2] + dr.n10}, {mant[3], expo[3] + di.n10}};
+  }
+  const ExpPair C = quotient(A, B);
+  V = LNPFQ == 0 ? value_of(C, DECLIM) : log_of(C, DECLIM + 1.0);
 }
 
 }  // namespace kestrom

@@ -27,4 +27,9 @@ inline LeadingDigits leading_digits(const DigitArray& A, int L) {
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
             const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS);
 
+// The same quotient composed of the exponent-form routines one by one
+// (ecpdiv, conv21, emult, eadd): the doubles arydiv must give, bit for bit.
+void arydiv_composed(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
+                     const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS);
+
 }  // namespace kestrom

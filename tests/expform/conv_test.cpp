@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "common/probes.hpp"
 #include "common/stop.hpp"
+#include "expform/decades.hpp"
 #include "expform/exp_support.hpp"
 #include "expform/expform.hpp"
 #include "support/records.hpp"
@@ -79,6 +81,67 @@ TEST(Conv12, NormalisesAcrossTheWholeDoubleRange) {
       const long double value = part == 1 ? x : -x;
       const long double back = value / std::pow(10.0L, static_cast<long double>(e));
       ASSERT_NEAR(static_cast<long double>(m), back, 1e-12L * std::abs(back)) << x;
+    }
+  }
+}
+
+// One number alone: a rounded division by ten per decade above, a rounded
+// multiplication per decade below.
+void decade_steps(double x, double& m, double& e) {
+  m = x;
+  e = 0.0;
+  while (std::abs(m) >= 10.0) {
+    m = m / 10.0;
+    e = e + 1.0;
+  }
+  if (m != 0.0) {
+    while (std::abs(m) < 1.0) {
+      m = m * 10.0;
+      e = e - 1.0;
+    }
+  }
+}
+
+TEST(Conv12, EachNumberTakesTheStepsItWouldTakeAlone) {
+  // Scaled together, two or four numbers come out bit for bit as each
+  // would alone: across the double range, at the ends of a decade and
+  // around 1e14 (from where the first steps are taken without their test).
+  std::mt19937_64 gen(20261222);
+  std::uniform_real_distribution<double> expo(-323.0, 308.0);
+  std::uniform_real_distribution<double> unit(1.0, 10.0);
+  std::vector<double> pool = {0.0, -0.0, 1e14, 10.0, 1.0, 9.999999999999998, 1e23, 3.8e23,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min()};
+  for (double x : {1e13, 1e14, 1e15, 1e22}) {
+    double up = x, down = x;
+    for (int k = 0; k < 40; ++k) {
+      up = std::nextafter(up, 2 * x);
+      down = std::nextafter(down, 0.0);
+      pool.push_back(up);
+      pool.push_back(down);
+    }
+  }
+  for (int i = 0; i < 4000; ++i) {
+    const double x = unit(gen) * std::pow(10.0, std::floor(expo(gen)));
+    if (std::isfinite(x)) pool.push_back(x);
+    pool.push_back(unit(gen) * std::pow(10.0, std::floor(13.0 + 11.0 * unit(gen) / 10.0)));
+  }
+  std::uniform_int_distribution<std::size_t> index(0, pool.size() - 1);
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (int i = 0; i < 20000; ++i) {
+    double in[4];
+    for (double& x : in) x = (gen() & 1) ? pool[index(gen)] : -pool[index(gen)];
+    double m4[4], e4[4], m2[2], e2[2];
+    to_expform_n<4>(in, m4, e4);
+    const double pair[2] = {in[0], in[1]};
+    to_expform_n<2>(pair, m2, e2);
+    for (int j = 0; j < 4; ++j) {
+      double m = 0.0, e = 0.0;
+      decade_steps(in[j], m, e);
+      ASSERT_TRUE(same(m4[j], m) && same(e4[j], e)) << in[j] << " -> " << m4[j] << " " << e4[j];
+      if (j < 2) {
+        ASSERT_TRUE(same(m2[j], m) && same(e2[j], e)) << in[j];
+      }
     }
   }
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,88 @@ TEST(Arydiv, LogarithmAgreesWithTheValue) {
     const Complex back = std::exp(lv);
     EXPECT_NEAR(back.real(), v.real(), 1e-13 * std::abs(v));
     EXPECT_NEAR(back.imag(), v.imag(), 1e-13 * std::abs(v));
+  }
+}
+
+// arydiv takes shortcuts of the exponent-form routines (real operands, the
+// steps inline); each must give the doubles, records and stops of the
+// routines composed one by one. Random leading digits of every kind: zero
+// and non-zero parts of both signs, exponents near 0, across the stop limit,
+// far beyond it, up to 2^60 digits and near the largest double, zero parts with exponents of their
+// own, real and complex operands, both LNPFQ.
+TEST(Arydiv, ShortcutsGiveTheBitsOfTheComposedRoutines) {
+  std::mt19937_64 rng(20261222);
+  auto uniform = [&rng](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto whole = [&](double lo, double hi) { return std::floor(uniform(lo, hi + 1.0)); };
+  auto exponent = [&]() {
+    switch (pick(7)) {
+      case 0: return whole(-2, 2);
+      case 1: return whole(-12, 12);
+      case 2: return whole(-50, 50);
+      case 3: return whole(-400, 400);
+      case 4: return whole(-1e6, 1e6);
+      case 5: return std::ldexp(whole(-64, 64), 52) + whole(-8, 8);
+      default: return whole(-64, 64) * 0x1p1010; return std::ldexp(whole(-64, 64), 52) + whole(-8, 8);
+    }
+  };
+  auto part = [&](bool is_zero) {
+    LeadingDigits x;
+    x.sign = pick(2) == 0 ? 1.0 : -1.0;
+    if (is_zero) {
+      // The zero the operations leave, or one with a sign and exponent.
+      if (pick(2) == 0) x.sign = 1.0;
+      x.expo = pick(2) == 0 ? 0.0 : exponent();
+      return x;
+    }
+    // A leading digit of 1 or RADIX - 1 often: the decade steps' ends.
+    const int k = pick(4);
+    x.d1 = k == 0 ? 1.0 : k == 1 ? RADIX - 1.0 : whole(1, RADIX - 1.0);
+    x.d2 = pick(3) == 0 ? 0.0 : whole(0, RADIX - 1.0);
+    x.d3 = pick(3) == 0 ? 0.0 : whole(0, RADIX - 1.0);
+    x.expo = exponent();
+    return x;
+  };
+  auto same = [](const Complex& x, const Complex& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+
+  testing::RecordCapture cap;
+  for (int n = 0; n < 400000; ++n) {
+    // Real operands half the time; the divisor is never zero.
+    const bool real = pick(2) == 0;
+    const LeadingDigits sr = part(pick(8) == 0);
+    const LeadingDigits si = part(real || pick(8) == 0);
+    const bool dr_zero = !real && pick(4) == 0;
+    const LeadingDigits dr = part(dr_zero);
+    const LeadingDigits di = part(real || (!dr_zero && pick(4) == 0));
+    // Near exponents for the two parts now and then: their sums cancel.
+    LeadingDigits si2 = si, di2 = di;
+    if (!real && pick(2) == 0) {
+      si2.expo = sr.expo + whole(-1, 1);
+      di2.expo = dr.expo + whole(-1, 1);
+    }
+    const int lnpfq = pick(2);
+    Complex v(-99.0, -99.0), w(-99.0, -99.0);
+    bool v_stop = false, w_stop = false;
+    cap.lines.clear();
+    try {
+      arydiv(sr, si2, dr, di2, v, lnpfq, RADIX, NBITS);
+    } catch (const Stop&) {
+      v_stop = true;
+    }
+    const std::vector<std::string> v_lines = cap.lines;
+    cap.lines.clear();
+    try {
+      arydiv_composed(sr, si2, dr, di2, w, lnpfq, RADIX, NBITS);
+    } catch (const Stop&) {
+      w_stop = true;
+    }
+    ASSERT_EQ(v_stop, w_stop) << n;
+    ASSERT_EQ(v_lines, cap.lines) << n;
+    ASSERT_TRUE(same(v, w)) << n << ": " << v << " against " << w << " (lnpfq " << lnpfq
+                            << ", exponents " << sr.expo << " " << si2.expo << " " << dr.expo
+                            << " " << di2.expo << ")";
   }
 }
 
