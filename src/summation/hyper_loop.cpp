@@ -18,6 +18,7 @@
 #include "digits/product_step.hpp"
 #include "expform/expform.hpp"
 #include "summation/arydiv.hpp"
+#include "summation/converged.hpp"
 #include "summation/hyper_internal.hpp"
 
 namespace kestrom::detail {
@@ -441,7 +442,7 @@ struct Loop {
         }
         arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ, c.RADIX, c.NBITS);
 
-        if (std::abs(PREVVAL - CURVAL) < c.TOL * std::abs(CURVAL)) break;
+        if (converged(PREVVAL, CURVAL, c.TOL)) break;
         // An unchanged finite value is final; equal infinities are not, since
         // a partial sum can leave the double range and come back.
         if (CURVAL == PREVVAL && finite(CURVAL)) break;
