@@ -1,8 +1,9 @@
 // The per-thread storage of the summation: its parameter tables and digit
 // arrays, which outlive the phases of one call of hyper and are too large
-// for the stack, and arydiv's table of scalings. Every call sets what it
-// uses before reading it; nothing carries over from one call to the next
-// but the scalings, each a function of its key alone. Temporaries are locals.
+// for the stack, arydiv's table of scalings and the factor values of whole
+// numbers. Every call sets what it uses before reading it; nothing carries
+// over from one call to the next but the scalings and the factor values,
+// each a function of its key alone. Temporaries are locals.
 #pragma once
 
 #include <array>
@@ -38,6 +39,17 @@ struct EvalStorage {
   };
   static constexpr std::size_t MEMO_SIZE = 512;
   std::array<DecadeMemo, MEMO_SIZE> memo{};
+
+  // factor() of the whole numbers k in [WHOLE_LOW, WHOLE_HIGH] with the
+  // imaginary part +0, each formed when first asked for: the digit count of
+  // every call asks for ln k! and for whole parameters shifted by k.
+  struct WholeFactor {
+    double re = 0.0, im = 0.0;
+    bool known = false;
+  };
+  static constexpr int WHOLE_LOW = -128;
+  static constexpr int WHOLE_HIGH = 255;
+  std::array<WholeFactor, WHOLE_HIGH - WHOLE_LOW + 1> whole_factor{};
 };
 
 // The storage of the calling thread's evaluation.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "common/storage.hpp"
 #include "common/types.hpp"
 
 namespace kestrom {
@@ -12,19 +13,23 @@ Complex factor(const Complex& z);
 
 // factor() with the values already found for the same argument (the same
 // bits) kept: the digit count asks for many of them more than once. A local
-// of one call; when the table is full the value is formed anew.
+// of one call; when the table is full the value is formed anew. Whole real
+// arguments come from the thread's table of them (storage()).
 class FactorMemo {
  public:
+  FactorMemo();
   Complex operator()(const Complex& z);
 
  private:
+  // Left unset until used_ marks them.
   struct Entry {
-    std::uint64_t re = 0, im = 0;
-    Complex value;
-    bool used = false;
+    std::uint64_t re, im;
+    double value_re, value_im;
   };
   static constexpr int SIZE = 64;
+  std::uint64_t used_ = 0;  // bit k: table_[k] holds a value
   Entry table_[SIZE];
+  EvalStorage::WholeFactor* whole_;
 };
 
 // Index (at least 3) of the term that stands for the largest term of the

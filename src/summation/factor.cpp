@@ -43,7 +43,8 @@ Complex factor(const Complex& z) {
 
   // Close to zero the correction terms grow like 1/z^5: step up to the
   // least z + n with |z + n| >= 1 and take back ln(z + 1) + ... + ln(z + n).
-  if (std::abs(z) < CONSTS.HALF) {
+  // hypot(x, +-0) is |x| exactly.
+  if (y == CONSTS.ZERO ? std::fabs(x) < CONSTS.HALF : std::abs(z) < CONSTS.HALF) {
     Complex logs(CONSTS.ZERO, CONSTS.ZERO);
     Complex w = z;
     do {
@@ -55,20 +56,43 @@ Complex factor(const Complex& z) {
   return stirling(z);
 }
 
+FactorMemo::FactorMemo() : whole_(storage().whole_factor.data()) {}
+
 Complex FactorMemo::operator()(const Complex& z) {
   const std::uint64_t re = std::bit_cast<std::uint64_t>(z.real());
   const std::uint64_t im = std::bit_cast<std::uint64_t>(z.imag());
+  if (im == 0) {
+    // A whole real argument (+0 and -0 alike: factor gives 0 for both).
+    const double x = z.real();
+    if (x >= EvalStorage::WHOLE_LOW && x <= EvalStorage::WHOLE_HIGH) {
+      const int k = static_cast<int>(x);
+      if (static_cast<double>(k) == x) {
+        EvalStorage::WholeFactor& w = whole_[k - EvalStorage::WHOLE_LOW];
+        if (!w.known) {
+          const Complex v = factor(z);
+          w.re = v.real();
+          w.im = v.imag();
+          w.known = true;
+        }
+        return Complex(w.re, w.im);
+      }
+    }
+  }
   const std::uint64_t h = ((re ^ (im * 0xff51afd7ed558ccdULL)) * 0x9e3779b97f4a7c15ULL) >> 58;
   for (int k = 0; k < 4; ++k) {
-    Entry& e = table_[(h + static_cast<std::uint64_t>(k)) % SIZE];
-    if (!e.used) {
+    const std::uint64_t slot = (h + static_cast<std::uint64_t>(k)) % SIZE;
+    Entry& e = table_[slot];
+    const std::uint64_t bit = std::uint64_t{1} << slot;
+    if ((used_ & bit) == 0) {
+      const Complex v = factor(z);
       e.re = re;
       e.im = im;
-      e.value = factor(z);
-      e.used = true;
-      return e.value;
+      e.value_re = v.real();
+      e.value_im = v.imag();
+      used_ |= bit;
+      return v;
     }
-    if (e.re == re && e.im == im) return e.value;
+    if (e.re == re && e.im == im) return Complex(e.value_re, e.value_im);
   }
   return factor(z);
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +97,41 @@ TEST(Factor, NegativeRealAxisUsesArgumentPi) {
   EXPECT_EQ(plus, minus);
   EXPECT_NEAR(plus.imag(), -M_PI / 2, 1e-15);
   EXPECT_EQ(factor(Complex(-0.25, 0.0)), factor(Complex(-0.25, -0.0)));
+}
+
+TEST(Factor, ModulusOfARealArgumentIsItsMagnitude) {
+  // factor steps up where |z| < 1/2 and takes |x| for |z| when the
+  // imaginary part is zero: hypot(x, +-0) must be |x| exactly.
+  std::mt19937_64 gen(20261222);
+  std::uniform_real_distribution<double> expo(-320.0, 308.0);
+  for (int i = 0; i < 100000; ++i) {
+    const double x = (i % 2 ? -1.0 : 1.0) * std::pow(10.0, expo(gen));
+    ASSERT_EQ(std::abs(Complex(x, 0.0)), std::fabs(x)) << x;
+    ASSERT_EQ(std::abs(Complex(x, -0.0)), std::fabs(x)) << x;
+  }
+}
+
+TEST(FactorMemo, GivesTheBitsOfFactor) {
+  // Whole real arguments (from the thread's table, at its ends and past
+  // them, +-0, a negative zero imaginary part), other real and complex ones,
+  // each asked for several times and more of them than the table holds.
+  std::vector<Complex> args = {{0.0, 0.0},    {-0.0, 0.0},   {0.0, -0.0},  {1.0, 0.0},
+                               {-128.0, 0.0}, {-129.0, 0.0}, {255.0, 0.0}, {256.0, 0.0},
+                               {7.0, -0.0},   {-3.0, 0.0},   {0.5, 0.0},   {2.0, 1.0}};
+  std::mt19937_64 gen(7);
+  std::uniform_int_distribution<int> whole(-140, 270);
+  std::uniform_real_distribution<double> real(-50.0, 50.0);
+  for (int i = 0; i < 200; ++i) {
+    args.emplace_back(static_cast<double>(whole(gen)), 0.0);
+    args.emplace_back(real(gen), i % 3 == 0 ? real(gen) : 0.0);
+  }
+  auto same = [](Complex a, Complex b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (int round = 0; round < 2; ++round) {
+    FactorMemo memo;
+    for (int pass = 0; pass < 3; ++pass) {
+      for (const Complex& z : args) ASSERT_TRUE(same(memo(z), factor(z))) << z;
+    }
+  }
 }
 
 TEST(Ipremax, ListedIndices) {
