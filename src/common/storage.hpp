@@ -40,11 +40,12 @@ struct EvalStorage {
   static constexpr std::size_t MEMO_SIZE = 512;
   std::array<DecadeMemo, MEMO_SIZE> memo{};
 
-  // factor() of the whole numbers k in [WHOLE_LOW, WHOLE_HIGH] with the
-  // imaginary part +0, each formed when first asked for: the digit count of
-  // every call asks for ln k! and for whole parameters shifted by k.
+  // The real part of factor() at the whole numbers k in [WHOLE_LOW,
+  // WHOLE_HIGH] with the imaginary part +0, each formed when first asked
+  // for: the digit count of every call asks for ln k! and for whole
+  // parameters shifted by k.
   struct WholeFactor {
-    double re = 0.0, im = 0.0;
+    double value = 0.0;  // the real part
     bool known = false;
   };
   static constexpr int WHOLE_LOW = -128;

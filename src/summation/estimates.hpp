@@ -11,20 +11,25 @@ namespace kestrom {
 // Approximates ln Gamma(z + 1).
 Complex factor(const Complex& z);
 
-// factor() with the values already found for the same argument (the same
-// bits) kept: the digit count asks for many of them more than once. A local
-// of one call; when the table is full the value is formed anew. Whole real
-// arguments come from the thread's table of them (storage()).
+// factor(x + 0i).real(), formed in real arithmetic where that gives the
+// same double.
+double factor_real(double x);
+
+// The real part of factor() (all the digit count reads), with the values
+// already found for the same argument (the same bits) kept: the digit count
+// asks for many of them more than once. A local of one call; when the table
+// is full the value is formed anew. Whole real arguments come from the
+// thread's table of them (storage()).
 class FactorMemo {
  public:
   FactorMemo();
-  Complex operator()(const Complex& z);
+  double operator()(const Complex& z);
 
  private:
   // Left unset until used_ marks them.
   struct Entry {
     std::uint64_t re, im;
-    double value_re, value_im;
+    double value;
   };
   static constexpr int SIZE = 64;
   std::uint64_t used_ = 0;  // bit k: table_[k] holds a value

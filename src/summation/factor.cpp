@@ -17,9 +17,14 @@ Complex plog(const Complex& z) {
   return std::log(Complex(z.real(), im));
 }
 
+// ln sqrt(2 pi).
+double stirling_head() {
+  const double pi = CONSTS.TWO * CONSTS.TWO * std::atan(CONSTS.ONE);
+  return CONSTS.HALF * std::log(CONSTS.TWO * pi);
+}
+
 // Stirling's series for ln Gamma(z + 1) with three correction terms.
 Complex stirling(const Complex& z) {
-  const double pi = CONSTS.TWO * CONSTS.TWO * std::atan(CONSTS.ONE);
   const Complex one(CONSTS.ONE, CONSTS.ZERO);
   const Complex two(CONSTS.TWO, CONSTS.ZERO);
   const Complex zz30 = cmul(cmul(Complex(30.0, 0.0), z), z);
@@ -27,12 +32,48 @@ Complex stirling(const Complex& z) {
   const Complex inner = one - cdiv(two, zz7);
   const Complex middle = one - cmul(cdiv(one, zz30), inner);
   const Complex corr = cmul(cdiv(one, cmul(Complex(12.0, 0.0), z)), middle);
-  const Complex head(CONSTS.HALF * std::log(CONSTS.TWO * pi), CONSTS.ZERO);
+  const Complex head(stirling_head(), CONSTS.ZERO);
   const Complex zh(z.real() + CONSTS.HALF, z.imag() + CONSTS.ZERO);
   return ((head + cmul(zh, plog(z))) - z) + corr;
 }
 
+// The real part of stirling(x + 0i) for 1/2 <= |x| <= 2^200, in real
+// arithmetic. Every imaginary part on the way is a zero, so each real part
+// of a product is the product of the real parts less a zero: the product
+// itself (x - (+0) is x for every x, and a non-zero x - (-0) is x); the
+// one product that can be zero, (1/(30 z^2)) (1 - 2/(7 z^2)), is taken from
+// 1, which a zero of either sign leaves 1. In a quotient 1/(d d + 0) the
+// zero adds nothing to the non-zero d d, and the numerator's real part is
+// n d less a zero. Nothing overflows or underflows in that range.
+double stirling_real(double x) {
+  const double zz30 = (30.0 * x) * x;
+  const double zz7 = (7.0 * x) * x;
+  const double inner = CONSTS.ONE - (CONSTS.TWO * zz7) * (CONSTS.ONE / (zz7 * zz7));
+  const double middle = CONSTS.ONE - (zz30 * (CONSTS.ONE / (zz30 * zz30))) * inner;
+  const double z12 = 12.0 * x;
+  const double corr = (z12 * (CONSTS.ONE / (z12 * z12))) * middle;
+  const double log_re = std::log(Complex(x, CONSTS.ZERO)).real();
+  return ((stirling_head() + (x + CONSTS.HALF) * log_re) - x) + corr;
+}
+
 }  // namespace
+
+double factor_real(double x) {
+  // factor's steps on x + 0i: |w| is |w.re|, and each real part of a sum is
+  // the sum of the real parts.
+  if (!(std::fabs(x) <= 0x1p200)) return factor(Complex(x, CONSTS.ZERO)).real();
+  if (x == CONSTS.ONE || x == CONSTS.ZERO) return CONSTS.ZERO;
+  if (std::fabs(x) < CONSTS.HALF) {
+    double logs = CONSTS.ZERO;
+    double w = x;
+    do {
+      w = w + CONSTS.ONE;
+      logs = logs + std::log(Complex(w, CONSTS.ZERO)).real();
+    } while (std::fabs(w) < CONSTS.ONE);
+    return stirling_real(w) - logs;
+  }
+  return stirling_real(x);
+}
 
 Complex factor(const Complex& z) {
   const double x = z.real();
@@ -58,10 +99,11 @@ Complex factor(const Complex& z) {
 
 FactorMemo::FactorMemo() : whole_(storage().whole_factor.data()) {}
 
-Complex FactorMemo::operator()(const Complex& z) {
+double FactorMemo::operator()(const Complex& z) {
   const std::uint64_t re = std::bit_cast<std::uint64_t>(z.real());
   const std::uint64_t im = std::bit_cast<std::uint64_t>(z.imag());
-  if (im == 0) {
+  const bool real = im == 0;  // x + 0i
+  if (real) {
     // A whole real argument (+0 and -0 alike: factor gives 0 for both).
     const double x = z.real();
     if (x >= EvalStorage::WHOLE_LOW && x <= EvalStorage::WHOLE_HIGH) {
@@ -69,12 +111,10 @@ Complex FactorMemo::operator()(const Complex& z) {
       if (static_cast<double>(k) == x) {
         EvalStorage::WholeFactor& w = whole_[k - EvalStorage::WHOLE_LOW];
         if (!w.known) {
-          const Complex v = factor(z);
-          w.re = v.real();
-          w.im = v.imag();
+          w.value = factor_real(x);
           w.known = true;
         }
-        return Complex(w.re, w.im);
+        return w.value;
       }
     }
   }
@@ -84,17 +124,16 @@ Complex FactorMemo::operator()(const Complex& z) {
     Entry& e = table_[slot];
     const std::uint64_t bit = std::uint64_t{1} << slot;
     if ((used_ & bit) == 0) {
-      const Complex v = factor(z);
+      const double v = real ? factor_real(z.real()) : factor(z).real();
       e.re = re;
       e.im = im;
-      e.value_re = v.real();
-      e.value_im = v.imag();
+      e.value = v;
       used_ |= bit;
       return v;
     }
-    if (e.re == re && e.im == im) return Complex(e.value_re, e.value_im);
+    if (e.re == re && e.im == im) return e.value;
   }
-  return factor(z);
+  return real ? factor_real(z.real()) : factor(z).real();
 }
 
 }  // namespace kestrom

@@ -22,14 +22,14 @@ double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, cons
   const double K = KMAX;
   double LNTMAX = 0.0;
   for (int i = 0; i < IP; ++i) {
-    LNTMAX += factor(Complex(A[i].real() + (K - CONSTS.ONE), A[i].imag())).real() -
-              factor(Complex(A[i].real() - CONSTS.ONE, A[i].imag())).real();
+    LNTMAX += factor(Complex(A[i].real() + (K - CONSTS.ONE), A[i].imag())) -
+              factor(Complex(A[i].real() - CONSTS.ONE, A[i].imag()));
   }
   for (int j = 0; j < IQ; ++j) {
-    LNTMAX += factor(Complex(B[j].real() - CONSTS.ONE, B[j].imag())).real() -
-              factor(Complex(B[j].real() + (K - CONSTS.ONE), B[j].imag())).real();
+    LNTMAX += factor(Complex(B[j].real() - CONSTS.ONE, B[j].imag())) -
+              factor(Complex(B[j].real() + (K - CONSTS.ONE), B[j].imag()));
   }
-  LNTMAX += K * std::log(Z).real() - factor(Complex(K, CONSTS.ZERO)).real();
+  LNTMAX += K * std::log(Z).real() - factor(Complex(K, CONSTS.ZERO));
   return LNTMAX;
 }
 

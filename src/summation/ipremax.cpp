@@ -31,7 +31,7 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
   // formed once (the caller's tables hold ten of each).
   constexpr int KEPT = 16;
   auto flo = [&factor](const Complex& a) {
-    return factor(Complex(a.real() - CONSTS.ONE, a.imag() - 0.0)).real();
+    return factor(Complex(a.real() - CONSTS.ONE, a.imag() - 0.0));
   };
   double flo_a[KEPT];
   double flo_b[KEPT];
@@ -43,13 +43,13 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
     double S = 0.0;
     for (int j = 0; j < IP; ++j) {
       const Complex hi(A[j].real() + (FI - CONSTS.ONE), A[j].imag() + 0.0);
-      S = S + (factor(hi).real() - (j < KEPT ? flo_a[j] : flo(A[j])));
+      S = S + (factor(hi) - (j < KEPT ? flo_a[j] : flo(A[j])));
     }
     for (int j = 0; j < IQ; ++j) {
       const Complex hi(B[j].real() + (FI - CONSTS.ONE), B[j].imag() + 0.0);
-      S = S + ((j < KEPT ? flo_b[j] : flo(B[j])) - factor(hi).real());
+      S = S + ((j < KEPT ? flo_b[j] : flo(B[j])) - factor(hi));
     }
-    const double T = log10e * ((FI * lnz - factor(Complex(FI, CONSTS.ZERO)).real()) + S);
+    const double T = log10e * ((FI * lnz - factor(Complex(FI, CONSTS.ZERO))) + S);
     if (T < TMAX && I > 2) return I;
     if (I >= stop_at) return I;
     TMAX = std::max(TMAX, T);

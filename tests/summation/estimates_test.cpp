@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -125,12 +126,39 @@ TEST(FactorMemo, GivesTheBitsOfFactor) {
     args.emplace_back(static_cast<double>(whole(gen)), 0.0);
     args.emplace_back(real(gen), i % 3 == 0 ? real(gen) : 0.0);
   }
-  auto same = [](Complex a, Complex b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   for (int round = 0; round < 2; ++round) {
     FactorMemo memo;
     for (int pass = 0; pass < 3; ++pass) {
-      for (const Complex& z : args) ASSERT_TRUE(same(memo(z), factor(z))) << z;
+      for (const Complex& z : args) ASSERT_TRUE(same(memo(z), factor(z).real())) << z;
     }
+  }
+}
+
+TEST(Factor, RealArithmeticGivesTheRealPartOfTheComplexSeries) {
+  // factor_real(x) against factor(x + 0i): both signs, below 1/2 (the
+  // stepped series), at 1/2 and 1, where 1 - 2/(7 x^2) cancels to zero or
+  // nearly, whole and half-whole numbers, large and past 2^200.
+  std::vector<double> xs = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.4999999999999999,
+                            1e-300, -1e-300, 0x1p200, 0x1p201, 1e300, -1e300,
+                            std::numeric_limits<double>::infinity()};
+  double near = std::sqrt(2.0 / 7.0);
+  for (int k = 0; k < 200; ++k) {
+    xs.push_back(near);
+    xs.push_back(-near);
+    near = std::nextafter(near, 1.0);
+  }
+  std::mt19937_64 gen(20261222);
+  std::uniform_real_distribution<double> expo(-20.0, 70.0);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (int i = 0; i < 100000; ++i) {
+    xs.push_back(unit(gen) * std::pow(2.0, expo(gen)));
+    xs.push_back(std::round(unit(gen) * 400.0) / 2.0);
+  }
+  for (double x : xs) {
+    const double want = factor(Complex(x, 0.0)).real();
+    const double got = factor_real(x);
+    ASSERT_TRUE(std::memcmp(&want, &got, sizeof got) == 0) << x << ": " << got << " " << want;
   }
 }
 
