@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "common/arrays.hpp"
@@ -51,6 +52,19 @@ struct EvalStorage {
   static constexpr int WHOLE_LOW = -128;
   static constexpr int WHOLE_HIGH = 255;
   std::array<WholeFactor, WHOLE_HIGH - WHOLE_LOW + 1> whole_factor{};
+
+  // The same at other arguments met on this thread, kept by the bits of the
+  // argument in one of two slots its hash picks (a later one takes the older
+  // slot): the digit count asks for many of them more than once, and calls
+  // with the same parameters (the elements of an array call) for the same.
+  struct FactorSlot {
+    std::uint64_t re = 0, im = 0;
+    double value = 0.0;
+    bool known = false;
+    bool newer = false;  // of the pair, the one filled last
+  };
+  static constexpr std::size_t FACTOR_SLOTS = 512;
+  std::array<FactorSlot, FACTOR_SLOTS> factor_slots{};
 };
 
 // The storage of the calling thread's evaluation.

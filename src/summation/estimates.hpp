@@ -15,26 +15,18 @@ Complex factor(const Complex& z);
 // same double.
 double factor_real(double x);
 
-// The real part of factor() (all the digit count reads), with the values
-// already found for the same argument (the same bits) kept: the digit count
-// asks for many of them more than once. A local of one call; when the table
-// is full the value is formed anew. Whole real arguments come from the
-// thread's table of them (storage()).
+// The real part of factor() (all the digit count reads), from the thread's
+// tables of the values already found for the same argument (the same bits):
+// whole real arguments have a slot each, other arguments share slots, where
+// a value pushed out is formed anew when asked for again.
 class FactorMemo {
  public:
   FactorMemo();
   double operator()(const Complex& z);
 
  private:
-  // Left unset until used_ marks them.
-  struct Entry {
-    std::uint64_t re, im;
-    double value;
-  };
-  static constexpr int SIZE = 64;
-  std::uint64_t used_ = 0;  // bit k: table_[k] holds a value
-  Entry table_[SIZE];
   EvalStorage::WholeFactor* whole_;
+  EvalStorage::FactorSlot* slots_;
 };
 
 // Index (at least 3) of the term that stands for the largest term of the

@@ -97,7 +97,11 @@ Complex factor(const Complex& z) {
   return stirling(z);
 }
 
-FactorMemo::FactorMemo() : whole_(storage().whole_factor.data()) {}
+FactorMemo::FactorMemo() {
+  EvalStorage& s = storage();
+  whole_ = s.whole_factor.data();
+  slots_ = s.factor_slots.data();
+}
 
 double FactorMemo::operator()(const Complex& z) {
   const std::uint64_t re = std::bit_cast<std::uint64_t>(z.real());
@@ -118,22 +122,24 @@ double FactorMemo::operator()(const Complex& z) {
       }
     }
   }
-  const std::uint64_t h = ((re ^ (im * 0xff51afd7ed558ccdULL)) * 0x9e3779b97f4a7c15ULL) >> 58;
-  for (int k = 0; k < 4; ++k) {
-    const std::uint64_t slot = (h + static_cast<std::uint64_t>(k)) % SIZE;
-    Entry& e = table_[slot];
-    const std::uint64_t bit = std::uint64_t{1} << slot;
-    if ((used_ & bit) == 0) {
-      const double v = real ? factor_real(z.real()) : factor(z).real();
-      e.re = re;
-      e.im = im;
-      e.value = v;
-      used_ |= bit;
-      return v;
-    }
-    if (e.re == re && e.im == im) return e.value;
+  constexpr std::size_t SLOTS = EvalStorage::FACTOR_SLOTS;
+  const std::uint64_t h = (re ^ (im * 0xff51afd7ed558ccdULL)) * 0x9e3779b97f4a7c15ULL;
+  // The top bits of the product depend on every bit of the argument.
+  static_assert(SLOTS == 512);
+  EvalStorage::FactorSlot* const pair = slots_ + (h >> 56) * 2;
+  for (int k = 0; k < 2; ++k) {
+    const EvalStorage::FactorSlot& e = pair[k];
+    if (e.known && e.re == re && e.im == im) return e.value;
   }
-  return real ? factor_real(z.real()) : factor(z).real();
+  const double v = real ? factor_real(z.real()) : factor(z).real();
+  EvalStorage::FactorSlot& e = pair[pair[0].newer ? 1 : 0];
+  e.re = re;
+  e.im = im;
+  e.value = v;
+  e.known = true;
+  pair[0].newer = &e == &pair[0];
+  pair[1].newer = &e == &pair[1];
+  return v;
 }
 
 }  // namespace kestrom

@@ -114,18 +114,23 @@ TEST(Factor, ModulusOfARealArgumentIsItsMagnitude) {
 
 TEST(FactorMemo, GivesTheBitsOfFactor) {
   // Whole real arguments (from the thread's table, at its ends and past
-  // them, +-0, a negative zero imaginary part), other real and complex ones,
-  // each asked for several times and more of them than the table holds.
+  // them, +-0, a negative zero imaginary part), other real and complex ones
+  // (the shared slots: more of them than the slots hold, and arguments a
+  // few units apart, as the digit count asks), each asked for several times,
+  // by one memo and by the next, as the next call does.
   std::vector<Complex> args = {{0.0, 0.0},    {-0.0, 0.0},   {0.0, -0.0},  {1.0, 0.0},
                                {-128.0, 0.0}, {-129.0, 0.0}, {255.0, 0.0}, {256.0, 0.0},
-                               {7.0, -0.0},   {-3.0, 0.0},   {0.5, 0.0},   {2.0, 1.0}};
+                               {7.0, -0.0},   {-3.0, 0.0},   {0.5, 0.0},   {2.0, 1.0},
+                               {2.0, -1.0},   {2.0, -0.0},   {2.5, 1.0},   {2.5, -1.0}};
   std::mt19937_64 gen(7);
   std::uniform_int_distribution<int> whole(-140, 270);
   std::uniform_real_distribution<double> real(-50.0, 50.0);
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 700; ++i) {
     args.emplace_back(static_cast<double>(whole(gen)), 0.0);
     args.emplace_back(real(gen), i % 3 == 0 ? real(gen) : 0.0);
   }
+  for (int k = 0; k < 40; ++k) args.emplace_back(2.5 + k, k % 2 ? 0.0 : 1.0);
+  for (int k = 1; k < 600; ++k) args.emplace_back(2.0, 0.5 * k);
   auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   for (int round = 0; round < 2; ++round) {
     FactorMemo memo;
