@@ -224,12 +224,30 @@ struct SkipBound {
   }
 };
 
-struct Loop {
+// The digit count of a loop: a constant for the counts most calls use,
+// so that the digit passes are formed for that count, else a variable.
+template <int FL>
+struct DigitCount {
+  static constexpr int L = FL;
+  explicit DigitCount(int) {}
+};
+
+template <>
+struct DigitCount<0> {
+  int L;
+  explicit DigitCount(int l) : L(l) {}
+};
+
+template <int FL>
+struct Loop : DigitCount<FL> {
+  using DigitCount<FL>::L;
   HyperCall& c;
   HyperStorage& h;
-  int L;
   const int shift = radix_shift(c.RADIX);
   const Multiplier pscale = multiplier(c.PSCALE, c.RADIX, shift);
+
+  Loop(HyperCall& call, HyperStorage& storage, int l)
+      : DigitCount<FL>(l), c(call), h(storage) {}
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
@@ -492,6 +510,12 @@ struct Loop {
   }
 };
 
+// One run of the loop with L digits.
+Complex run_loop(HyperCall& c, HyperStorage& h, int L, double& cancel, bool& zero) {
+  if (L == 5) return Loop<5>(c, h, L).run(cancel, zero);
+  return Loop<0>(c, h, L).run(cancel, zero);
+}
+
 }  // namespace
 
 Complex hyper_sum(HyperCall& c) {
@@ -504,8 +528,7 @@ Complex hyper_sum(HyperCall& c) {
 
   double cancel = 0.0;
   bool zero = false;
-  Loop loop{c, h, c.L};
-  Complex result = loop.run(cancel, zero);
+  Complex result = run_loop(c, h, c.L, cancel, zero);
   if (zero) return result;
 
   // Digits per DigitArray digit, in decimal figures.
@@ -528,9 +551,8 @@ Complex hyper_sum(HyperCall& c) {
       if (!(L <= LMAX)) digit_count_error();
       h.AR = AR0;
       h.CR = CR0;
-      loop.L = static_cast<int>(L);
-      c.L = loop.L;
-      result = loop.run(cancel, zero);
+      c.L = static_cast<int>(L);
+      result = run_loop(c, h, c.L, cancel, zero);
       if (zero || cancel + margin <= c.L) break;
       L = cancel + margin;
       // A re-run whose cancellation is L - 1 or more left the sum at the
