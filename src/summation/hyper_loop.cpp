@@ -90,6 +90,16 @@ bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im, const double 
 }
 
 bool estimate(const Quotient& q, const double (&down)[4], Estimate& out) {
+  if (q.si.d1 < CONSTS.HALF && q.di.d1 < CONSTS.HALF) {
+    // Real SUM and DENOM: one quotient of the two leading values.
+    if (q.sr.d1 < CONSTS.HALF || q.dr.d1 < CONSTS.HALF) return false;
+    const double s = q.sr.sign * (q.sr.d1 + q.sr.d2 * down[1] + q.sr.d3 * down[2]);
+    const double d = q.dr.sign * (q.dr.d1 + q.dr.d2 * down[1] + q.dr.d3 * down[2]);
+    out.qr = s / d;
+    out.qi = 0.0;
+    out.k = q.sr.expo - q.dr.expo;
+    return true;
+  }
   double sr = 0.0, si = 0.0, es = 0.0, dr = 0.0, di = 0.0, ed = 0.0;
   if (!scaled_pair(q.sr, q.si, down, sr, si, es)) return false;
   if (!scaled_pair(q.dr, q.di, down, dr, di, ed)) return false;
@@ -121,7 +131,9 @@ bool estimate(const Quotient& q, const double (&down)[4], Estimate& out) {
 // the two parts of SUM (of DENOM) share one exponent, both passes take the
 // same decade scalings, whose error then is one common factor of both
 // values: E counts as 0.
-// The estimate Q here is q (1 + a), |a| <= eps_e = 2.01 (r^-2 + 2u) + 10u.
+// The estimate Q here is q (1 + a), |a| <= eps_e = 2.01 (r^-2 + 2u) + 10u
+// (for real SUM and DENOM a single quotient: (1 + r^-2 + 2u)/(1 - r^-2 - 2u)
+// (1 + u) - 1, below that).
 // A test that succeeds gives |q_n - q_p| < (TOL (1 + eps_A) + eps_A)
 // (|q_n| + |q_p|), hence |Q_n - Q_p| < t (|Q_n| + |Q_p|) with
 // t = (TOL (1 + eps_A) + eps_A + eps_e) / (1 - eps_e). A computed distance
@@ -275,6 +287,28 @@ struct Loop : DigitCount<FL> {
     }
   }
 
+  // The number of passes from the start during which no multiplier can
+  // reach `bound`: the parameters and NSCALED grow by PSCALE a pass (exact
+  // whole numbers below the bound), so after n passes none exceeds g + n
+  // PSCALE, g their largest modulus now; the others do not change. 0 where
+  // one is at or beyond the bound already (or not a number).
+  std::int64_t passes_within(double NSCALED, double bound) const {
+    auto small = [bound](double m) { return std::fabs(m) < bound; };
+    double g = std::fabs(NSCALED);
+    bool ok = small(NSCALED) && small(c.ZR) && small(c.ZI) && c.PSCALE > 0.0;
+    for (int i = 1; i <= c.IP; ++i) {
+      ok = ok && small(h.AR[i]) && small(h.AI[i]);
+      g = std::max(g, std::fabs(h.AR[i]));
+    }
+    for (int j = 1; j <= c.IQ; ++j) {
+      ok = ok && small(h.CR[j]) && small(h.CI[j]);
+      g = std::max(g, std::fabs(h.CR[j]));
+    }
+    if (!ok) return 0;
+    const double n = std::floor((bound - g) / c.PSCALE) - 2.0;
+    return n > 0.0 ? static_cast<std::int64_t>(std::min(n, 0x1p52)) : 0;
+  }
+
   // True when a multiplier of the next term would make digit products
   // inexact: one of magnitude `bound` = 2^(NBITS+2)/RADIX or more.
   bool beyond_exact_range(double NSCALED, double bound) const {
@@ -422,6 +456,7 @@ struct Loop : DigitCount<FL> {
     double term_max = 0.0;  // largest exponent of NUM less that of DENOM
     bool settled = false;
     const double exact_bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
+    const std::int64_t within = passes_within(NSCALED, exact_bound);
 
     const bool real = all_real();
     const bool may_skip = c.skip_quotients && L >= 3 && shift != 0;
@@ -443,7 +478,7 @@ struct Loop : DigitCount<FL> {
       }
 
       const bool last = NADD == c.NLAST;
-      const bool beyond = beyond_exact_range(NSCALED, exact_bound);
+      const bool beyond = NADD >= within && beyond_exact_range(NSCALED, exact_bound);
       // A pass whose quotient nobody reads: the test is sure to fail, and
       // the loop neither ends nor stops here.
       const bool skip = have_cur && have_prev && !last && !beyond && !settled &&
