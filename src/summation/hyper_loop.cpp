@@ -238,28 +238,32 @@ struct SkipBound {
 
 // The digit count of a loop: a constant for the counts most calls use,
 // so that the digit passes are formed for that count, else a variable.
+// A fixed count comes with the radix of IEEE doubles, RADIX = 2^25
+// (shift = radix_shift(RADIX)).
 template <int FL>
 struct DigitCount {
   static constexpr int L = FL;
-  explicit DigitCount(int) {}
+  static constexpr int shift = 25;
+  DigitCount(int, int) {}
 };
 
 template <>
 struct DigitCount<0> {
   int L;
-  explicit DigitCount(int l) : L(l) {}
+  int shift;
+  DigitCount(int l, int s) : L(l), shift(s) {}
 };
 
 template <int FL>
 struct Loop : DigitCount<FL> {
   using DigitCount<FL>::L;
+  using DigitCount<FL>::shift;
   HyperCall& c;
   HyperStorage& h;
-  const int shift = radix_shift(c.RADIX);
   const Multiplier pscale = multiplier(c.PSCALE, c.RADIX, shift);
 
   Loop(HyperCall& call, HyperStorage& storage, int l)
-      : DigitCount<FL>(l), c(call), h(storage) {}
+      : DigitCount<FL>(l, radix_shift(call.RADIX)), c(call), h(storage) {}
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
@@ -418,10 +422,38 @@ struct Loop : DigitCount<FL> {
     }
   }
 
+  // Whether every multiplier of the real pass is a whole number at the
+  // start, and the exact range lies within armult's integer pass (2^(NBITS
+  // + 2) <= 2^53): the multipliers then stay whole (whole steps of PSCALE)
+  // and, while the loop runs, below the bound, so each takes the integer
+  // pass without its test.
+  bool whole_multipliers() const {
+    auto whole = [this](double m) {
+      return std::fabs(m) < 0x1p52 && std::fabs(m) * c.RADIX < 0x1p53 &&
+             static_cast<double>(static_cast<std::int64_t>(m)) == m;
+    };
+    bool w = shift != 0 && c.NBITS + 2 <= 53 && whole(c.PSCALE) && whole(c.ZR) && whole(c.ZR2);
+    for (int i = 1; i <= c.IP; ++i) w = w && whole(h.AR[i]) && whole(h.AR2[i]);
+    for (int j = 1; j <= c.IQ; ++j) w = w && whole(h.CR[j]) && whole(h.CR2[j]);
+    return w;
+  }
+  bool whole_run = false;
+
+  // multiplier(m) in the real pass.
+  Multiplier real_multiplier(double m) const {
+    if (!whole_run) return multiplier(m, c.RADIX, shift);
+    Multiplier r;
+    r.s = m >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
+    r.ac = std::fabs(m);
+    r.zero = r.ac <= CONSTS.EPS;
+    r.whole = true;
+    return r;
+  }
+
   // SUM and DENOM take the same factors: each multiplier's properties are
   // found once per pass, and the two arrays are multiplied in turn.
   [[gnu::flatten]] void real_pass(double NSCALED) {
-    auto mult_of = [this](double m) { return multiplier(m, c.RADIX, shift); };
+    auto mult_of = [this](double m) { return real_multiplier(m); };
     for (int j = 1; j <= c.IQ; ++j) {
       const Multiplier mc = mult_of(h.CR[j]);
       real_product(h.SUMR, h.CR[j], mc, h.CR2[j]);
@@ -459,6 +491,7 @@ struct Loop : DigitCount<FL> {
     const std::int64_t within = passes_within(NSCALED, exact_bound);
 
     const bool real = all_real();
+    whole_run = real && whole_multipliers();
     const bool may_skip = c.skip_quotients && L >= 3 && shift != 0;
     const SkipBound bound(c.TOL, shift, c.RADIX, c.LNPFQ);
     Quotient prev{};          // the leading digits of the pass before
@@ -547,7 +580,9 @@ struct Loop : DigitCount<FL> {
 
 // One run of the loop with L digits.
 Complex run_loop(HyperCall& c, HyperStorage& h, int L, double& cancel, bool& zero) {
-  if (L == 5) return Loop<5>(c, h, L).run(cancel, zero);
+  if (L == 5 && radix_shift(c.RADIX) == DigitCount<5>::shift) {
+    return Loop<5>(c, h, L).run(cancel, zero);
+  }
   return Loop<0>(c, h, L).run(cancel, zero);
 }
 
