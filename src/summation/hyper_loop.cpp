@@ -149,6 +149,8 @@ struct SkipBound {
   double r2 = 0.0;
   double eps_e = 0.0;
   double lnr = 0.0;  // ln RADIX
+  double eps_A0 = 0.0;  // eps_A and t where E counts as 0
+  double t0 = 0.0;
   int LNPFQ = 0;
 
   SkipBound(double tol, int shift, double RADIX, int lnpfq) : TOL(tol), LNPFQ(lnpfq) {
@@ -161,11 +163,12 @@ struct SkipBound {
     dpd = shift * 0.30103;
     r2 = inv * inv;
     eps_e = 2.01 * (2.0 * r2 + 2.0 * 0x1p-53) + 10.0 * 0x1p-53;
+    eps_A0 = error_A(0.0);
+    t0 = tolerance(eps_A0);
   }
 
   bool cannot_finish(const Quotient& p, const Estimate& qp, const Quotient& n,
                      const Estimate& qn) const {
-    constexpr double u = 0x1p-53;
     // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range.
     const double limit = 290.0;
     if ((std::fabs(qn.k) + 1.0) * dpd + 1.0 > limit) return false;
@@ -175,19 +178,20 @@ struct SkipBound {
     auto shared = [](const LeadingDigits& re, const LeadingDigits& im) {
       return re.d1 < CONSTS.HALF || im.d1 < CONSTS.HALF || re.expo == im.expo;
     };
-    double E = 0.0;
+    double eps_A = eps_A0;
+    double t = t0;
     if (!(same(p.sr, n.sr) && same(p.si, n.si) && same(p.dr, n.dr) && same(p.di, n.di) &&
           shared(n.sr, n.si) && shared(n.dr, n.di))) {
+      double E = 0.0;
       for (const LeadingDigits* x : {&p.sr, &p.si, &p.dr, &p.di, &n.sr, &n.si, &n.dr, &n.di}) {
         E = std::max(E, std::fabs(x->expo));
       }
       E = (E + 2.0) * dpd;
+      if (!(E < 1e9)) return false;
+      eps_A = error_A(E);
+      t = tolerance(eps_A);
     }
-    if (!(E < 1e9)) return false;
-    const double eps_in = r2 + (40.0 + 14.0 * E) * u;
-    const double eps_A = 2.01 * eps_in + 130.0 * u;
     if (LNPFQ != 0) return cannot_finish_log(qp, qn, eps_A);
-    const double t = (TOL * (1.0 + eps_A) + eps_A + eps_e) / (1.0 - eps_e);
     if (!(t < 0.25)) return false;
 
     // Passes more than two digits apart differ by a factor above r/2.
@@ -197,9 +201,25 @@ struct SkipBound {
     aligned(qp, dk, pr, pi);
     const double dr = qn.qr - pr;
     const double di = qn.qi - pi;
-    const double dist = std::sqrt(dr * dr + di * di);
-    const double mods = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi) + std::sqrt(pr * pr + pi * pi);
+    double dist = 0.0, mods = 0.0;
+    if (qn.qi == 0.0 && pi == 0.0) {
+      dist = std::fabs(dr);
+      mods = std::fabs(qn.qr) + std::fabs(pr);
+    } else {
+      dist = std::sqrt(dr * dr + di * di);
+      mods = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi) + std::sqrt(pr * pr + pi * pi);
+    }
     return dist > 2.0 * t * mods;
+  }
+
+  // eps_A for a largest decimal exponent E, and the t it gives.
+  double error_A(double E) const {
+    constexpr double u = 0x1p-53;
+    const double eps_in = r2 + (40.0 + 14.0 * E) * u;
+    return 2.01 * eps_in + 130.0 * u;
+  }
+  double tolerance(double eps_A) const {
+    return (TOL * (1.0 + eps_A) + eps_A + eps_e) / (1.0 - eps_e);
   }
 
   // qp in units of RADIX^k of the other estimate, dk = k - qp.k, |dk| <= 2.
@@ -226,13 +246,18 @@ struct SkipBound {
     aligned(qp, dk, pr, pi);
     const double dr = qn.qr - pr;
     const double di = qn.qi - pi;
-    const double mp = std::sqrt(pr * pr + pi * pi);
-    const double mn = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi);
-    const double wq = std::sqrt(dr * dr + di * di) / mp;
+    const bool real = qn.qi == 0.0 && pi == 0.0;
+    const double mp = real ? std::fabs(pr) : std::sqrt(pr * pr + pi * pi);
+    const double mn = real ? std::fabs(qn.qr) : std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi);
+    const double wq = (real ? std::fabs(dr) : std::sqrt(dr * dr + di * di)) / mp;
     const double w_lo = std::min(wq - 4.0 * eps_e * (1.0 + wq) - 4.0 * u, 0.5);
     const double eta = 2.0 * eps_A + 4.0 * u;
+    const double lhs = w_lo / 2.0 - 2.0 * eta;
+    const double tol = 2.0 * TOL + 8.0 * u;
+    // |ln |Q|| < ln(2r) first, without the logarithm.
+    if (lhs > tol * ((std::fabs(qn.k) + 1.0) * lnr + 0.7 + 4.2)) return true;
     const double M = std::fabs(qn.k) * lnr + std::fabs(std::log(mn)) + 4.2;
-    return w_lo / 2.0 - 2.0 * eta > (2.0 * TOL + 8.0 * u) * M;
+    return lhs > tol * M;
   }
 };
 
