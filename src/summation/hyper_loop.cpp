@@ -15,6 +15,7 @@
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
 #include "digits/digits.hpp"
+#include "digits/int_array.hpp"
 #include "digits/product_step.hpp"
 #include "expform/expform.hpp"
 #include "summation/arydiv.hpp"
@@ -265,10 +266,12 @@ struct SkipBound {
 // so that the digit passes are formed for that count, else a variable.
 // A fixed count comes with the radix of IEEE doubles, RADIX = 2^25
 // (shift = radix_shift(RADIX)).
+inline constexpr int FIXED_SHIFT = 25;
+
 template <int FL>
 struct DigitCount {
   static constexpr int L = FL;
-  static constexpr int shift = 25;
+  static constexpr int shift = FIXED_SHIFT;
   DigitCount(int, int) {}
 };
 
@@ -496,6 +499,48 @@ struct Loop : DigitCount<FL> {
     for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, pscale);
   }
 
+  // A real run of a fixed count with whole multipliers keeps SUM, DENOM
+  // and NUM in integer digits (digits/int_array.hpp): the DigitArrays hold
+  // what the loop reads of them on every pass, and the whole arrays when
+  // the run ends.
+  using Ints = IntArray<(FL >= 3 ? FL : 3), FIXED_SHIFT>;
+  Ints isum, iden, inum;
+  bool ints = false;
+  IntFactor iz{}, ipscale{};
+
+  [[gnu::noinline]] void int_pass(double NSCALED) {
+    for (int j = 1; j <= c.IQ; ++j) {
+      const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
+      int_product(isum, f);
+      int_product(iden, f);
+    }
+    const IntFactor fn = int_factor(NSCALED, 0.0, false);
+    int_product(isum, fn);
+    int_product(iden, fn);
+    for (int k = c.IQ; k < c.IP; ++k) {
+      int_product(isum, ipscale);
+      int_product(iden, ipscale);
+    }
+    for (int i = 1; i <= c.IP; ++i) int_product(inum, int_factor(h.AR[i], h.AR2[i], true));
+    int_product(inum, iz);
+    for (int k = c.IP; k < c.IQ; ++k) int_product(inum, ipscale);
+  }
+
+  // absorbed(SUM, NUM) and add_term() on the integer digits.
+  bool int_absorbed() const { return inum.zero || (!isum.zero && isum.expo - inum.expo >= L); }
+
+  void int_mirror() {
+    isum.store_leading(h.SUMR);
+    iden.store_leading(h.DENOMR);
+    inum.store_leading(h.NUMR);
+  }
+
+  void int_store() {
+    isum.store(h.SUMR);
+    iden.store(h.DENOMR);
+    inum.store(h.NUMR);
+  }
+
   // Sums from the initial state. `cancel` receives the number of digits
   // that cancellation consumed; `zero` whether the sum came out zero.
   Complex run(double& cancel, bool& zero) {
@@ -517,6 +562,20 @@ struct Loop : DigitCount<FL> {
 
     const bool real = all_real();
     whole_run = real && whole_multipliers();
+    ints = FL >= 3 && whole_run && shift == FIXED_SHIFT;
+    struct StoreInts {
+      Loop& loop;
+      ~StoreInts() {
+        if (loop.ints) loop.int_store();
+      }
+    } store_ints{*this};
+    if (ints) {
+      isum.load(h.SUMR);
+      iden.load(h.DENOMR);
+      inum.load(h.NUMR);
+      iz = int_factor(c.ZR, c.ZR2, true);
+      ipscale = int_factor(c.PSCALE, 0.0, false);
+    }
     const bool may_skip = c.skip_quotients && L >= 3 && shift != 0;
     const SkipBound bound(c.TOL, shift, c.RADIX, c.LNPFQ);
     Quotient prev{};          // the leading digits of the pass before
@@ -571,9 +630,16 @@ struct Loop : DigitCount<FL> {
       NADD = NADD + 1;
 
       if (real) {
-        real_pass(NSCALED);
-        settled = absorbed(h.SUMR, h.NUMR, L);
-        add_term();
+        if (ints) {
+          int_pass(NSCALED);
+          settled = int_absorbed();
+          int_add(isum, inum, isum);
+          int_mirror();
+        } else {
+          real_pass(NSCALED);
+          settled = absorbed(h.SUMR, h.NUMR, L);
+          add_term();
+        }
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
@@ -605,7 +671,7 @@ struct Loop : DigitCount<FL> {
 
 // One run of the loop with L digits.
 Complex run_loop(HyperCall& c, HyperStorage& h, int L, double& cancel, bool& zero) {
-  if (L == 5 && radix_shift(c.RADIX) == DigitCount<5>::shift) {
+  if (L == 5 && radix_shift(c.RADIX) == FIXED_SHIFT) {
     return Loop<5>(c, h, L).run(cancel, zero);
   }
   return Loop<0>(c, h, L).run(cancel, zero);
