@@ -499,46 +499,83 @@ struct Loop : DigitCount<FL> {
     for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, pscale);
   }
 
-  // A real run of a fixed count with whole multipliers keeps SUM, DENOM
-  // and NUM in integer digits (digits/int_array.hpp): the DigitArrays hold
-  // what the loop reads of them on every pass, and the whole arrays when
-  // the run ends.
-  using Ints = IntArray<(FL >= 3 ? FL : 3), FIXED_SHIFT>;
-  Ints isum, iden, inum;
+  // A real run with whole multipliers and a digit count of 5 to 12 keeps
+  // SUM, DENOM and NUM in integer digits (digits/int_array.hpp, formed for
+  // that count): the DigitArrays hold what the loop reads of them on every
+  // pass, and the whole arrays when the run ends.
+  template <int N>
+  struct IntRun {
+    using A = IntArray<N, FIXED_SHIFT>;
+    A sum, den, num;
+
+    void load(const HyperStorage& h) {
+      sum.load(h.SUMR);
+      den.load(h.DENOMR);
+      num.load(h.NUMR);
+    }
+
+    void store(HyperStorage& h) const {
+      sum.store(h.SUMR);
+      den.store(h.DENOMR);
+      num.store(h.NUMR);
+    }
+
+    // The real pass, absorbed(SUM, NUM), add_term() and what the loop reads
+    // of the arrays next; returns whether the term was absorbed.
+    [[gnu::noinline]] bool pass(const HyperCall& c, HyperStorage& h, double NSCALED,
+                                const IntFactor& z, const IntFactor& pscale) {
+      for (int j = 1; j <= c.IQ; ++j) {
+        const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
+        int_product(sum, f);
+        int_product(den, f);
+      }
+      const IntFactor fn = int_factor(NSCALED, 0.0, false);
+      int_product(sum, fn);
+      int_product(den, fn);
+      for (int k = c.IQ; k < c.IP; ++k) {
+        int_product(sum, pscale);
+        int_product(den, pscale);
+      }
+      for (int i = 1; i <= c.IP; ++i) int_product(num, int_factor(h.AR[i], h.AR2[i], true));
+      int_product(num, z);
+      for (int k = c.IP; k < c.IQ; ++k) int_product(num, pscale);
+
+      const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
+      int_add(sum, num, sum);
+      sum.store_leading(h.SUMR);
+      den.store_leading(h.DENOMR);
+      num.store_leading(h.NUMR);
+      return settled;
+    }
+  };
+
+  union IntRuns {
+    IntRun<5> r5;
+    IntRun<6> r6;
+    IntRun<7> r7;
+    IntRun<8> r8;
+    IntRun<9> r9;
+    IntRun<10> r10;
+    IntRun<11> r11;
+    IntRun<12> r12;
+  } ir;
   bool ints = false;
   IntFactor iz{}, ipscale{};
 
-  [[gnu::noinline]] void int_pass(double NSCALED) {
-    for (int j = 1; j <= c.IQ; ++j) {
-      const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
-      int_product(isum, f);
-      int_product(iden, f);
+  // f(the IntRun of this count); false where there is none.
+  template <class F>
+  bool on_ints(F&& f) {
+    switch (L) {
+      case 5: f(ir.r5); return true;
+      case 6: f(ir.r6); return true;
+      case 7: f(ir.r7); return true;
+      case 8: f(ir.r8); return true;
+      case 9: f(ir.r9); return true;
+      case 10: f(ir.r10); return true;
+      case 11: f(ir.r11); return true;
+      case 12: f(ir.r12); return true;
+      default: return false;
     }
-    const IntFactor fn = int_factor(NSCALED, 0.0, false);
-    int_product(isum, fn);
-    int_product(iden, fn);
-    for (int k = c.IQ; k < c.IP; ++k) {
-      int_product(isum, ipscale);
-      int_product(iden, ipscale);
-    }
-    for (int i = 1; i <= c.IP; ++i) int_product(inum, int_factor(h.AR[i], h.AR2[i], true));
-    int_product(inum, iz);
-    for (int k = c.IP; k < c.IQ; ++k) int_product(inum, ipscale);
-  }
-
-  // absorbed(SUM, NUM) and add_term() on the integer digits.
-  bool int_absorbed() const { return inum.zero || (!isum.zero && isum.expo - inum.expo >= L); }
-
-  void int_mirror() {
-    isum.store_leading(h.SUMR);
-    iden.store_leading(h.DENOMR);
-    inum.store_leading(h.NUMR);
-  }
-
-  void int_store() {
-    isum.store(h.SUMR);
-    iden.store(h.DENOMR);
-    inum.store(h.NUMR);
   }
 
   // Sums from the initial state. `cancel` receives the number of digits
@@ -562,17 +599,15 @@ struct Loop : DigitCount<FL> {
 
     const bool real = all_real();
     whole_run = real && whole_multipliers();
-    ints = FL >= 3 && whole_run && shift == FIXED_SHIFT;
+    ints = whole_run && shift == FIXED_SHIFT &&
+           on_ints([this](auto& r) { r.load(h); });
     struct StoreInts {
       Loop& loop;
       ~StoreInts() {
-        if (loop.ints) loop.int_store();
+        if (loop.ints) loop.on_ints([this](auto& r) { r.store(loop.h); });
       }
     } store_ints{*this};
     if (ints) {
-      isum.load(h.SUMR);
-      iden.load(h.DENOMR);
-      inum.load(h.NUMR);
       iz = int_factor(c.ZR, c.ZR2, true);
       ipscale = int_factor(c.PSCALE, 0.0, false);
     }
@@ -631,10 +666,7 @@ struct Loop : DigitCount<FL> {
 
       if (real) {
         if (ints) {
-          int_pass(NSCALED);
-          settled = int_absorbed();
-          int_add(isum, inum, isum);
-          int_mirror();
+          on_ints([&](auto& r) { settled = r.pass(c, h, NSCALED, iz, ipscale); });
         } else {
           real_pass(NSCALED);
           settled = absorbed(h.SUMR, h.NUMR, L);
