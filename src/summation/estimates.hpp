@@ -34,7 +34,8 @@ class FactorMemo {
 // then returns at max(NLAST, 3) at the latest.
 int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
             std::int64_t NLAST = -1);
-int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
-            std::int64_t NLAST, FactorMemo& factor);
+// The same with the real part of std::log(Z) given, and factor from `factor`.
+int ipremax(const Complex* A, const Complex* B, int IP, int IQ, double lnz, std::int64_t NLAST,
+            FactorMemo& factor);
 
 }  // namespace kestrom

@@ -370,10 +370,19 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   // z: the relative error e/|z| of every term's z-dependence reaches the
   // result as far as the result is that dependence: wholly for a logarithm
   // (of a value near 1 where z is small), else by the first term's share
-  // |prod(a)/prod(b) z| of 1.
+  // |prod(a)/prod(b) z| of 1. The share only lowers e/|z|: where the errors
+  // of the two parts sum to less than 1e-10 of the larger part of z, e/|z|
+  // stays below the threshold (hypot is at most that sum and |z| at least
+  // that part, each within a unit of rounding) and nothing more is formed.
+  const double er = split_error(Z.real(), c.ZR, c.ZR2, c.PSCALE, c.RADIX);
+  const double ei = split_error(Z.imag(), c.ZI, c.ZI2, c.PSCALE, c.RADIX);
+  if (std::fabs(er) + std::fabs(ei) <
+      1.0e-10 * std::max(std::fabs(Z.real()), std::fabs(Z.imag()))) {
+    return;
+  }
   const double zmod = std::abs(Z);
   if (zmod > 0.0) {
-    const double e = split_error(Z, c.ZR, c.ZR2, c.ZI, c.ZI2, c.PSCALE, c.RADIX);
+    const double e = std::hypot(er, ei);
     double r = e / zmod;
     if (c.LNPFQ == 0 && r >= ACCURACY_WARNING) {
       double ln_share = std::log(zmod);

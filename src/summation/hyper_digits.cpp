@@ -17,8 +17,8 @@ namespace kestrom::detail {
 namespace {
 
 // ln of the modulus of the term of index K, from log-factorials.
-double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
-                        int KMAX, FactorMemo& factor) {
+double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, double lnz, int KMAX,
+                        FactorMemo& factor) {
   const double K = KMAX;
   double LNTMAX = 0.0;
   for (int i = 0; i < IP; ++i) {
@@ -29,7 +29,7 @@ double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, cons
     LNTMAX += factor(Complex(B[j].real() - CONSTS.ONE, B[j].imag())) -
               factor(Complex(B[j].real() + (K - CONSTS.ONE), B[j].imag()));
   }
-  LNTMAX += K * std::log(Z).real() - factor(Complex(K, CONSTS.ZERO));
+  LNTMAX += K * lnz - factor(Complex(K, CONSTS.ZERO));
   return LNTMAX;
 }
 
@@ -62,8 +62,10 @@ void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTER
   c.TOL = pow_ten(-static_cast<double>(NSIG));
 
   FactorMemo memo;
-  const int KMAX = ipremax(A, B, c.IP, c.IQ, Z, c.NLAST, memo);
-  const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, Z, KMAX, memo);
+  // ln |z| as the complex logarithm gives it, for both.
+  const double lnz = std::log(Z).real();
+  const int KMAX = ipremax(A, B, c.IP, c.IQ, lnz, c.NLAST, memo);
+  const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, lnz, KMAX, memo);
 
   const std::int64_t L = digit_count(LNTMAX, NSIG, c.MACHDIG, NTERMS);
   if (L > LMAX) digit_count_error();

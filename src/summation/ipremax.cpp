@@ -10,11 +10,11 @@ namespace kestrom {
 int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
             std::int64_t NLAST) {
   FactorMemo memo;
-  return ipremax(A, B, IP, IQ, Z, NLAST, memo);
+  return ipremax(A, B, IP, IQ, std::log(Z).real(), NLAST, memo);
 }
 
-int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
-            std::int64_t NLAST, FactorMemo& factor) {
+int ipremax(const Complex* A, const Complex* B, int IP, int IQ, double lnz, std::int64_t NLAST,
+            FactorMemo& factor) {
   constexpr int ILAST = 100000;
   // A terminating series has no terms past NLAST: stop the search there.
   // Beyond ILAST the search ends at ILAST instead of failing.
@@ -24,7 +24,6 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
   }
 
   const double log10e = std::log10(std::exp(CONSTS.ONE));
-  const double lnz = std::log(Z).real();
   double TMAX = 0.0;  // log10 of the term of index 0
 
   // ln (a - 1)! and ln (b - 1)! do not depend on I: the first ones are

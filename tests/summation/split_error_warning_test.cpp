@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,43 @@ TEST(SplitErrorWarning, NoneWhereTheSetUpSettlesTheCall) {
   const Outcome o = testing::run({{-1.99999999}, {1e-9, -3.0}, {0.5, 0.0}});
   EXPECT_TRUE(o.stopped);
   EXPECT_EQ(o.records, Records{" ERROR - ARGUMENT B( 2) WAS A NEGATIVE INTEGER"});
+}
+
+TEST(SplitErrorWarning, SmallZWarnsWhereItsRelativeErrorReachesTheThreshold) {
+  // The logarithm of 0F0 takes z's relative split error whole: the warning
+  // comes exactly where hypot(er, ei) / |z| >= 1e-9, er and ei the errors
+  // of the two parts, also where the set-up first sees that it cannot.
+  std::mt19937_64 gen(20261222);
+  std::uniform_real_distribution<double> expo(-8.0, 1.0);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  auto part = [&](int kind) {
+    switch (kind) {
+      case 0: return 0.0;
+      case 1: return unit(gen) * std::pow(10.0, expo(gen));
+      case 2: return std::ldexp(std::round(unit(gen) * 64.0), -40);  // splits exactly or nearly
+      default: return unit(gen) * std::pow(10.0, 40.0 * expo(gen));
+    }
+  };
+  for (int n = 0; n < 20000; ++n) {
+    Complex z(part(static_cast<int>(gen() % 4)), part(static_cast<int>(gen() % 4)));
+    if (z == Complex(0.0, 0.0)) continue;
+    testing::RecordCapture cap;
+    detail::HyperCall c;
+    Complex early;
+    detail::hyper_setup(nullptr, nullptr, 0, 0, z, 1, 15, c, early);
+    auto error = [&c](double x) {
+      double high = 0.0, low = 0.0;
+      detail::split_part(x, c.PSCALE, c.RADIX, high, low);
+      return ((x * c.PSCALE - high) * c.RADIX - low) / (c.RADIX * c.PSCALE);
+    };
+    const bool want = z != Complex(0.0, 0.0) &&
+                      std::hypot(error(z.real()), error(z.imag())) / std::abs(z) >= 1.0e-9;
+    const bool warned =
+        std::any_of(cap.lines.begin(), cap.lines.end(), [](const std::string& line) {
+          return line.rfind(" WARNING - Z IS TOO SMALL", 0) == 0;
+        });
+    ASSERT_EQ(warned, want) << z;
+  }
 }
 
 }  // namespace
