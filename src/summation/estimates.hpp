@@ -1,6 +1,7 @@
 // The term estimates behind the digit count.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "common/storage.hpp"
@@ -22,9 +23,37 @@ double factor_real(double x);
 class FactorMemo {
  public:
   FactorMemo();
-  double operator()(const Complex& z);
+
+  double operator()(const Complex& z) {
+    const std::uint64_t re = std::bit_cast<std::uint64_t>(z.real());
+    const std::uint64_t im = std::bit_cast<std::uint64_t>(z.imag());
+    if (im == 0) {
+      // A whole real argument (+0 and -0 alike: factor gives 0 for both).
+      const double x = z.real();
+      if (x >= EvalStorage::WHOLE_LOW && x <= EvalStorage::WHOLE_HIGH) {
+        const int k = static_cast<int>(x);
+        if (static_cast<double>(k) == x) {
+          EvalStorage::WholeFactor& w = whole_[k - EvalStorage::WHOLE_LOW];
+          return w.known ? w.value : fill(w, x);
+        }
+      }
+    }
+    // The top bits of the product depend on every bit of the argument.
+    static_assert(EvalStorage::FACTOR_SLOTS == 512);
+    const std::uint64_t h = (re ^ (im * 0xff51afd7ed558ccdULL)) * 0x9e3779b97f4a7c15ULL;
+    EvalStorage::FactorSlot* const pair = slots_ + (h >> 56) * 2;
+    for (int k = 0; k < 2; ++k) {
+      const EvalStorage::FactorSlot& e = pair[k];
+      if (e.known && e.re == re && e.im == im) return e.value;
+    }
+    return fill(pair, z);
+  }
 
  private:
+  // The value formed and kept.
+  double fill(EvalStorage::WholeFactor& w, double x);
+  double fill(EvalStorage::FactorSlot* pair, const Complex& z);
+
   EvalStorage::WholeFactor* whole_;
   EvalStorage::FactorSlot* slots_;
 };

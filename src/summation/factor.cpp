@@ -103,38 +103,18 @@ FactorMemo::FactorMemo() {
   slots_ = s.factor_slots.data();
 }
 
-double FactorMemo::operator()(const Complex& z) {
-  const std::uint64_t re = std::bit_cast<std::uint64_t>(z.real());
-  const std::uint64_t im = std::bit_cast<std::uint64_t>(z.imag());
-  const bool real = im == 0;  // x + 0i
-  if (real) {
-    // A whole real argument (+0 and -0 alike: factor gives 0 for both).
-    const double x = z.real();
-    if (x >= EvalStorage::WHOLE_LOW && x <= EvalStorage::WHOLE_HIGH) {
-      const int k = static_cast<int>(x);
-      if (static_cast<double>(k) == x) {
-        EvalStorage::WholeFactor& w = whole_[k - EvalStorage::WHOLE_LOW];
-        if (!w.known) {
-          w.value = factor_real(x);
-          w.known = true;
-        }
-        return w.value;
-      }
-    }
-  }
-  constexpr std::size_t SLOTS = EvalStorage::FACTOR_SLOTS;
-  const std::uint64_t h = (re ^ (im * 0xff51afd7ed558ccdULL)) * 0x9e3779b97f4a7c15ULL;
-  // The top bits of the product depend on every bit of the argument.
-  static_assert(SLOTS == 512);
-  EvalStorage::FactorSlot* const pair = slots_ + (h >> 56) * 2;
-  for (int k = 0; k < 2; ++k) {
-    const EvalStorage::FactorSlot& e = pair[k];
-    if (e.known && e.re == re && e.im == im) return e.value;
-  }
+double FactorMemo::fill(EvalStorage::WholeFactor& w, double x) {
+  w.value = factor_real(x);
+  w.known = true;
+  return w.value;
+}
+
+double FactorMemo::fill(EvalStorage::FactorSlot* pair, const Complex& z) {
+  const bool real = std::bit_cast<std::uint64_t>(z.imag()) == 0;  // x + 0i
   const double v = real ? factor_real(z.real()) : factor(z).real();
   EvalStorage::FactorSlot& e = pair[pair[0].newer ? 1 : 0];
-  e.re = re;
-  e.im = im;
+  e.re = std::bit_cast<std::uint64_t>(z.real());
+  e.im = std::bit_cast<std::uint64_t>(z.imag());
   e.value = v;
   e.known = true;
   pair[0].newer = &e == &pair[0];
