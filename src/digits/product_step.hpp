@@ -98,52 +98,144 @@ inline void store(const Part& p, DigitArray& X, int L) {
   }
 }
 
+// The same where X may have been overwritten by a product formed in place
+// (`written`): a zero then replaces whatever X holds.
+inline void store(const Part& p, DigitArray& X, int L, bool written) {
+  if (p.a == nullptr && written) {
+    set_zero(X, L);
+  } else {
+    store(p, X, L);
+  }
+}
+
+}  // namespace step
+
+// The multipliers of a split complex factor hr + lr/RADIX + i (hi + li/RADIX),
+// found once for all the arrays the factor multiplies.
+struct Factor {
+  Multiplier hr, lr, hi, li;
+  bool low_zero = false;  // lr and li are zero
+  bool real = false;      // hi and li are zero
+};
+
+// multiplier(c) with the common zero parts found without the whole-number
+// test: multiplier(+-0) has sign ONE, |c| 0, zero set and `whole` as the
+// test gives it for 0.
+inline Multiplier part_multiplier(double c, double RADIX, int shift) {
+  if (c == 0.0) return Multiplier{CONSTS.ONE, 0.0, true, shift != 0};
+  return multiplier(c, RADIX, shift);
+}
+
+inline Factor factor(double hr, double lr, double hi, double li, double RADIX, int shift) {
+  const Multiplier mlr = part_multiplier(lr, RADIX, shift);
+  const Multiplier mhi = part_multiplier(hi, RADIX, shift);
+  const Multiplier mli = part_multiplier(li, RADIX, shift);
+  return Factor{multiplier(hr, RADIX, shift), mlr, mhi, mli, mlr.zero && mli.zero,
+                mhi.zero && mli.zero};
+}
+
+namespace step {
+
+// The low product is RADIX times smaller, also when it is zero.
+inline void lower(Part& q, int L) {
+  if (q.a == nullptr) {
+    q.e = q.e - 1.0;
+  } else {
+    (*q.a)[L + 1] -= 1.0;
+  }
+}
+
+// X times a real factor, as the full step forms it with the products by the
+// zero imaginary parts left out: the real part is (XR hr - 0) + (XR lr - 0)/RADIX,
+// the imaginary part (0 + XI hr) + (0 + XI lr)/RADIX. Without a low part
+// each product is formed in place; the exponent difference rounds
+// monotonically, so a real part kept against the zero of exponent 0 is also
+// kept against the one of exponent -1.
+inline void real_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
+                             DigitArray* const (&scratch)[12], int L, double R, int shift) {
+  const Part z0 = zero_part();
+  if (f.low_zero) {
+    const Part pr = product(XR, f.hr, XR, L, R, shift);
+    store(sum(pr, z0, true, XR, L, R), XR, L, pr.a != nullptr);
+    const Part pi = product(XI, f.hr, XI, L, R, shift);
+    store(sum(sum(z0, pi, false, XI, L, R), zero_part(-1.0), false, XI, L, R), XI, L,
+          pi.a != nullptr);
+    return;
+  }
+  Part r1 = sum(product(XR, f.hr, *scratch[0], L, R, shift), z0, true, XR, L, R);
+  Part r2 = sum(product(XR, f.lr, *scratch[1], L, R, shift), z0, true, XR, L, R);
+  Part i1 = sum(z0, product(XI, f.hr, *scratch[2], L, R, shift), false, XI, L, R);
+  Part i2 = sum(z0, product(XI, f.lr, *scratch[3], L, R, shift), false, XI, L, R);
+  lower(r2, L);
+  lower(i2, L);
+  store(sum(r1, r2, false, XR, L, R), XR, L);
+  store(sum(i1, i2, false, XI, L, R), XI, L);
+}
+
+// X times a complex factor without a low part: the four products of the
+// high part, two of them formed in X itself once X has been read for the
+// last time, and their sum and difference, each then against the zero of
+// exponent -1 that the low product adds.
+inline void high_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
+                             DigitArray* const (&scratch)[12], int L, double R, int shift) {
+  const Part p1 = product(XR, f.hr, *scratch[0], L, R, shift);
+  const Part p3 = product(XR, f.hi, *scratch[1], L, R, shift);
+  const Part p2 = product(XI, f.hi, XR, L, R, shift);
+  const Part p4 = product(XI, f.hr, XI, L, R, shift);
+  const Part zl = zero_part(-1.0);
+  store(sum(sum(p1, p2, true, XR, L, R), zl, false, XR, L, R), XR, L, p2.a != nullptr);
+  store(sum(sum(p3, p4, false, XI, L, R), zl, false, XI, L, R), XI, L, p4.a != nullptr);
+}
+
+// X times a complex factor with a low part: the two complex products into
+// the work arrays, the low one lowered by RADIX, and their sum into X.
+inline void full_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
+                             DigitArray* const (&scratch)[12], int L, double R, int shift) {
+  DigitArray* const (&T)[12] = scratch;
+  const Part p1 = product(XR, f.hr, *T[0], L, R, shift);
+  const Part p2 = product(XI, f.hi, *T[1], L, R, shift);
+  const Part p3 = product(XR, f.hi, *T[2], L, R, shift);
+  const Part p4 = product(XI, f.hr, *T[3], L, R, shift);
+  const Part p5 = product(XR, f.lr, *T[4], L, R, shift);
+  const Part p6 = product(XI, f.li, *T[5], L, R, shift);
+  const Part p7 = product(XR, f.li, *T[6], L, R, shift);
+  const Part p8 = product(XI, f.lr, *T[7], L, R, shift);
+  const Part r1 = sum(p1, p2, true, *T[0], L, R);
+  const Part i1 = sum(p3, p4, false, *T[2], L, R);
+  Part r2 = sum(p5, p6, true, *T[4], L, R);
+  Part i2 = sum(p7, p8, false, *T[6], L, R);
+  lower(r2, L);
+  lower(i2, L);
+  store(sum(r1, r2, false, XR, L, R), XR, L);
+  store(sum(i1, i2, false, XI, L, R), XI, L);
+}
+
 }  // namespace step
 
 // X = X * (hr + lr/RADIX + i (hi + li/RADIX)) as the summation's product
 // step forms it: cmpmul by (hr, hi) and by (lr, li), the second product's
 // exponents lowered by one (zero included), and cmpadd of the two into X.
 // Products that are zero (a zero part of X or of the factor) are left out
-// with the outcome they would have had; a zero low part lets the high
-// product be formed in place. `scratch` holds twelve arrays distinct from X.
+// with the outcome they would have had, and products are formed in place
+// where X is no longer read. f = factor(hr, lr, hi, li); `scratch` holds
+// twelve arrays distinct from X.
+[[gnu::noinline, gnu::flatten]] inline void product_step(DigitArray& XR, DigitArray& XI,
+                                                         const Factor& f,
+                                                         DigitArray* const (&scratch)[12], int L,
+                                                         double R, int shift) {
+  if (f.real) {
+    step::real_factor_step(XR, XI, f, scratch, L, R, shift);
+  } else if (f.low_zero) {
+    step::high_factor_step(XR, XI, f, scratch, L, R, shift);
+  } else {
+    step::full_factor_step(XR, XI, f, scratch, L, R, shift);
+  }
+}
+
 inline void product_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi,
                          double li, DigitArray* const (&scratch)[12], int L, double R) {
-  const bool low_zero = std::fabs(lr) <= CONSTS.EPS && std::fabs(li) <= CONSTS.EPS;
-  if (low_zero && XI[1] <= CONSTS.EPS && std::fabs(hi) <= CONSTS.EPS) {
-    // (XR * hr - 0) + 0/RADIX, and an imaginary part that stays zero: the
-    // product stays unless sum() turns it into zero against either zero.
-    // The exponent difference rounds monotonically, so keeping it against
-    // the zero of exponent 0 keeps it against the one of exponent -1 too.
-    bool kept = false;
-    if (!product_is_zero(XR, hr)) {
-      armult(XR, hr, XR, L, R);
-      kept = step::sum_with_zero_keeps(XR, 0.0, L);
-    }
-    if (!kept) step::store(step::zero_part(), XR, L);
-    step::store(step::zero_part(), XI, L);
-    return;
-  }
   const int shift = radix_shift(R);
-  step::Part q1r, q1i, q2r, q2i;
-  step::cmul(XR, XI, hr, hi, *scratch[0], *scratch[1], *scratch[2], *scratch[3], *scratch[4],
-             *scratch[5], q1r, q1i, L, R, shift);
-  if (low_zero) {
-    q2r = step::zero_part(-1.0);
-    q2i = step::zero_part(-1.0);
-  } else {
-    step::cmul(XR, XI, lr, li, *scratch[6], *scratch[7], *scratch[8], *scratch[9],
-               *scratch[10], *scratch[11], q2r, q2i, L, R, shift);
-    // The low product is RADIX times smaller, also when it is zero.
-    for (step::Part* q : {&q2r, &q2i}) {
-      if (q->a == nullptr) {
-        q->e = q->e - 1.0;
-      } else {
-        (*q->a)[L + 1] -= 1.0;
-      }
-    }
-  }
-  step::store(step::sum(q1r, q2r, false, XR, L, R), XR, L);
-  step::store(step::sum(q1i, q2i, false, XI, L, R), XI, L);
+  product_step(XR, XI, factor(hr, lr, hi, li, R, shift), scratch, L, R, shift);
 }
 
 }  // namespace kestrom

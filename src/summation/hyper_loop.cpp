@@ -235,20 +235,6 @@ struct Loop {
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
                                    &h.WK5, &h.WK6, &h.FOO1, &h.FOO2, &h.QR2, &h.QI2};
 
-  // X = X * (hr + lr/RADIX + i (hi + li/RADIX)).
-  void product(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li) {
-    product_step(XR, XI, hr, lr, hi, li, scratch, L, c.RADIX);
-  }
-
-  // X = X * s for a whole number s, in place.
-  void scale(DigitArray& X, double s) {
-    if (product_is_zero(X, s)) {
-      if (!is_canonical_zero(X, L)) set_zero(X, L);
-    } else {
-      armult(X, s, X, L, c.RADIX, shift);
-    }
-  }
-
   // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
   void add_term() {
     aradd(h.SUMR, h.NUMR, h.SUMR, L, c.RADIX);
@@ -279,32 +265,46 @@ struct Loop {
         .stop(StopKind::exactness_bound);
   }
 
+  // X = X * f, f = factor(...) of a parameter.
+  void product(DigitArray& XR, DigitArray& XI, const Factor& f) {
+    product_step(XR, XI, f, scratch, L, c.RADIX, shift);
+  }
+
+  Factor factor_of(double hr, double lr, double hi, double li) const {
+    return factor(hr, lr, hi, li, c.RADIX, shift);
+  }
+
+  // X = X * m for a whole number with multiplier m, in place.
+  void scale(DigitArray& X, const Multiplier& m) {
+    if (m.zero || X[1] <= CONSTS.EPS) {
+      if (!is_canonical_zero(X, L)) set_zero(X, L);
+    } else {
+      armult(X, m, X, L, c.RADIX, shift);
+    }
+  }
+
   // Multiplies SUM and DENOM by the denominator factors of the next term,
-  // NUM by its numerator factors and z.
+  // NUM by its numerator factors and z. SUM and DENOM take the same
+  // factors: each factor's multipliers are found once for both.
   void complex_pass(double NSCALED) {
-    for (int j = 1; j <= c.IQ; ++j) product(h.SUMR, h.SUMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
-    scale(h.SUMR, NSCALED);
-    scale(h.SUMI, NSCALED);
-    for (int k = c.IQ; k < c.IP; ++k) {
-      scale(h.SUMR, c.PSCALE);
-      scale(h.SUMI, c.PSCALE);
-    }
-
     for (int j = 1; j <= c.IQ; ++j) {
-      product(h.DENOMR, h.DENOMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+      const Factor f = factor_of(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+      product(h.SUMR, h.SUMI, f);
+      product(h.DENOMR, h.DENOMI, f);
     }
-    scale(h.DENOMR, NSCALED);
-    scale(h.DENOMI, NSCALED);
+    const Multiplier mn = multiplier(NSCALED, c.RADIX, shift);
+    for (DigitArray* X : {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI}) scale(*X, mn);
     for (int k = c.IQ; k < c.IP; ++k) {
-      scale(h.DENOMR, c.PSCALE);
-      scale(h.DENOMI, c.PSCALE);
+      for (DigitArray* X : {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI}) scale(*X, pscale);
     }
 
-    for (int i = 1; i <= c.IP; ++i) product(h.NUMR, h.NUMI, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-    product(h.NUMR, h.NUMI, c.ZR, c.ZR2, c.ZI, c.ZI2);
+    for (int i = 1; i <= c.IP; ++i) {
+      product(h.NUMR, h.NUMI, factor_of(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]));
+    }
+    product(h.NUMR, h.NUMI, factor_of(c.ZR, c.ZR2, c.ZI, c.ZI2));
     for (int k = c.IP; k < c.IQ; ++k) {
-      scale(h.NUMR, c.PSCALE);
-      scale(h.NUMI, c.PSCALE);
+      scale(h.NUMR, pscale);
+      scale(h.NUMI, pscale);
     }
   }
 

@@ -109,5 +109,73 @@ TEST(ProductStep, AgreesWithTheCmpmulCmpaddComposition) {
   }
 }
 
+// An exponent for an array that meets the zero of exponent 0 or -1 in a
+// sum: often within two places of -L, where the rule that the zero wins
+// turns on, otherwise anywhere within 3L.
+double random_exponent(Rng& r, int L) {
+  if (r.chance(40)) return static_cast<double>(-L - 2 + static_cast<int>(r.below(5)));
+  return static_cast<double>(static_cast<std::int64_t>(r.below(6 * L + 1)) - 3 * L);
+}
+
+// Which parts of a split factor hr + lr/RADIX + i (hi + li/RADIX) are non-zero.
+struct FactorShape {
+  const char* name;
+  bool hr, lr, hi, li;
+};
+
+constexpr FactorShape FACTOR_SHAPES[] = {
+    {"real, no low part", true, false, false, false},
+    {"real with a low part", true, true, false, false},
+    {"real low part alone", false, true, false, false},
+    {"imaginary, no low part", false, false, true, false},
+    {"complex, no low part", true, false, true, false},
+    {"complex with both low parts", true, true, true, true},
+    {"complex with an imaginary low part", true, false, false, true},
+    {"imaginary with low parts", false, true, true, true},
+    {"zero", false, false, false, false},
+};
+
+// Each path of the product step (real factors, factors without a low part,
+// the full step), with the factor's multipliers found once by factor(),
+// against the composition, for every digit count up to 20.
+TEST(ProductStep, EveryFactorShapeAgreesWithTheComposition) {
+  Rng r;
+  for (const FactorShape& shape : FACTOR_SHAPES) {
+    for (double RADIX : {0x1p25, 0x1p4, 10.0}) {
+      const int shift = radix_shift(RADIX);
+      for (int L = 1; L <= 20; ++L) {
+        for (int n = 0; n < 300; ++n) {
+          auto part = [&](bool nonzero) { return nonzero ? random_multiplier(r, RADIX, 0) : 0.0; };
+          const double hr = part(shape.hr), lr = part(shape.lr);
+          const double hi = part(shape.hi), li = part(shape.li);
+          // Zero parts of X in every combination; exponents near the rule.
+          DigitArray XR = random_array(r, L, RADIX, 25);
+          DigitArray XI = random_array(r, L, RADIX, 25);
+          for (DigitArray* X : {&XR, &XI}) {
+            if ((*X)[1] >= 1.0) (*X)[L + 1] = random_exponent(r, L);
+          }
+
+          DigitArray wantR = XR, wantI = XI;
+          reference_step(wantR, wantI, hr, lr, hi, li, L, RADIX);
+
+          DigitArray gotR = XR, gotI = XI;
+          DigitArray S[12];
+          for (DigitArray& s : S) s = testing::junk(L);
+          DigitArray* scratch[12];
+          for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
+          product_step(gotR, gotI, factor(hr, lr, hi, li, RADIX, shift), scratch, L, RADIX, shift);
+
+          const std::string where = std::string(shape.name) + ", RADIX " + std::to_string(RADIX) +
+                                    ", L " + std::to_string(L) + ", case " + std::to_string(n);
+          ASSERT_TRUE(testing::same_digits(gotR, wantR, L)) << "real part, " << where;
+          ASSERT_TRUE(testing::same_digits(gotI, wantI, L)) << "imaginary part, " << where;
+          ASSERT_TRUE(testing::untouched_beyond(gotR, L)) << where;
+          ASSERT_TRUE(testing::untouched_beyond(gotI, L)) << where;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrom
