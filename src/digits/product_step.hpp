@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/consts.hpp"
 #include "common/arrays.hpp"
@@ -136,6 +137,110 @@ inline Factor factor(double hr, double lr, double hi, double li, double RADIX, i
 
 namespace step {
 
+// X_j = X_j * m in place for the N distinct arrays X_j, none of them zero,
+// m whole with 1 <= |m| < RADIX = 2^shift: armult's integer pass, with the
+// digits of all N arrays formed in one loop (N independent carry chains).
+// Every carry is at most |m| - 1, so an array whose leading digit times |m|
+// reaches RADIX carries a single digit out of digit 1: its digits go one
+// place lower as they are formed, the last one into the exponent's place,
+// which is set afterwards, as armult drops it. Any other array carries at
+// most 1 out of digit 1, which armult's shift then takes in.
+template <int N>
+inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int L, double RADIX,
+                                  int shift) {
+  const double ONE = CONSTS.ONE;
+  const double HALF = CONSTS.HALF;
+  const double ac = m.ac;
+  const std::int64_t mask = (std::int64_t{1} << shift) - 1;
+  double expo[N];
+  bool top[N];
+  const double* in[N];
+  double* out[N];
+  std::int64_t k[N];
+  for (int j = 0; j < N; ++j) {
+    DigitArray& Y = *X[j];
+    expo[j] = Y[L + 1];
+    top[j] = Y[1] * ac >= RADIX;
+    in[j] = &Y[0];
+    out[j] = top[j] ? &Y[1] : &Y[0];
+    k[j] = 0;
+  }
+  for (int i = L; i >= 1; --i) {
+    for (int j = 0; j < N; ++j) {
+      const std::int64_t v = static_cast<std::int64_t>(in[j][i] * ac) + k[j];
+      k[j] = v >> shift;
+      out[j][i] = static_cast<double>(v & mask);
+    }
+  }
+  for (int j = 0; j < N; ++j) {
+    DigitArray& Y = *X[j];
+    const double sign = m.s * Y[-1];
+    if (top[j]) {
+      Y[1] = static_cast<double>(k[j]);
+      Y[0] = 0.0;
+      Y[-1] = sign;
+      Y[L + 1] = expo[j] + ONE;
+      continue;
+    }
+    const double carry = static_cast<double>(k[j]);
+    double e = expo[j];
+    if (carry >= HALF) {
+      for (int i = L; i >= 2; --i) Y[i] = Y[i - 1];
+      Y[1] = carry;
+      e = e + ONE;
+    }
+    Y[0] = 0.0;
+    Y[-1] = sign;
+    Y[L + 1] = e;
+    if (Y[1] < HALF) {
+      Y[-1] = ONE;
+      Y[L + 1] = 0.0;
+    }
+  }
+}
+
+// armult(X_j, m, X_j) for the n <= 4 distinct non-zero arrays X_j, m not
+// zero; whole multipliers below RADIX take the pass above.
+inline void armult_in_place(DigitArray* const* X, int n, const Multiplier& m, int L, double RADIX,
+                            int shift) {
+  if (m.whole && m.ac < RADIX) {
+    switch (n) {
+      case 4:
+        armult_whole_in_place<4>(X, m, L, RADIX, shift);
+        return;
+      case 3:
+        armult_whole_in_place<3>(X, m, L, RADIX, shift);
+        return;
+      case 2:
+        armult_whole_in_place<2>(X, m, L, RADIX, shift);
+        return;
+      case 1:
+        armult_whole_in_place<1>(X, m, L, RADIX, shift);
+        return;
+      default:
+        break;
+    }
+  }
+  for (int j = 0; j < n; ++j) armult(*X[j], m, *X[j], L, RADIX, shift);
+}
+
+// X_j = X_j * m in place for up to four distinct arrays, a zero product
+// stored as zero (the array left alone when it already is the zero).
+inline void scale_in_place(DigitArray* const* X, int n, const Multiplier& m, int L, double RADIX,
+                           int shift) {
+  DigitArray* active[4];
+  int na = 0;
+  for (int j = 0; j < n; ++j) {
+    DigitArray& Y = *X[j];
+    if (m.zero || !(Y[1] > CONSTS.EPS)) {
+      if (!is_canonical_zero(Y, L)) set_zero(Y, L);
+    } else {
+      active[na++] = &Y;
+    }
+  }
+  armult_in_place(active, na, m, L, RADIX, shift);
+}
+
 // The low product is RADIX times smaller, also when it is zero.
 inline void lower(Part& q, int L) {
   if (q.a == nullptr) {
@@ -229,6 +334,39 @@ inline void full_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
     step::high_factor_step(XR, XI, f, scratch, L, R, shift);
   } else {
     step::full_factor_step(XR, XI, f, scratch, L, R, shift);
+  }
+}
+
+// product_step for n <= 2 complex arrays (XR_j, XI_j) that take the same
+// factor. A real factor without a low part multiplies all of their parts
+// in one pass; the real parts are then kept against the zero of exponent 0
+// (and so of -1), the imaginary parts against that of exponent -1, as
+// real_factor_step keeps them.
+[[gnu::flatten]] inline void product_steps(DigitArray* const* XR, DigitArray* const* XI, int n,
+                                           const Factor& f, DigitArray* const (&scratch)[12],
+                                           int L, double R, int shift) {
+  if (!(f.real && f.low_zero)) {
+    for (int j = 0; j < n; ++j) product_step(*XR[j], *XI[j], f, scratch, L, R, shift);
+    return;
+  }
+  DigitArray* active[4];
+  bool formed[4];
+  int na = 0;
+  for (int j = 0; j < 2 * n; ++j) {
+    DigitArray& X = j % 2 == 0 ? *XR[j / 2] : *XI[j / 2];
+    formed[j] = !(f.hr.zero || X[1] <= CONSTS.EPS);
+    if (formed[j]) active[na++] = &X;
+  }
+  step::armult_in_place(active, na, f.hr, L, R, shift);
+  const step::Part z0 = step::zero_part();
+  for (int j = 0; j < n; ++j) {
+    DigitArray& Y = *XR[j];
+    const step::Part pr = formed[2 * j] ? step::Part{&Y, 0.0} : z0;
+    step::store(step::sum(pr, z0, true, Y, L, R), Y, L, formed[2 * j]);
+    DigitArray& Z = *XI[j];
+    const step::Part pi = formed[2 * j + 1] ? step::Part{&Z, 0.0} : z0;
+    step::store(step::sum(step::sum(z0, pi, false, Z, L, R), step::zero_part(-1.0), false, Z, L, R),
+                Z, L, formed[2 * j + 1]);
   }
 }
 

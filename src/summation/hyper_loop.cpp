@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "common/consts.hpp"
 #include "common/cplx_ops.hpp"
@@ -265,47 +266,53 @@ struct Loop {
         .stop(StopKind::exactness_bound);
   }
 
-  // X = X * f, f = factor(...) of a parameter.
-  void product(DigitArray& XR, DigitArray& XI, const Factor& f) {
-    product_step(XR, XI, f, scratch, L, c.RADIX, shift);
-  }
+  // The factors of complex_pass. The low and imaginary parts of the
+  // parameters and z stay as they are through every run of the loop (only
+  // the high real parts of the parameters grow, by PSCALE a pass): their
+  // multipliers are found on the first pass, a high real part's on each.
+  // (Held apart, so that a loop that takes no complex pass does not set
+  // them up.)
+  struct Factors {
+    Factor a[11], b[11], z;
+  };
+  std::optional<Factors> factors{};
 
-  Factor factor_of(double hr, double lr, double hi, double li) const {
-    return factor(hr, lr, hi, li, c.RADIX, shift);
-  }
-
-  // X = X * m for a whole number with multiplier m, in place.
-  void scale(DigitArray& X, const Multiplier& m) {
-    if (m.zero || X[1] <= CONSTS.EPS) {
-      if (!is_canonical_zero(X, L)) set_zero(X, L);
-    } else {
-      armult(X, m, X, L, c.RADIX, shift);
-    }
+  void find_factors() {
+    auto of = [this](double hr, double lr, double hi, double li) {
+      return factor(hr, lr, hi, li, c.RADIX, shift);
+    };
+    Factors& f = factors.emplace();
+    for (int i = 1; i <= c.IP; ++i) f.a[i] = of(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+    for (int j = 1; j <= c.IQ; ++j) f.b[j] = of(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    f.z = of(c.ZR, c.ZR2, c.ZI, c.ZI2);
   }
 
   // Multiplies SUM and DENOM by the denominator factors of the next term,
   // NUM by its numerator factors and z. SUM and DENOM take the same
-  // factors: each factor's multipliers are found once for both.
-  void complex_pass(double NSCALED) {
+  // factors, and the four arrays go through a multiplier together where
+  // they can.
+  [[gnu::noinline]] void complex_pass(double NSCALED) {
+    if (!factors) find_factors();
+    Factors& f = *factors;
+    DigitArray* const re[2] = {&h.SUMR, &h.DENOMR};
+    DigitArray* const im[2] = {&h.SUMI, &h.DENOMI};
     for (int j = 1; j <= c.IQ; ++j) {
-      const Factor f = factor_of(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
-      product(h.SUMR, h.SUMI, f);
-      product(h.DENOMR, h.DENOMI, f);
+      f.b[j].hr = multiplier(h.CR[j], c.RADIX, shift);
+      product_steps(re, im, 2, f.b[j], scratch, L, c.RADIX, shift);
     }
-    const Multiplier mn = multiplier(NSCALED, c.RADIX, shift);
-    for (DigitArray* X : {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI}) scale(*X, mn);
-    for (int k = c.IQ; k < c.IP; ++k) {
-      for (DigitArray* X : {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI}) scale(*X, pscale);
-    }
+    DigitArray* const all[4] = {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI};
+    step::scale_in_place(all, 4, multiplier(NSCALED, c.RADIX, shift), L, c.RADIX, shift);
+    for (int k = c.IQ; k < c.IP; ++k) step::scale_in_place(all, 4, pscale, L, c.RADIX, shift);
 
+    DigitArray* const nr[1] = {&h.NUMR};
+    DigitArray* const ni[1] = {&h.NUMI};
     for (int i = 1; i <= c.IP; ++i) {
-      product(h.NUMR, h.NUMI, factor_of(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]));
+      f.a[i].hr = multiplier(h.AR[i], c.RADIX, shift);
+      product_steps(nr, ni, 1, f.a[i], scratch, L, c.RADIX, shift);
     }
-    product(h.NUMR, h.NUMI, factor_of(c.ZR, c.ZR2, c.ZI, c.ZI2));
-    for (int k = c.IP; k < c.IQ; ++k) {
-      scale(h.NUMR, pscale);
-      scale(h.NUMI, pscale);
-    }
+    product_steps(nr, ni, 1, f.z, scratch, L, c.RADIX, shift);
+    DigitArray* const num[2] = {&h.NUMR, &h.NUMI};
+    for (int k = c.IP; k < c.IQ; ++k) step::scale_in_place(num, 2, pscale, L, c.RADIX, shift);
   }
 
   // Every parameter and z real: the imaginary arrays stay the zero they
