@@ -145,9 +145,11 @@ namespace step {
 // place lower as they are formed, the last one into the exponent's place,
 // which is set afterwards, as armult drops it. Any other array carries at
 // most 1 out of digit 1, which armult's shift then takes in.
-template <int N>
-inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int L, double RADIX,
+// FIXED_L, when not 0, is L: the digit loop is then unrolled.
+template <int N, int FIXED_L = 0>
+inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int L_, double RADIX,
                                   int shift) {
+  const int L = FIXED_L != 0 ? FIXED_L : L_;
   const double ONE = CONSTS.ONE;
   const double HALF = CONSTS.HALF;
   const double ac = m.ac;
@@ -165,6 +167,7 @@ inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int
     out[j] = top[j] ? &Y[1] : &Y[0];
     k[j] = 0;
   }
+#pragma GCC unroll 8
   for (int i = L; i >= 1; --i) {
     for (int j = 0; j < N; ++j) {
       const std::int64_t v = static_cast<std::int64_t>(in[j][i] * ac) + k[j];
@@ -199,6 +202,29 @@ inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int
   }
 }
 
+// The pass above with the digit loop unrolled for the usual digit counts.
+template <int N>
+inline void armult_whole_in_place_l(DigitArray* const* X, const Multiplier& m, int L, double RADIX,
+                                    int shift) {
+  switch (L) {
+    case 5:
+      armult_whole_in_place<N, 5>(X, m, L, RADIX, shift);
+      return;
+    case 6:
+      armult_whole_in_place<N, 6>(X, m, L, RADIX, shift);
+      return;
+    case 7:
+      armult_whole_in_place<N, 7>(X, m, L, RADIX, shift);
+      return;
+    case 8:
+      armult_whole_in_place<N, 8>(X, m, L, RADIX, shift);
+      return;
+    default:
+      armult_whole_in_place<N>(X, m, L, RADIX, shift);
+      return;
+  }
+}
+
 // armult(X_j, m, X_j) for the n <= 4 distinct non-zero arrays X_j, m not
 // zero; whole multipliers below RADIX take the pass above.
 inline void armult_in_place(DigitArray* const* X, int n, const Multiplier& m, int L, double RADIX,
@@ -206,16 +232,16 @@ inline void armult_in_place(DigitArray* const* X, int n, const Multiplier& m, in
   if (m.whole && m.ac < RADIX) {
     switch (n) {
       case 4:
-        armult_whole_in_place<4>(X, m, L, RADIX, shift);
+        armult_whole_in_place_l<4>(X, m, L, RADIX, shift);
         return;
       case 3:
-        armult_whole_in_place<3>(X, m, L, RADIX, shift);
+        armult_whole_in_place_l<3>(X, m, L, RADIX, shift);
         return;
       case 2:
-        armult_whole_in_place<2>(X, m, L, RADIX, shift);
+        armult_whole_in_place_l<2>(X, m, L, RADIX, shift);
         return;
       case 1:
-        armult_whole_in_place<1>(X, m, L, RADIX, shift);
+        armult_whole_in_place_l<1>(X, m, L, RADIX, shift);
         return;
       default:
         break;
