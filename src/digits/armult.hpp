@@ -41,8 +41,10 @@ inline Multiplier multiplier(double c, double RADIX, int shift) {
 
 // Y = X * c for a whole number c (0 or 1 <= |c| < 2^53/RADIX); Y may be X.
 // `shift` is radix_shift(RADIX), m = multiplier(c, RADIX, shift).
-inline void armult(const DigitArray& X, const Multiplier& m, DigitArray& Y, int L, double RADIX,
-                   int shift) {
+// Inlined wherever it is called: every caller passes a constant or a
+// per-run digit count, and the pass is a few instructions a digit.
+[[gnu::always_inline]] inline void armult(const DigitArray& X, const Multiplier& m, DigitArray& Y,
+                                          int L, double RADIX, int shift) {
   const double HALF = CONSTS.HALF;
   const double ONE = CONSTS.ONE;
   const double s = m.s;

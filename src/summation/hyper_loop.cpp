@@ -16,6 +16,7 @@
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
 #include "digits/digits.hpp"
+#include "digits/int_array.hpp"
 #include "digits/product_step.hpp"
 #include "expform/expform.hpp"
 #include "summation/arydiv.hpp"
@@ -91,6 +92,16 @@ bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im, const double 
 }
 
 bool estimate(const Quotient& q, const double (&down)[4], Estimate& out) {
+  if (q.si.d1 < CONSTS.HALF && q.di.d1 < CONSTS.HALF) {
+    // Real SUM and DENOM: one quotient of the two leading values.
+    if (q.sr.d1 < CONSTS.HALF || q.dr.d1 < CONSTS.HALF) return false;
+    const double s = q.sr.sign * (q.sr.d1 + q.sr.d2 * down[1] + q.sr.d3 * down[2]);
+    const double d = q.dr.sign * (q.dr.d1 + q.dr.d2 * down[1] + q.dr.d3 * down[2]);
+    out.qr = s / d;
+    out.qi = 0.0;
+    out.k = q.sr.expo - q.dr.expo;
+    return true;
+  }
   double sr = 0.0, si = 0.0, es = 0.0, dr = 0.0, di = 0.0, ed = 0.0;
   if (!scaled_pair(q.sr, q.si, down, sr, si, es)) return false;
   if (!scaled_pair(q.dr, q.di, down, dr, di, ed)) return false;
@@ -122,7 +133,9 @@ bool estimate(const Quotient& q, const double (&down)[4], Estimate& out) {
 // the two parts of SUM (of DENOM) share one exponent, both passes take the
 // same decade scalings, whose error then is one common factor of both
 // values: E counts as 0.
-// The estimate Q here is q (1 + a), |a| <= eps_e = 2.01 (r^-2 + 2u) + 10u.
+// The estimate Q here is q (1 + a), |a| <= eps_e = 2.01 (r^-2 + 2u) + 10u
+// (for real SUM and DENOM a single quotient: (1 + r^-2 + 2u)/(1 - r^-2 - 2u)
+// (1 + u) - 1, below that).
 // A test that succeeds gives |q_n - q_p| < (TOL (1 + eps_A) + eps_A)
 // (|q_n| + |q_p|), hence |Q_n - Q_p| < t (|Q_n| + |Q_p|) with
 // t = (TOL (1 + eps_A) + eps_A + eps_e) / (1 - eps_e). A computed distance
@@ -138,6 +151,8 @@ struct SkipBound {
   double r2 = 0.0;
   double eps_e = 0.0;
   double lnr = 0.0;  // ln RADIX
+  double eps_A0 = 0.0;  // eps_A and t where E counts as 0
+  double t0 = 0.0;
   int LNPFQ = 0;
 
   SkipBound(double tol, int shift, double RADIX, int lnpfq) : TOL(tol), LNPFQ(lnpfq) {
@@ -150,11 +165,12 @@ struct SkipBound {
     dpd = shift * 0.30103;
     r2 = inv * inv;
     eps_e = 2.01 * (2.0 * r2 + 2.0 * 0x1p-53) + 10.0 * 0x1p-53;
+    eps_A0 = error_A(0.0);
+    t0 = tolerance(eps_A0);
   }
 
   bool cannot_finish(const Quotient& p, const Estimate& qp, const Quotient& n,
                      const Estimate& qn) const {
-    constexpr double u = 0x1p-53;
     // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range.
     const double limit = 290.0;
     if ((std::fabs(qn.k) + 1.0) * dpd + 1.0 > limit) return false;
@@ -164,19 +180,20 @@ struct SkipBound {
     auto shared = [](const LeadingDigits& re, const LeadingDigits& im) {
       return re.d1 < CONSTS.HALF || im.d1 < CONSTS.HALF || re.expo == im.expo;
     };
-    double E = 0.0;
+    double eps_A = eps_A0;
+    double t = t0;
     if (!(same(p.sr, n.sr) && same(p.si, n.si) && same(p.dr, n.dr) && same(p.di, n.di) &&
           shared(n.sr, n.si) && shared(n.dr, n.di))) {
+      double E = 0.0;
       for (const LeadingDigits* x : {&p.sr, &p.si, &p.dr, &p.di, &n.sr, &n.si, &n.dr, &n.di}) {
         E = std::max(E, std::fabs(x->expo));
       }
       E = (E + 2.0) * dpd;
+      if (!(E < 1e9)) return false;
+      eps_A = error_A(E);
+      t = tolerance(eps_A);
     }
-    if (!(E < 1e9)) return false;
-    const double eps_in = r2 + (40.0 + 14.0 * E) * u;
-    const double eps_A = 2.01 * eps_in + 130.0 * u;
     if (LNPFQ != 0) return cannot_finish_log(qp, qn, eps_A);
-    const double t = (TOL * (1.0 + eps_A) + eps_A + eps_e) / (1.0 - eps_e);
     if (!(t < 0.25)) return false;
 
     // Passes more than two digits apart differ by a factor above r/2.
@@ -186,9 +203,25 @@ struct SkipBound {
     aligned(qp, dk, pr, pi);
     const double dr = qn.qr - pr;
     const double di = qn.qi - pi;
-    const double dist = std::sqrt(dr * dr + di * di);
-    const double mods = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi) + std::sqrt(pr * pr + pi * pi);
+    double dist = 0.0, mods = 0.0;
+    if (qn.qi == 0.0 && pi == 0.0) {
+      dist = std::fabs(dr);
+      mods = std::fabs(qn.qr) + std::fabs(pr);
+    } else {
+      dist = std::sqrt(dr * dr + di * di);
+      mods = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi) + std::sqrt(pr * pr + pi * pi);
+    }
     return dist > 2.0 * t * mods;
+  }
+
+  // eps_A for a largest decimal exponent E, and the t it gives.
+  double error_A(double E) const {
+    constexpr double u = 0x1p-53;
+    const double eps_in = r2 + (40.0 + 14.0 * E) * u;
+    return 2.01 * eps_in + 130.0 * u;
+  }
+  double tolerance(double eps_A) const {
+    return (TOL * (1.0 + eps_A) + eps_A + eps_e) / (1.0 - eps_e);
   }
 
   // qp in units of RADIX^k of the other estimate, dk = k - qp.k, |dk| <= 2.
@@ -215,22 +248,51 @@ struct SkipBound {
     aligned(qp, dk, pr, pi);
     const double dr = qn.qr - pr;
     const double di = qn.qi - pi;
-    const double mp = std::sqrt(pr * pr + pi * pi);
-    const double mn = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi);
-    const double wq = std::sqrt(dr * dr + di * di) / mp;
+    const bool real = qn.qi == 0.0 && pi == 0.0;
+    const double mp = real ? std::fabs(pr) : std::sqrt(pr * pr + pi * pi);
+    const double mn = real ? std::fabs(qn.qr) : std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi);
+    const double wq = (real ? std::fabs(dr) : std::sqrt(dr * dr + di * di)) / mp;
     const double w_lo = std::min(wq - 4.0 * eps_e * (1.0 + wq) - 4.0 * u, 0.5);
     const double eta = 2.0 * eps_A + 4.0 * u;
+    const double lhs = w_lo / 2.0 - 2.0 * eta;
+    const double tol = 2.0 * TOL + 8.0 * u;
+    // |ln |Q|| < ln(2r) first, without the logarithm.
+    if (lhs > tol * ((std::fabs(qn.k) + 1.0) * lnr + 0.7 + 4.2)) return true;
     const double M = std::fabs(qn.k) * lnr + std::fabs(std::log(mn)) + 4.2;
-    return w_lo / 2.0 - 2.0 * eta > (2.0 * TOL + 8.0 * u) * M;
+    return lhs > tol * M;
   }
 };
 
-struct Loop {
+// The digit count of a loop: a constant for the counts most calls use,
+// so that the digit passes are formed for that count, else a variable.
+// A fixed count comes with the radix of IEEE doubles, RADIX = 2^25
+// (shift = radix_shift(RADIX)).
+inline constexpr int FIXED_SHIFT = 25;
+
+template <int FL>
+struct DigitCount {
+  static constexpr int L = FL;
+  static constexpr int shift = FIXED_SHIFT;
+  DigitCount(int, int) {}
+};
+
+template <>
+struct DigitCount<0> {
+  int L;
+  int shift;
+  DigitCount(int l, int s) : L(l), shift(s) {}
+};
+
+template <int FL>
+struct Loop : DigitCount<FL> {
+  using DigitCount<FL>::L;
+  using DigitCount<FL>::shift;
   HyperCall& c;
   HyperStorage& h;
-  int L;
-  const int shift = radix_shift(c.RADIX);
   const Multiplier pscale = multiplier(c.PSCALE, c.RADIX, shift);
+
+  Loop(HyperCall& call, HyperStorage& storage, int l)
+      : DigitCount<FL>(l, radix_shift(call.RADIX)), c(call), h(storage) {}
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
@@ -242,6 +304,28 @@ struct Loop {
     if (!(is_canonical_zero(h.SUMI, L) && is_canonical_zero(h.NUMI, L))) {
       aradd(h.SUMI, h.NUMI, h.SUMI, L, c.RADIX);
     }
+  }
+
+  // The number of passes from the start during which no multiplier can
+  // reach `bound`: the parameters and NSCALED grow by PSCALE a pass (exact
+  // whole numbers below the bound), so after n passes none exceeds g + n
+  // PSCALE, g their largest modulus now; the others do not change. 0 where
+  // one is at or beyond the bound already (or not a number).
+  std::int64_t passes_within(double NSCALED, double bound) const {
+    auto small = [bound](double m) { return std::fabs(m) < bound; };
+    double g = std::fabs(NSCALED);
+    bool ok = small(NSCALED) && small(c.ZR) && small(c.ZI) && c.PSCALE > 0.0;
+    for (int i = 1; i <= c.IP; ++i) {
+      ok = ok && small(h.AR[i]) && small(h.AI[i]);
+      g = std::max(g, std::fabs(h.AR[i]));
+    }
+    for (int j = 1; j <= c.IQ; ++j) {
+      ok = ok && small(h.CR[j]) && small(h.CI[j]);
+      g = std::max(g, std::fabs(h.CR[j]));
+    }
+    if (!ok) return 0;
+    const double n = std::floor((bound - g) / c.PSCALE) - 2.0;
+    return n > 0.0 ? static_cast<std::int64_t>(std::min(n, 0x1p52)) : 0;
   }
 
   // True when a multiplier of the next term would make digit products
@@ -373,10 +457,38 @@ struct Loop {
     }
   }
 
+  // Whether every multiplier of the real pass is a whole number at the
+  // start, and the exact range lies within armult's integer pass (2^(NBITS
+  // + 2) <= 2^53): the multipliers then stay whole (whole steps of PSCALE)
+  // and, while the loop runs, below the bound, so each takes the integer
+  // pass without its test.
+  bool whole_multipliers() const {
+    auto whole = [this](double m) {
+      return std::fabs(m) < 0x1p52 && std::fabs(m) * c.RADIX < 0x1p53 &&
+             static_cast<double>(static_cast<std::int64_t>(m)) == m;
+    };
+    bool w = shift != 0 && c.NBITS + 2 <= 53 && whole(c.PSCALE) && whole(c.ZR) && whole(c.ZR2);
+    for (int i = 1; i <= c.IP; ++i) w = w && whole(h.AR[i]) && whole(h.AR2[i]);
+    for (int j = 1; j <= c.IQ; ++j) w = w && whole(h.CR[j]) && whole(h.CR2[j]);
+    return w;
+  }
+  bool whole_run = false;
+
+  // multiplier(m) in the real pass.
+  Multiplier real_multiplier(double m) const {
+    if (!whole_run) return multiplier(m, c.RADIX, shift);
+    Multiplier r;
+    r.s = m >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
+    r.ac = std::fabs(m);
+    r.zero = r.ac <= CONSTS.EPS;
+    r.whole = true;
+    return r;
+  }
+
   // SUM and DENOM take the same factors: each multiplier's properties are
   // found once per pass, and the two arrays are multiplied in turn.
   [[gnu::flatten]] void real_pass(double NSCALED) {
-    auto mult_of = [this](double m) { return multiplier(m, c.RADIX, shift); };
+    auto mult_of = [this](double m) { return real_multiplier(m); };
     for (int j = 1; j <= c.IQ; ++j) {
       const Multiplier mc = mult_of(h.CR[j]);
       real_product(h.SUMR, h.CR[j], mc, h.CR2[j]);
@@ -392,6 +504,85 @@ struct Loop {
     for (int i = 1; i <= c.IP; ++i) real_product(h.NUMR, h.AR[i], mult_of(h.AR[i]), h.AR2[i]);
     real_product(h.NUMR, c.ZR, mult_of(c.ZR), c.ZR2);
     for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, pscale);
+  }
+
+  // A real run with whole multipliers and a digit count of 5 to 12 keeps
+  // SUM, DENOM and NUM in integer digits (digits/int_array.hpp, formed for
+  // that count): the DigitArrays hold what the loop reads of them on every
+  // pass, and the whole arrays when the run ends.
+  template <int N>
+  struct IntRun {
+    using A = IntArray<N, FIXED_SHIFT>;
+    A sum, den, num;
+
+    void load(const HyperStorage& h) {
+      sum.load(h.SUMR);
+      den.load(h.DENOMR);
+      num.load(h.NUMR);
+    }
+
+    void store(HyperStorage& h) const {
+      sum.store(h.SUMR);
+      den.store(h.DENOMR);
+      num.store(h.NUMR);
+    }
+
+    // The real pass, absorbed(SUM, NUM), add_term() and what the loop reads
+    // of the arrays next; returns whether the term was absorbed.
+    [[gnu::noinline]] bool pass(const HyperCall& c, HyperStorage& h, double NSCALED,
+                                const IntFactor& z, const IntFactor& pscale) {
+      for (int j = 1; j <= c.IQ; ++j) {
+        const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
+        int_product(sum, f);
+        int_product(den, f);
+      }
+      const IntFactor fn = int_factor(NSCALED, 0.0, false);
+      int_product(sum, fn);
+      int_product(den, fn);
+      for (int k = c.IQ; k < c.IP; ++k) {
+        int_product(sum, pscale);
+        int_product(den, pscale);
+      }
+      for (int i = 1; i <= c.IP; ++i) int_product(num, int_factor(h.AR[i], h.AR2[i], true));
+      int_product(num, z);
+      for (int k = c.IP; k < c.IQ; ++k) int_product(num, pscale);
+
+      const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
+      int_add(sum, num, sum);
+      sum.store_leading(h.SUMR);
+      den.store_leading(h.DENOMR);
+      num.store_leading(h.NUMR);
+      return settled;
+    }
+  };
+
+  union IntRuns {
+    IntRun<5> r5;
+    IntRun<6> r6;
+    IntRun<7> r7;
+    IntRun<8> r8;
+    IntRun<9> r9;
+    IntRun<10> r10;
+    IntRun<11> r11;
+    IntRun<12> r12;
+  } ir;
+  bool ints = false;
+  IntFactor iz{}, ipscale{};
+
+  // f(the IntRun of this count); false where there is none.
+  template <class F>
+  bool on_ints(F&& f) {
+    switch (L) {
+      case 5: f(ir.r5); return true;
+      case 6: f(ir.r6); return true;
+      case 7: f(ir.r7); return true;
+      case 8: f(ir.r8); return true;
+      case 9: f(ir.r9); return true;
+      case 10: f(ir.r10); return true;
+      case 11: f(ir.r11); return true;
+      case 12: f(ir.r12); return true;
+      default: return false;
+    }
   }
 
   // Sums from the initial state. `cancel` receives the number of digits
@@ -411,8 +602,22 @@ struct Loop {
     double term_max = 0.0;  // largest exponent of NUM less that of DENOM
     bool settled = false;
     const double exact_bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
+    const std::int64_t within = passes_within(NSCALED, exact_bound);
 
     const bool real = all_real();
+    whole_run = real && whole_multipliers();
+    ints = whole_run && shift == FIXED_SHIFT &&
+           on_ints([this](auto& r) { r.load(h); });
+    struct StoreInts {
+      Loop& loop;
+      ~StoreInts() {
+        if (loop.ints) loop.on_ints([this](auto& r) { r.store(loop.h); });
+      }
+    } store_ints{*this};
+    if (ints) {
+      iz = int_factor(c.ZR, c.ZR2, true);
+      ipscale = int_factor(c.PSCALE, 0.0, false);
+    }
     const bool may_skip = c.skip_quotients && L >= 3 && shift != 0;
     const SkipBound bound(c.TOL, shift, c.RADIX, c.LNPFQ);
     Quotient prev{};          // the leading digits of the pass before
@@ -432,7 +637,7 @@ struct Loop {
       }
 
       const bool last = NADD == c.NLAST;
-      const bool beyond = beyond_exact_range(NSCALED, exact_bound);
+      const bool beyond = NADD >= within && beyond_exact_range(NSCALED, exact_bound);
       // A pass whose quotient nobody reads: the test is sure to fail, and
       // the loop neither ends nor stops here.
       const bool skip = have_cur && have_prev && !last && !beyond && !settled &&
@@ -467,9 +672,13 @@ struct Loop {
       NADD = NADD + 1;
 
       if (real) {
-        real_pass(NSCALED);
-        settled = absorbed(h.SUMR, h.NUMR, L);
-        add_term();
+        if (ints) {
+          on_ints([&](auto& r) { settled = r.pass(c, h, NSCALED, iz, ipscale); });
+        } else {
+          real_pass(NSCALED);
+          settled = absorbed(h.SUMR, h.NUMR, L);
+          add_term();
+        }
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
@@ -499,6 +708,14 @@ struct Loop {
   }
 };
 
+// One run of the loop with L digits.
+Complex run_loop(HyperCall& c, HyperStorage& h, int L, double& cancel, bool& zero) {
+  if (L == 5 && radix_shift(c.RADIX) == FIXED_SHIFT) {
+    return Loop<5>(c, h, L).run(cancel, zero);
+  }
+  return Loop<0>(c, h, L).run(cancel, zero);
+}
+
 }  // namespace
 
 Complex hyper_sum(HyperCall& c) {
@@ -511,8 +728,7 @@ Complex hyper_sum(HyperCall& c) {
 
   double cancel = 0.0;
   bool zero = false;
-  Loop loop{c, h, c.L};
-  Complex result = loop.run(cancel, zero);
+  Complex result = run_loop(c, h, c.L, cancel, zero);
   if (zero) return result;
 
   // Digits per DigitArray digit, in decimal figures.
@@ -535,9 +751,8 @@ Complex hyper_sum(HyperCall& c) {
       if (!(L <= LMAX)) digit_count_error();
       h.AR = AR0;
       h.CR = CR0;
-      loop.L = static_cast<int>(L);
-      c.L = loop.L;
-      result = loop.run(cancel, zero);
+      c.L = static_cast<int>(L);
+      result = run_loop(c, h, c.L, cancel, zero);
       if (zero || cancel + margin <= c.L) break;
       L = cancel + margin;
       // A re-run whose cancellation is L - 1 or more left the sum at the

@@ -1,0 +1,293 @@
+// IntArray: a real DigitArray of a fixed digit count L held in 64-bit
+// integers, with armult, aradd and the summation's product by a split real
+// factor formed on it to the bit. The digits are whole numbers below RADIX =
+// 2^SHIFT and the multipliers whole numbers below 2^53/RADIX, so every value
+// armult and aradd form in doubles is a whole number below 2^53: the same
+// in integers, without a conversion per digit.
+#pragma once
+
+#include <cstdint>
+
+#include "common/arrays.hpp"
+#include "common/consts.hpp"
+#include "digits/digits.hpp"
+
+namespace kestrom {
+
+template <int L, int SHIFT>
+struct IntArray {
+  static_assert(L >= 3 && SHIFT >= 1 && SHIFT <= 30);
+  static constexpr std::int64_t RADIX = std::int64_t{1} << SHIFT;
+  static constexpr std::int64_t MASK = RADIX - 1;
+
+  std::int64_t d[L];  // d[0] is digit 1 of the DigitArray
+  double sign;
+  double expo;
+  bool zero;
+
+  void load(const DigitArray& X) {
+    zero = X[1] <= CONSTS.EPS;
+    for (int i = 0; i < L; ++i) d[i] = zero ? 0 : static_cast<std::int64_t>(X[i + 1]);
+    sign = X[-1];
+    expo = X[L + 1];
+  }
+
+  // The DigitArray as armult and aradd leave it (carry position 0), or the
+  // zero the summation stores.
+  void store(DigitArray& X) const {
+    if (zero) {
+      if (!is_canonical_zero(X, L)) set_zero(X, L);
+      return;
+    }
+    for (int i = 0; i < L; ++i) X[i + 1] = static_cast<double>(d[i]);
+    X[0] = 0.0;
+    X[-1] = sign;
+    X[L + 1] = expo;
+  }
+
+  // What the loop reads of the array on every pass: the sign, the first
+  // three digits and the exponent.
+  void store_leading(DigitArray& X) const {
+    if (zero) {
+      X[-1] = CONSTS.ONE;
+      X[1] = X[2] = X[3] = 0.0;
+      X[L + 1] = 0.0;
+      return;
+    }
+    X[-1] = sign;
+    for (int i = 0; i < 3; ++i) X[i + 1] = static_cast<double>(d[i]);
+    X[L + 1] = expo;
+  }
+
+  void set_zero_value() {
+    zero = true;
+    sign = CONSTS.ONE;
+    expo = 0.0;
+    for (int i = 0; i < L; ++i) d[i] = 0;
+  }
+
+  // armult by a whole a >= 1 of sign s (the array not zero).
+  void times(std::int64_t a, double s) {
+    std::int64_t k = 0;
+    for (int i = L - 1; i >= 0; --i) {
+      const std::int64_t v = d[i] * a + k;
+      k = v >> SHIFT;
+      d[i] = v & MASK;
+    }
+    sign = s * sign;
+    if (k == 0) return;
+    if (k < RADIX) {
+      // The carry becomes the leading digit; the last digit is dropped.
+      for (int i = L - 1; i >= 1; --i) d[i] = d[i - 1];
+      d[0] = k;
+      expo = expo + CONSTS.ONE;
+    } else {
+      // A carry of two digits.
+      for (int i = L - 1; i >= 2; --i) d[i] = d[i - 2];
+      d[0] = k >> SHIFT;
+      d[1] = k & MASK;
+      expo = expo + CONSTS.ONE;
+      expo = expo + CONSTS.ONE;
+    }
+  }
+
+  // Whether the product step keeps the array against a zero of exponent e:
+  // aradd's rule, zero where it lies L or more places below.
+  bool kept(double e) const {
+    const double dd = expo - e;
+    return dd > 0.0 || !(dd - CONSTS.HALF <= -static_cast<double>(L));
+  }
+};
+
+// S = X + Y as aradd forms it (S may be X or Y).
+template <int L, int SHIFT>
+inline void int_add(const IntArray<L, SHIFT>& X, const IntArray<L, SHIFT>& Y,
+                    IntArray<L, SHIFT>& S) {
+  using A = IntArray<L, SHIFT>;
+  const double HALF = CONSTS.HALF;
+  if (X.zero) {
+    S = Y;
+    return;
+  }
+  // aradd's order: Y is taken over where X lies L or more places below it,
+  // also when Y is the zero (of exponent 0); X where Y is zero or lies L or
+  // more places below.
+  const double dexp = X.expo - (Y.zero ? 0.0 : Y.expo);
+  const bool up = dexp > 0.0;
+  const double h = up ? dexp + HALF : dexp - HALF;
+  const double Ld = static_cast<double>(L);
+  if (!up && h <= -Ld) {
+    S = Y;
+    return;
+  }
+  if (Y.zero || (up && h >= Ld)) {
+    S = X;
+    return;
+  }
+  const int ed = static_cast<int>(h);
+  const double sdiff = X.sign - Y.sign;
+  const bool same_sign = sdiff < HALF && sdiff > -HALF;
+  const int D = ed >= 0 ? ed : -ed;
+  std::int64_t s[L];
+  double sign = X.sign;
+  double expo = 0.0;
+  // Digit i of aradd (1-based) is s[i - 1].
+  if (same_sign) {
+    const A& U = ed >= 0 ? X : Y;
+    const A& V = ed >= 0 ? Y : X;
+    expo = U.expo;
+    std::int64_t carry = 0;
+    for (int i = L; i > D; --i) {
+      const std::int64_t v = U.d[i - 1] + V.d[i - D - 1] + carry;
+      carry = v >= A::RADIX ? 1 : 0;
+      s[i - 1] = v - (carry << SHIFT);
+    }
+    for (int i = D; i >= 1; --i) {
+      const std::int64_t v = U.d[i - 1] + carry;
+      carry = v >= A::RADIX ? 1 : 0;
+      s[i - 1] = v - (carry << SHIFT);
+    }
+    if (carry != 0) {
+      for (int i = L - 1; i >= 1; --i) s[i] = s[i - 1];
+      s[0] = 1;
+      expo = expo + 1.0;
+    }
+  } else {
+    int larger = 0;
+    if (ed > 0) {
+      larger = 1;
+    } else if (ed < 0) {
+      larger = -1;
+    } else {
+      for (int i = 0; i < L; ++i) {
+        if (X.d[i] > Y.d[i]) {
+          larger = 1;
+          break;
+        }
+        if (X.d[i] < Y.d[i]) {
+          larger = -1;
+          break;
+        }
+      }
+    }
+    if (larger == 0) {
+      S.set_zero_value();
+      return;
+    }
+    const A& U = larger > 0 ? X : Y;
+    const A& V = larger > 0 ? Y : X;
+    if (larger < 0) sign = Y.sign;
+    expo = U.expo;
+    std::int64_t borrow = 0;
+    for (int i = L; i > D; --i) {
+      const std::int64_t v = U.d[i - 1] - V.d[i - D - 1] + borrow;
+      borrow = v < 0 ? -1 : 0;
+      s[i - 1] = v - borrow * A::RADIX;
+    }
+    for (int i = D; i >= 1; --i) {
+      const std::int64_t v = U.d[i - 1] + borrow;
+      borrow = v < 0 ? -1 : 0;
+      s[i - 1] = v - borrow * A::RADIX;
+    }
+    // Bring the first nonzero digit to the front.
+    int first = 0;
+    while (first < L && s[first] == 0) ++first;
+    if (first == L) {
+      S.set_zero_value();
+      return;
+    }
+    if (first > 0) {
+      for (int j = 0; j < L - first; ++j) s[j] = s[j + first];
+      for (int j = L - first; j < L; ++j) s[j] = 0;
+      expo = expo - static_cast<double>(first);
+    }
+  }
+  for (int i = 0; i < L; ++i) S.d[i] = s[i];
+  S.sign = sign;
+  S.expo = expo;
+  S.zero = false;
+}
+
+// A split real factor c + lo/RADIX of the summation's real pass, with
+// `keep` when the product is a product step (kept against a zero of
+// exponent 0) rather than a plain armult.
+struct IntFactor {
+  std::int64_t a;   // |c|
+  std::int64_t al;  // |lo|
+  double s;         // sign of c
+  double sl;        // sign of lo
+  bool zero;        // c is zero
+  bool zero_l;      // lo is zero
+  bool low;         // lo != 0
+  bool keep;
+};
+
+// A factor whose parts are whole numbers below 2^53/RADIX (the caller's
+// guarantee).
+inline IntFactor int_factor(double c, double lo, bool keep) {
+  IntFactor f;
+  const double ac = c >= 0.0 ? c : -c;
+  f.s = c >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
+  f.zero = ac <= CONSTS.EPS;
+  f.a = static_cast<std::int64_t>(ac);
+  f.low = keep && lo != 0.0;
+  f.keep = keep;
+  const double al = lo >= 0.0 ? lo : -lo;
+  f.sl = lo >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
+  f.zero_l = al <= CONSTS.EPS;
+  f.al = static_cast<std::int64_t>(al);
+  return f;
+}
+
+// X = X * f as the summation's real pass forms it: a plain armult, or the
+// product step's X*c and X*lo each kept against a zero of exponent 0, the
+// second RADIX times smaller, and their sum.
+template <int L, int SHIFT>
+[[gnu::noinline]] void int_product_low(IntArray<L, SHIFT>& X, const IntFactor& f);
+
+template <int L, int SHIFT>
+[[gnu::always_inline]] inline void int_product(IntArray<L, SHIFT>& X, const IntFactor& f) {
+  if (X.zero) return;
+  if (!f.low) {
+    if (f.zero) {
+      X.set_zero_value();
+      return;
+    }
+    X.times(f.a, f.s);
+    if (f.keep && !X.kept(0.0)) X.set_zero_value();
+    return;
+  }
+  int_product_low(X, f);
+}
+
+template <int L, int SHIFT>
+void int_product_low(IntArray<L, SHIFT>& X, const IntFactor& f) {
+  IntArray<L, SHIFT> r1 = X, r2 = X;
+  r1.zero = f.zero;
+  if (!r1.zero) {
+    r1.times(f.a, f.s);
+    if (!r1.kept(0.0)) r1.zero = true;
+  }
+  r2.zero = f.zero_l;
+  if (!r2.zero) {
+    r2.times(f.al, f.sl);
+    if (!r2.kept(0.0)) r2.zero = true;
+  }
+  // A zero low product has exponent -1.
+  if (!r2.zero) r2.expo = r2.expo - 1.0;
+  if (r1.zero && r2.zero) {
+    X.set_zero_value();
+  } else if (r1.zero) {
+    X = r2;
+  } else if (r2.zero) {
+    if (r1.kept(-1.0)) {
+      X = r1;
+    } else {
+      X.set_zero_value();
+    }
+  } else {
+    int_add(r1, r2, X);
+  }
+}
+
+}  // namespace kestrom

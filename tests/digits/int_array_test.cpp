@@ -1,0 +1,170 @@
+// The integer-digit real array against the DigitArray passes it stands for:
+// a product by a split real factor against the composition cmpmul by the
+// high and by the low part (imaginary parts zero), the second lowered by one
+// place, cmpadd of the two; a plain product against armult; a sum against
+// aradd. Every element -1..L+1 must agree once the integer array is stored,
+// for zero operands and factors, signs, one- and two-digit carries,
+// cancellation down to zero, and exponents near the rule that a product
+// lying L or more places below a zero of exponent 0 becomes zero.
+#include "digits/aradd.hpp"
+#include "digits/armult.hpp"
+#include "digits/digit_fixture.hpp"
+#include "digits/int_array.hpp"
+#include "support/plain_complex_digits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+namespace kestrom {
+namespace {
+
+constexpr int SHIFT = 25;
+constexpr double RADIX = 0x1p25;
+
+struct Rng {
+  std::mt19937_64 g{20261222};
+  std::uint64_t below(std::uint64_t n) { return g() % n; }
+  bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
+};
+
+DigitArray zero_array(int L) {
+  DigitArray a = testing::blank();
+  a[-1] = 1.0;
+  for (int i = 0; i <= L + 1; ++i) a[i] = 0.0;
+  return a;
+}
+
+// A normalised array: zero, or a leading digit >= 1 with digits often at the
+// ends of their range; exponents around -L, where products start to vanish.
+DigitArray random_array(Rng& r, int L, int zero_percent) {
+  if (r.chance(zero_percent)) return zero_array(L);
+  DigitArray a = testing::blank();
+  const auto R = static_cast<std::uint64_t>(RADIX);
+  a[0] = 0.0;
+  a[-1] = r.chance(50) ? 1.0 : -1.0;
+  for (int i = 1; i <= L; ++i) {
+    const std::uint64_t pick = r.below(4);
+    a[i] = static_cast<double>(pick == 0 ? R - 1 : pick == 1 ? 0 : r.below(R));
+  }
+  if (a[1] < 1.0) a[1] = 1.0 + static_cast<double>(r.below(3));
+  a[L + 1] = static_cast<double>(static_cast<std::int64_t>(r.below(3 * L + 6)) - 2 * L - 3);
+  return a;
+}
+
+// A whole part of a split factor: zero, small, near RADIX, or up to the
+// loop's exact range 2^28 (two-digit carries).
+double random_part(Rng& r, int zero_percent) {
+  if (r.chance(zero_percent)) return 0.0;
+  const std::uint64_t m = r.chance(30)   ? 1 + r.below(9)
+                          : r.chance(30) ? static_cast<std::uint64_t>(RADIX) - 2 + r.below(5)
+                                         : 1 + r.below(std::uint64_t{1} << 28);
+  return r.chance(30) ? -static_cast<double>(m) : static_cast<double>(m);
+}
+
+// The product step's real part for a real X and a real factor hr + lr/RADIX.
+DigitArray reference_product(const DigitArray& X, double hr, double lr, int L) {
+  DigitArray XR = X;
+  DigitArray XI = zero_array(L);
+  DigitArray QR1, QI1, QR2, QI2;
+  testing::cmpmul(XR, XI, hr, 0.0, QR1, QI1, L, RADIX);
+  testing::cmpmul(XR, XI, lr, 0.0, QR2, QI2, L, RADIX);
+  QR2[L + 1] -= 1.0;
+  QI2[L + 1] -= 1.0;
+  testing::cmpadd(QR1, QI1, QR2, QI2, XR, XI, L, RADIX);
+  return XR;
+}
+
+template <int L>
+void check_products(Rng& r) {
+  using A = IntArray<L, SHIFT>;
+  for (int n = 0; n < 20000; ++n) {
+    const DigitArray X = random_array(r, L, 10);
+    const bool keep = r.chance(70);
+    const double hr = random_part(r, 10);
+    const double lr = keep && r.chance(60) ? random_part(r, 15) : 0.0;
+
+    DigitArray want = X;
+    if (keep) {
+      want = reference_product(X, hr, lr, L);
+    } else {
+      armult(X, hr, want, L, RADIX);
+    }
+    A x;
+    x.load(X);
+    int_product(x, int_factor(hr, lr, keep));
+    DigitArray got = X;
+    x.store(got);
+    ASSERT_TRUE(testing::same_digits(got, want, L))
+        << "L " << L << " X " << testing::show(X, L) << " factor " << hr << " + " << lr
+        << "/RADIX" << (keep ? " (product step)" : " (armult)");
+  }
+}
+
+TEST(IntArray, ProductsAgreeWithTheDigitArrayPasses) {
+  Rng r;
+  check_products<3>(r);
+  check_products<5>(r);
+  check_products<8>(r);
+}
+
+template <int L>
+void check_sums(Rng& r) {
+  using A = IntArray<L, SHIFT>;
+  for (int n = 0; n < 20000; ++n) {
+    const DigitArray X = random_array(r, L, 10);
+    DigitArray Y = random_array(r, L, 10);
+    if (r.chance(20) && X[1] >= 1.0) {
+      // Near cancellation: the same digits but perhaps the last, opposite
+      // signs.
+      Y = X;
+      Y[-1] = -X[-1];
+      if (r.chance(50)) Y[L] = static_cast<double>(r.below(static_cast<std::uint64_t>(RADIX)));
+    }
+    DigitArray want = X;
+    aradd(X, Y, want, L, RADIX);
+    A x, y;
+    x.load(X);
+    y.load(Y);
+    int_add(x, y, x);
+    DigitArray got = X;
+    x.store(got);
+    ASSERT_TRUE(testing::same_digits(got, want, L))
+        << "L " << L << " X " << testing::show(X, L) << " Y " << testing::show(Y, L);
+  }
+}
+
+TEST(IntArray, SumsAgreeWithAradd) {
+  Rng r;
+  check_sums<3>(r);
+  check_sums<5>(r);
+  check_sums<8>(r);
+}
+
+TEST(IntArray, LeadingPartsAreWhatTheLoopReads) {
+  // A zero array reads as the zero DigitArray, a non-zero one as its sign,
+  // first three digits and exponent.
+  using A = IntArray<5, SHIFT>;
+  A z;
+  z.set_zero_value();
+  DigitArray X = testing::make(-1.0, {7, 8, 9, 10, 11}, 4);
+  z.store_leading(X);
+  EXPECT_EQ(X[-1], 1.0);
+  EXPECT_EQ(X[1], 0.0);
+  EXPECT_EQ(X[2], 0.0);
+  EXPECT_EQ(X[3], 0.0);
+  EXPECT_EQ(X[6], 0.0);
+  A a;
+  a.load(testing::make(-1.0, {3, 4, 5, 6, 7}, -2));
+  DigitArray Y = testing::make(1.0, {0, 0, 0, 0, 0}, 0);
+  a.store_leading(Y);
+  EXPECT_EQ(Y[-1], -1.0);
+  EXPECT_EQ(Y[1], 3.0);
+  EXPECT_EQ(Y[2], 4.0);
+  EXPECT_EQ(Y[3], 5.0);
+  EXPECT_EQ(Y[6], -2.0);
+}
+
+}  // namespace
+}  // namespace kestrom
