@@ -349,11 +349,15 @@ inline void full_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
 // Products that are zero (a zero part of X or of the factor) are left out
 // with the outcome they would have had, and products are formed in place
 // where X is no longer read. f = factor(hr, lr, hi, li); `scratch` holds
-// twelve arrays distinct from X.
+// twelve arrays distinct from X. FL and FSHIFT, when not 0, are L and
+// shift, so that the passes are formed for that digit count.
+template <int FL = 0, int FSHIFT = 0>
 [[gnu::noinline, gnu::flatten]] inline void product_step(DigitArray& XR, DigitArray& XI,
                                                          const Factor& f,
-                                                         DigitArray* const (&scratch)[12], int L,
-                                                         double R, int shift) {
+                                                         DigitArray* const (&scratch)[12],
+                                                         int L_, double R, int shift_) {
+  const int L = FL != 0 ? FL : L_;
+  const int shift = FSHIFT != 0 ? FSHIFT : shift_;
   if (f.real) {
     step::real_factor_step(XR, XI, f, scratch, L, R, shift);
   } else if (f.low_zero) {
@@ -368,11 +372,14 @@ inline void full_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
 // in one pass; the real parts are then kept against the zero of exponent 0
 // (and so of -1), the imaginary parts against that of exponent -1, as
 // real_factor_step keeps them.
+template <int FL = 0, int FSHIFT = 0>
 [[gnu::flatten]] inline void product_steps(DigitArray* const* XR, DigitArray* const* XI, int n,
                                            const Factor& f, DigitArray* const (&scratch)[12],
                                            int L, double R, int shift) {
   if (!(f.real && f.low_zero)) {
-    for (int j = 0; j < n; ++j) product_step(*XR[j], *XI[j], f, scratch, L, R, shift);
+    for (int j = 0; j < n; ++j) {
+      product_step<FL, FSHIFT>(*XR[j], *XI[j], f, scratch, L, R, shift);
+    }
     return;
   }
   DigitArray* active[4];

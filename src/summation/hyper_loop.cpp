@@ -382,7 +382,7 @@ struct Loop : DigitCount<FL> {
     DigitArray* const im[2] = {&h.SUMI, &h.DENOMI};
     for (int j = 1; j <= c.IQ; ++j) {
       f.b[j].hr = multiplier(h.CR[j], c.RADIX, shift);
-      product_steps(re, im, 2, f.b[j], scratch, L, c.RADIX, shift);
+      product_steps<FL, FL != 0 ? FIXED_SHIFT : 0>(re, im, 2, f.b[j], scratch, L, c.RADIX, shift);
     }
     DigitArray* const all[4] = {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI};
     step::scale_in_place(all, 4, multiplier(NSCALED, c.RADIX, shift), L, c.RADIX, shift);
@@ -392,9 +392,9 @@ struct Loop : DigitCount<FL> {
     DigitArray* const ni[1] = {&h.NUMI};
     for (int i = 1; i <= c.IP; ++i) {
       f.a[i].hr = multiplier(h.AR[i], c.RADIX, shift);
-      product_steps(nr, ni, 1, f.a[i], scratch, L, c.RADIX, shift);
+      product_steps<FL, FL != 0 ? FIXED_SHIFT : 0>(nr, ni, 1, f.a[i], scratch, L, c.RADIX, shift);
     }
-    product_steps(nr, ni, 1, f.z, scratch, L, c.RADIX, shift);
+    product_steps<FL, FL != 0 ? FIXED_SHIFT : 0>(nr, ni, 1, f.z, scratch, L, c.RADIX, shift);
     DigitArray* const num[2] = {&h.NUMR, &h.NUMI};
     for (int k = c.IP; k < c.IQ; ++k) step::scale_in_place(num, 2, pscale, L, c.RADIX, shift);
   }

@@ -169,19 +169,29 @@ TEST(ProductStep, EveryFactorShapeAgreesWithTheComposition) {
           DigitArray wantR = XR, wantI = XI;
           reference_step(wantR, wantI, hr, lr, hi, li, L, RADIX);
 
-          DigitArray gotR = XR, gotI = XI;
-          DigitArray S[12];
-          for (DigitArray& s : S) s = testing::junk(L);
-          DigitArray* scratch[12];
-          for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
-          product_step(gotR, gotI, factor(hr, lr, hi, li, RADIX, shift), scratch, L, RADIX, shift);
-
           const std::string where = std::string(shape.name) + ", RADIX " + std::to_string(RADIX) +
                                     ", L " + std::to_string(L) + ", case " + std::to_string(n);
-          ASSERT_TRUE(testing::same_digits(gotR, wantR, L)) << "real part, " << where;
-          ASSERT_TRUE(testing::same_digits(gotI, wantI, L)) << "imaginary part, " << where;
-          ASSERT_TRUE(testing::untouched_beyond(gotR, L)) << where;
-          ASSERT_TRUE(testing::untouched_beyond(gotI, L)) << where;
+          // The step formed for a fixed digit count and radix too, where
+          // the summation has one.
+          const bool fixed = L == 5 && shift == 25;
+          for (bool use_fixed : {false, true}) {
+            if (use_fixed && !fixed) continue;
+            DigitArray gotR = XR, gotI = XI;
+            DigitArray S[12];
+            for (DigitArray& s : S) s = testing::junk(L);
+            DigitArray* scratch[12];
+            for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
+            const Factor f = factor(hr, lr, hi, li, RADIX, shift);
+            if (use_fixed) {
+              product_step<5, 25>(gotR, gotI, f, scratch, L, RADIX, shift);
+            } else {
+              product_step(gotR, gotI, f, scratch, L, RADIX, shift);
+            }
+            ASSERT_TRUE(testing::same_digits(gotR, wantR, L)) << "real part, " << where;
+            ASSERT_TRUE(testing::same_digits(gotI, wantI, L)) << "imaginary part, " << where;
+            ASSERT_TRUE(testing::untouched_beyond(gotR, L)) << where;
+            ASSERT_TRUE(testing::untouched_beyond(gotI, L)) << where;
+          }
         }
       }
     }
