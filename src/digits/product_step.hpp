@@ -147,7 +147,7 @@ namespace step {
 // most 1 out of digit 1, which armult's shift then takes in.
 // FIXED_L, when not 0, is L: the digit loop is then unrolled.
 template <int N, int FIXED_L = 0>
-inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int L_, double RADIX,
+[[gnu::always_inline]] inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int L_, double RADIX,
                                   int shift) {
   const int L = FIXED_L != 0 ? FIXED_L : L_;
   const double ONE = CONSTS.ONE;
@@ -204,7 +204,7 @@ inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int
 
 // The pass above with the digit loop unrolled for the usual digit counts.
 template <int N>
-inline void armult_whole_in_place_l(DigitArray* const* X, const Multiplier& m, int L, double RADIX,
+[[gnu::always_inline]] inline void armult_whole_in_place_l(DigitArray* const* X, const Multiplier& m, int L, double RADIX,
                                     int shift) {
   switch (L) {
     case 5:
@@ -227,8 +227,9 @@ inline void armult_whole_in_place_l(DigitArray* const* X, const Multiplier& m, i
 
 // armult(X_j, m, X_j) for the n <= 4 distinct non-zero arrays X_j, m not
 // zero; whole multipliers below RADIX take the pass above.
-inline void armult_in_place(DigitArray* const* X, int n, const Multiplier& m, int L, double RADIX,
-                            int shift) {
+[[gnu::always_inline]] inline void armult_in_place(DigitArray* const* X, int n,
+                                                 const Multiplier& m, int L, double RADIX,
+                                                 int shift) {
   if (m.whole && m.ac < RADIX) {
     switch (n) {
       case 4:
@@ -252,8 +253,9 @@ inline void armult_in_place(DigitArray* const* X, int n, const Multiplier& m, in
 
 // X_j = X_j * m in place for up to four distinct arrays, a zero product
 // stored as zero (the array left alone when it already is the zero).
-inline void scale_in_place(DigitArray* const* X, int n, const Multiplier& m, int L, double RADIX,
-                           int shift) {
+[[gnu::always_inline]] inline void scale_in_place(DigitArray* const* X, int n,
+                                                const Multiplier& m, int L, double RADIX,
+                                                int shift) {
   DigitArray* active[4];
   int na = 0;
   for (int j = 0; j < n; ++j) {

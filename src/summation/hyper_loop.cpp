@@ -376,27 +376,56 @@ struct Loop : DigitCount<FL> {
   // factors, and the four arrays go through a multiplier together where
   // they can.
   [[gnu::noinline]] void complex_pass(double NSCALED) {
+    if constexpr (FL != 0) {
+      complex_pass_for<FL, FIXED_SHIFT>(NSCALED);
+    } else {
+      // The product steps formed for the usual larger counts.
+      if (shift == FIXED_SHIFT) {
+        switch (L) {
+          case 6:
+            complex_pass_for<6, FIXED_SHIFT>(NSCALED);
+            return;
+          case 7:
+            complex_pass_for<7, FIXED_SHIFT>(NSCALED);
+            return;
+          case 8:
+            complex_pass_for<8, FIXED_SHIFT>(NSCALED);
+            return;
+          default:
+            break;
+        }
+      }
+      complex_pass_for<0, 0>(NSCALED);
+    }
+  }
+
+  // complex_pass with the product steps formed for CL digits and radix
+  // shift CS where these are not 0.
+  template <int CL, int CS>
+  void complex_pass_for(double NSCALED) {
+    // The digit count, a constant where the steps are formed for one.
+    const int LL = CL != 0 ? CL : L;
     if (!factors) find_factors();
     Factors& f = *factors;
     DigitArray* const re[2] = {&h.SUMR, &h.DENOMR};
     DigitArray* const im[2] = {&h.SUMI, &h.DENOMI};
     for (int j = 1; j <= c.IQ; ++j) {
       f.b[j].hr = multiplier(h.CR[j], c.RADIX, shift);
-      product_steps<FL, FL != 0 ? FIXED_SHIFT : 0>(re, im, 2, f.b[j], scratch, L, c.RADIX, shift);
+      product_steps<CL, CS>(re, im, 2, f.b[j], scratch, LL, c.RADIX, shift);
     }
     DigitArray* const all[4] = {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI};
-    step::scale_in_place(all, 4, multiplier(NSCALED, c.RADIX, shift), L, c.RADIX, shift);
-    for (int k = c.IQ; k < c.IP; ++k) step::scale_in_place(all, 4, pscale, L, c.RADIX, shift);
+    step::scale_in_place(all, 4, multiplier(NSCALED, c.RADIX, shift), LL, c.RADIX, shift);
+    for (int k = c.IQ; k < c.IP; ++k) step::scale_in_place(all, 4, pscale, LL, c.RADIX, shift);
 
     DigitArray* const nr[1] = {&h.NUMR};
     DigitArray* const ni[1] = {&h.NUMI};
     for (int i = 1; i <= c.IP; ++i) {
       f.a[i].hr = multiplier(h.AR[i], c.RADIX, shift);
-      product_steps<FL, FL != 0 ? FIXED_SHIFT : 0>(nr, ni, 1, f.a[i], scratch, L, c.RADIX, shift);
+      product_steps<CL, CS>(nr, ni, 1, f.a[i], scratch, LL, c.RADIX, shift);
     }
-    product_steps<FL, FL != 0 ? FIXED_SHIFT : 0>(nr, ni, 1, f.z, scratch, L, c.RADIX, shift);
+    product_steps<CL, CS>(nr, ni, 1, f.z, scratch, LL, c.RADIX, shift);
     DigitArray* const num[2] = {&h.NUMR, &h.NUMI};
-    for (int k = c.IP; k < c.IQ; ++k) step::scale_in_place(num, 2, pscale, L, c.RADIX, shift);
+    for (int k = c.IP; k < c.IQ; ++k) step::scale_in_place(num, 2, pscale, LL, c.RADIX, shift);
   }
 
   // Every parameter and z real: the imaginary arrays stay the zero they
