@@ -151,6 +151,7 @@ struct SkipBound {
   double r2 = 0.0;
   double eps_e = 0.0;
   double lnr = 0.0;  // ln RADIX
+  double kmax = 0.0;    // the largest |k| of an estimate the bound takes
   double eps_A0 = 0.0;  // eps_A and t where E counts as 0
   double t0 = 0.0;
   int LNPFQ = 0;
@@ -165,16 +166,16 @@ struct SkipBound {
     dpd = shift * 0.30103;
     r2 = inv * inv;
     eps_e = 2.01 * (2.0 * r2 + 2.0 * 0x1p-53) + 10.0 * 0x1p-53;
+    kmax = (290.0 - 1.0) / dpd - 1.0;
     eps_A0 = error_A(0.0);
     t0 = tolerance(eps_A0);
   }
 
   bool cannot_finish(const Quotient& p, const Estimate& qp, const Quotient& n,
                      const Estimate& qn) const {
-    // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range.
-    const double limit = 290.0;
-    if ((std::fabs(qn.k) + 1.0) * dpd + 1.0 > limit) return false;
-    if ((std::fabs(qp.k) + 1.0) * dpd + 1.0 > limit) return false;
+    // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range
+    // while (|k| + 1) dpd + 1 <= 290.
+    if (std::fabs(qn.k) > kmax || std::fabs(qp.k) > kmax) return false;
 
     auto same = [](const LeadingDigits& x, const LeadingDigits& y) { return x.expo == y.expo; };
     auto shared = [](const LeadingDigits& re, const LeadingDigits& im) {
