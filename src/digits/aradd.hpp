@@ -124,7 +124,10 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
 
     // Normalise: bring the first nonzero digit to position 1.
     int first = 1;
-    while (first <= L && S[first] < HALF) ++first;
+    if (S[1] < HALF) {
+      ++first;
+      while (first <= L && S[first] < HALF) ++first;
+    }
     if (first > L) {
       sign = ONE;
       expo = 0.0;

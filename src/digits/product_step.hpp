@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/consts.hpp"
 #include "common/arrays.hpp"
@@ -98,52 +99,316 @@ inline void store(const Part& p, DigitArray& X, int L) {
   }
 }
 
+// The same where X may have been overwritten by a product formed in place
+// (`written`): a zero then replaces whatever X holds.
+inline void store(const Part& p, DigitArray& X, int L, bool written) {
+  if (p.a == nullptr && written) {
+    set_zero(X, L);
+  } else {
+    store(p, X, L);
+  }
+}
+
+}  // namespace step
+
+// The multipliers of a split complex factor hr + lr/RADIX + i (hi + li/RADIX),
+// found once for all the arrays the factor multiplies.
+struct Factor {
+  Multiplier hr, lr, hi, li;
+  bool low_zero = false;  // lr and li are zero
+  bool real = false;      // hi and li are zero
+};
+
+// multiplier(c) with the common zero parts found without the whole-number
+// test: multiplier(+-0) has sign ONE, |c| 0, zero set and `whole` as the
+// test gives it for 0.
+inline Multiplier part_multiplier(double c, double RADIX, int shift) {
+  if (c == 0.0) return Multiplier{CONSTS.ONE, 0.0, true, shift != 0};
+  return multiplier(c, RADIX, shift);
+}
+
+inline Factor factor(double hr, double lr, double hi, double li, double RADIX, int shift) {
+  const Multiplier mlr = part_multiplier(lr, RADIX, shift);
+  const Multiplier mhi = part_multiplier(hi, RADIX, shift);
+  const Multiplier mli = part_multiplier(li, RADIX, shift);
+  return Factor{multiplier(hr, RADIX, shift), mlr, mhi, mli, mlr.zero && mli.zero,
+                mhi.zero && mli.zero};
+}
+
+namespace step {
+
+// X_j = X_j * m in place for the N distinct arrays X_j, none of them zero,
+// m whole with 1 <= |m| < RADIX = 2^shift: armult's integer pass, with the
+// digits of all N arrays formed in one loop (N independent carry chains).
+// Every carry is at most |m| - 1, so an array whose leading digit times |m|
+// reaches RADIX carries a single digit out of digit 1: its digits go one
+// place lower as they are formed, the last one into the exponent's place,
+// which is set afterwards, as armult drops it. Any other array carries at
+// most 1 out of digit 1, which armult's shift then takes in.
+// FIXED_L, when not 0, is L: the digit loop is then unrolled.
+template <int N, int FIXED_L = 0>
+[[gnu::always_inline]] inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int L_, double RADIX,
+                                  int shift) {
+  const int L = FIXED_L != 0 ? FIXED_L : L_;
+  const double ONE = CONSTS.ONE;
+  const double HALF = CONSTS.HALF;
+  const double ac = m.ac;
+  const std::int64_t mask = (std::int64_t{1} << shift) - 1;
+  double expo[N];
+  bool top[N];
+  const double* in[N];
+  double* out[N];
+  std::int64_t k[N];
+  for (int j = 0; j < N; ++j) {
+    DigitArray& Y = *X[j];
+    expo[j] = Y[L + 1];
+    top[j] = Y[1] * ac >= RADIX;
+    in[j] = &Y[0];
+    out[j] = top[j] ? &Y[1] : &Y[0];
+    k[j] = 0;
+  }
+#pragma GCC unroll 8
+  for (int i = L; i >= 1; --i) {
+    for (int j = 0; j < N; ++j) {
+      const std::int64_t v = static_cast<std::int64_t>(in[j][i] * ac) + k[j];
+      k[j] = v >> shift;
+      out[j][i] = static_cast<double>(v & mask);
+    }
+  }
+  for (int j = 0; j < N; ++j) {
+    DigitArray& Y = *X[j];
+    const double sign = m.s * Y[-1];
+    if (top[j]) {
+      Y[1] = static_cast<double>(k[j]);
+      Y[0] = 0.0;
+      Y[-1] = sign;
+      Y[L + 1] = expo[j] + ONE;
+      continue;
+    }
+    const double carry = static_cast<double>(k[j]);
+    double e = expo[j];
+    if (carry >= HALF) {
+      for (int i = L; i >= 2; --i) Y[i] = Y[i - 1];
+      Y[1] = carry;
+      e = e + ONE;
+    }
+    Y[0] = 0.0;
+    Y[-1] = sign;
+    Y[L + 1] = e;
+    if (Y[1] < HALF) {
+      Y[-1] = ONE;
+      Y[L + 1] = 0.0;
+    }
+  }
+}
+
+// The pass above with the digit loop unrolled for the usual digit counts.
+template <int N>
+[[gnu::always_inline]] inline void armult_whole_in_place_l(DigitArray* const* X, const Multiplier& m, int L, double RADIX,
+                                    int shift) {
+  switch (L) {
+    case 5:
+      armult_whole_in_place<N, 5>(X, m, L, RADIX, shift);
+      return;
+    case 6:
+      armult_whole_in_place<N, 6>(X, m, L, RADIX, shift);
+      return;
+    case 7:
+      armult_whole_in_place<N, 7>(X, m, L, RADIX, shift);
+      return;
+    case 8:
+      armult_whole_in_place<N, 8>(X, m, L, RADIX, shift);
+      return;
+    default:
+      armult_whole_in_place<N>(X, m, L, RADIX, shift);
+      return;
+  }
+}
+
+// armult(X_j, m, X_j) for the n <= 4 distinct non-zero arrays X_j, m not
+// zero; whole multipliers below RADIX take the pass above.
+[[gnu::always_inline]] inline void armult_in_place(DigitArray* const* X, int n,
+                                                 const Multiplier& m, int L, double RADIX,
+                                                 int shift) {
+  if (m.whole && m.ac < RADIX) {
+    switch (n) {
+      case 4:
+        armult_whole_in_place_l<4>(X, m, L, RADIX, shift);
+        return;
+      case 3:
+        armult_whole_in_place_l<3>(X, m, L, RADIX, shift);
+        return;
+      case 2:
+        armult_whole_in_place_l<2>(X, m, L, RADIX, shift);
+        return;
+      case 1:
+        armult_whole_in_place_l<1>(X, m, L, RADIX, shift);
+        return;
+      default:
+        break;
+    }
+  }
+  for (int j = 0; j < n; ++j) armult(*X[j], m, *X[j], L, RADIX, shift);
+}
+
+// X_j = X_j * m in place for up to four distinct arrays, a zero product
+// stored as zero (the array left alone when it already is the zero).
+[[gnu::always_inline]] inline void scale_in_place(DigitArray* const* X, int n,
+                                                const Multiplier& m, int L, double RADIX,
+                                                int shift) {
+  DigitArray* active[4];
+  int na = 0;
+  for (int j = 0; j < n; ++j) {
+    DigitArray& Y = *X[j];
+    if (m.zero || !(Y[1] > CONSTS.EPS)) {
+      if (!is_canonical_zero(Y, L)) set_zero(Y, L);
+    } else {
+      active[na++] = &Y;
+    }
+  }
+  armult_in_place(active, na, m, L, RADIX, shift);
+}
+
+// The low product is RADIX times smaller, also when it is zero.
+inline void lower(Part& q, int L) {
+  if (q.a == nullptr) {
+    q.e = q.e - 1.0;
+  } else {
+    (*q.a)[L + 1] -= 1.0;
+  }
+}
+
+// X times a real factor, as the full step forms it with the products by the
+// zero imaginary parts left out: the real part is (XR hr - 0) + (XR lr - 0)/RADIX,
+// the imaginary part (0 + XI hr) + (0 + XI lr)/RADIX. Without a low part
+// each product is formed in place; the exponent difference rounds
+// monotonically, so a real part kept against the zero of exponent 0 is also
+// kept against the one of exponent -1.
+inline void real_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
+                             DigitArray* const (&scratch)[12], int L, double R, int shift) {
+  const Part z0 = zero_part();
+  if (f.low_zero) {
+    const Part pr = product(XR, f.hr, XR, L, R, shift);
+    store(sum(pr, z0, true, XR, L, R), XR, L, pr.a != nullptr);
+    const Part pi = product(XI, f.hr, XI, L, R, shift);
+    store(sum(sum(z0, pi, false, XI, L, R), zero_part(-1.0), false, XI, L, R), XI, L,
+          pi.a != nullptr);
+    return;
+  }
+  Part r1 = sum(product(XR, f.hr, *scratch[0], L, R, shift), z0, true, XR, L, R);
+  Part r2 = sum(product(XR, f.lr, *scratch[1], L, R, shift), z0, true, XR, L, R);
+  Part i1 = sum(z0, product(XI, f.hr, *scratch[2], L, R, shift), false, XI, L, R);
+  Part i2 = sum(z0, product(XI, f.lr, *scratch[3], L, R, shift), false, XI, L, R);
+  lower(r2, L);
+  lower(i2, L);
+  store(sum(r1, r2, false, XR, L, R), XR, L);
+  store(sum(i1, i2, false, XI, L, R), XI, L);
+}
+
+// X times a complex factor without a low part: the four products of the
+// high part, two of them formed in X itself once X has been read for the
+// last time, and their sum and difference, each then against the zero of
+// exponent -1 that the low product adds.
+inline void high_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
+                             DigitArray* const (&scratch)[12], int L, double R, int shift) {
+  const Part p1 = product(XR, f.hr, *scratch[0], L, R, shift);
+  const Part p3 = product(XR, f.hi, *scratch[1], L, R, shift);
+  const Part p2 = product(XI, f.hi, XR, L, R, shift);
+  const Part p4 = product(XI, f.hr, XI, L, R, shift);
+  const Part zl = zero_part(-1.0);
+  store(sum(sum(p1, p2, true, XR, L, R), zl, false, XR, L, R), XR, L, p2.a != nullptr);
+  store(sum(sum(p3, p4, false, XI, L, R), zl, false, XI, L, R), XI, L, p4.a != nullptr);
+}
+
+// X times a complex factor with a low part: the two complex products into
+// the work arrays, the low one lowered by RADIX, and their sum into X.
+inline void full_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
+                             DigitArray* const (&scratch)[12], int L, double R, int shift) {
+  DigitArray* const (&T)[12] = scratch;
+  const Part p1 = product(XR, f.hr, *T[0], L, R, shift);
+  const Part p2 = product(XI, f.hi, *T[1], L, R, shift);
+  const Part p3 = product(XR, f.hi, *T[2], L, R, shift);
+  const Part p4 = product(XI, f.hr, *T[3], L, R, shift);
+  const Part p5 = product(XR, f.lr, *T[4], L, R, shift);
+  const Part p6 = product(XI, f.li, *T[5], L, R, shift);
+  const Part p7 = product(XR, f.li, *T[6], L, R, shift);
+  const Part p8 = product(XI, f.lr, *T[7], L, R, shift);
+  const Part r1 = sum(p1, p2, true, *T[0], L, R);
+  const Part i1 = sum(p3, p4, false, *T[2], L, R);
+  Part r2 = sum(p5, p6, true, *T[4], L, R);
+  Part i2 = sum(p7, p8, false, *T[6], L, R);
+  lower(r2, L);
+  lower(i2, L);
+  store(sum(r1, r2, false, XR, L, R), XR, L);
+  store(sum(i1, i2, false, XI, L, R), XI, L);
+}
+
 }  // namespace step
 
 // X = X * (hr + lr/RADIX + i (hi + li/RADIX)) as the summation's product
 // step forms it: cmpmul by (hr, hi) and by (lr, li), the second product's
 // exponents lowered by one (zero included), and cmpadd of the two into X.
 // Products that are zero (a zero part of X or of the factor) are left out
-// with the outcome they would have had; a zero low part lets the high
-// product be formed in place. `scratch` holds twelve arrays distinct from X.
-inline void product_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi,
-                         double li, DigitArray* const (&scratch)[12], int L, double R) {
-  const bool low_zero = std::fabs(lr) <= CONSTS.EPS && std::fabs(li) <= CONSTS.EPS;
-  if (low_zero && XI[1] <= CONSTS.EPS && std::fabs(hi) <= CONSTS.EPS) {
-    // (XR * hr - 0) + 0/RADIX, and an imaginary part that stays zero: the
-    // product stays unless sum() turns it into zero against either zero.
-    // The exponent difference rounds monotonically, so keeping it against
-    // the zero of exponent 0 keeps it against the one of exponent -1 too.
-    bool kept = false;
-    if (!product_is_zero(XR, hr)) {
-      armult(XR, hr, XR, L, R);
-      kept = step::sum_with_zero_keeps(XR, 0.0, L);
+// with the outcome they would have had, and products are formed in place
+// where X is no longer read. f = factor(hr, lr, hi, li); `scratch` holds
+// twelve arrays distinct from X. FL and FSHIFT, when not 0, are L and
+// shift, so that the passes are formed for that digit count.
+template <int FL = 0, int FSHIFT = 0>
+[[gnu::noinline, gnu::flatten]] inline void product_step(DigitArray& XR, DigitArray& XI,
+                                                         const Factor& f,
+                                                         DigitArray* const (&scratch)[12],
+                                                         int L_, double R, int shift_) {
+  const int L = FL != 0 ? FL : L_;
+  const int shift = FSHIFT != 0 ? FSHIFT : shift_;
+  if (f.real) {
+    step::real_factor_step(XR, XI, f, scratch, L, R, shift);
+  } else if (f.low_zero) {
+    step::high_factor_step(XR, XI, f, scratch, L, R, shift);
+  } else {
+    step::full_factor_step(XR, XI, f, scratch, L, R, shift);
+  }
+}
+
+// product_step for n <= 2 complex arrays (XR_j, XI_j) that take the same
+// factor. A real factor without a low part multiplies all of their parts
+// in one pass; the real parts are then kept against the zero of exponent 0
+// (and so of -1), the imaginary parts against that of exponent -1, as
+// real_factor_step keeps them.
+template <int FL = 0, int FSHIFT = 0>
+[[gnu::flatten]] inline void product_steps(DigitArray* const* XR, DigitArray* const* XI, int n,
+                                           const Factor& f, DigitArray* const (&scratch)[12],
+                                           int L, double R, int shift) {
+  if (!(f.real && f.low_zero)) {
+    for (int j = 0; j < n; ++j) {
+      product_step<FL, FSHIFT>(*XR[j], *XI[j], f, scratch, L, R, shift);
     }
-    if (!kept) step::store(step::zero_part(), XR, L);
-    step::store(step::zero_part(), XI, L);
     return;
   }
-  const int shift = radix_shift(R);
-  step::Part q1r, q1i, q2r, q2i;
-  step::cmul(XR, XI, hr, hi, *scratch[0], *scratch[1], *scratch[2], *scratch[3], *scratch[4],
-             *scratch[5], q1r, q1i, L, R, shift);
-  if (low_zero) {
-    q2r = step::zero_part(-1.0);
-    q2i = step::zero_part(-1.0);
-  } else {
-    step::cmul(XR, XI, lr, li, *scratch[6], *scratch[7], *scratch[8], *scratch[9],
-               *scratch[10], *scratch[11], q2r, q2i, L, R, shift);
-    // The low product is RADIX times smaller, also when it is zero.
-    for (step::Part* q : {&q2r, &q2i}) {
-      if (q->a == nullptr) {
-        q->e = q->e - 1.0;
-      } else {
-        (*q->a)[L + 1] -= 1.0;
-      }
-    }
+  DigitArray* active[4];
+  bool formed[4];
+  int na = 0;
+  for (int j = 0; j < 2 * n; ++j) {
+    DigitArray& X = j % 2 == 0 ? *XR[j / 2] : *XI[j / 2];
+    formed[j] = !(f.hr.zero || X[1] <= CONSTS.EPS);
+    if (formed[j]) active[na++] = &X;
   }
-  step::store(step::sum(q1r, q2r, false, XR, L, R), XR, L);
-  step::store(step::sum(q1i, q2i, false, XI, L, R), XI, L);
+  step::armult_in_place(active, na, f.hr, L, R, shift);
+  const step::Part z0 = step::zero_part();
+  for (int j = 0; j < n; ++j) {
+    DigitArray& Y = *XR[j];
+    const step::Part pr = formed[2 * j] ? step::Part{&Y, 0.0} : z0;
+    step::store(step::sum(pr, z0, true, Y, L, R), Y, L, formed[2 * j]);
+    DigitArray& Z = *XI[j];
+    const step::Part pi = formed[2 * j + 1] ? step::Part{&Z, 0.0} : z0;
+    step::store(step::sum(step::sum(z0, pi, false, Z, L, R), step::zero_part(-1.0), false, Z, L, R),
+                Z, L, formed[2 * j + 1]);
+  }
+}
+
+inline void product_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi,
+                         double li, DigitArray* const (&scratch)[12], int L, double R) {
+  const int shift = radix_shift(R);
+  product_step(XR, XI, factor(hr, lr, hi, li, R, shift), scratch, L, R, shift);
 }
 
 }  // namespace kestrom

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "common/consts.hpp"
 #include "common/cplx_ops.hpp"
@@ -151,6 +152,7 @@ struct SkipBound {
   double r2 = 0.0;
   double eps_e = 0.0;
   double lnr = 0.0;  // ln RADIX
+  double kmax = 0.0;    // the largest |k| of an estimate the bound takes
   double eps_A0 = 0.0;  // eps_A and t where E counts as 0
   double t0 = 0.0;
   int LNPFQ = 0;
@@ -165,16 +167,16 @@ struct SkipBound {
     dpd = shift * 0.30103;
     r2 = inv * inv;
     eps_e = 2.01 * (2.0 * r2 + 2.0 * 0x1p-53) + 10.0 * 0x1p-53;
+    kmax = (290.0 - 1.0) / dpd - 1.0;
     eps_A0 = error_A(0.0);
     t0 = tolerance(eps_A0);
   }
 
   bool cannot_finish(const Quotient& p, const Estimate& qp, const Quotient& n,
                      const Estimate& qn) const {
-    // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range.
-    const double limit = 290.0;
-    if ((std::fabs(qn.k) + 1.0) * dpd + 1.0 > limit) return false;
-    if ((std::fabs(qp.k) + 1.0) * dpd + 1.0 > limit) return false;
+    // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range
+    // while (|k| + 1) dpd + 1 <= 290.
+    if (std::fabs(qn.k) > kmax || std::fabs(qp.k) > kmax) return false;
 
     auto same = [](const LeadingDigits& x, const LeadingDigits& y) { return x.expo == y.expo; };
     auto shared = [](const LeadingDigits& re, const LeadingDigits& im) {
@@ -298,20 +300,6 @@ struct Loop : DigitCount<FL> {
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
                                    &h.WK5, &h.WK6, &h.FOO1, &h.FOO2, &h.QR2, &h.QI2};
 
-  // X = X * (hr + lr/RADIX + i (hi + li/RADIX)).
-  void product(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li) {
-    product_step(XR, XI, hr, lr, hi, li, scratch, L, c.RADIX);
-  }
-
-  // X = X * s for a whole number s, in place.
-  void scale(DigitArray& X, double s) {
-    if (product_is_zero(X, s)) {
-      if (!is_canonical_zero(X, L)) set_zero(X, L);
-    } else {
-      armult(X, s, X, L, c.RADIX, shift);
-    }
-  }
-
   // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
   void add_term() {
     aradd(h.SUMR, h.NUMR, h.SUMR, L, c.RADIX);
@@ -364,33 +352,82 @@ struct Loop : DigitCount<FL> {
         .stop(StopKind::exactness_bound);
   }
 
+  // The factors of complex_pass. The low and imaginary parts of the
+  // parameters and z stay as they are through every run of the loop (only
+  // the high real parts of the parameters grow, by PSCALE a pass): their
+  // multipliers are found on the first pass, a high real part's on each.
+  // (Held apart, so that a loop that takes no complex pass does not set
+  // them up.)
+  struct Factors {
+    Factor a[11], b[11], z;
+  };
+  std::optional<Factors> factors{};
+
+  void find_factors() {
+    auto of = [this](double hr, double lr, double hi, double li) {
+      return factor(hr, lr, hi, li, c.RADIX, shift);
+    };
+    Factors& f = factors.emplace();
+    for (int i = 1; i <= c.IP; ++i) f.a[i] = of(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+    for (int j = 1; j <= c.IQ; ++j) f.b[j] = of(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    f.z = of(c.ZR, c.ZR2, c.ZI, c.ZI2);
+  }
+
   // Multiplies SUM and DENOM by the denominator factors of the next term,
-  // NUM by its numerator factors and z.
-  void complex_pass(double NSCALED) {
-    for (int j = 1; j <= c.IQ; ++j) product(h.SUMR, h.SUMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
-    scale(h.SUMR, NSCALED);
-    scale(h.SUMI, NSCALED);
-    for (int k = c.IQ; k < c.IP; ++k) {
-      scale(h.SUMR, c.PSCALE);
-      scale(h.SUMI, c.PSCALE);
+  // NUM by its numerator factors and z. SUM and DENOM take the same
+  // factors, and the four arrays go through a multiplier together where
+  // they can.
+  [[gnu::noinline]] void complex_pass(double NSCALED) {
+    if constexpr (FL != 0) {
+      complex_pass_for<FL, FIXED_SHIFT>(NSCALED);
+    } else {
+      // The product steps formed for the usual larger counts.
+      if (shift == FIXED_SHIFT) {
+        switch (L) {
+          case 6:
+            complex_pass_for<6, FIXED_SHIFT>(NSCALED);
+            return;
+          case 7:
+            complex_pass_for<7, FIXED_SHIFT>(NSCALED);
+            return;
+          case 8:
+            complex_pass_for<8, FIXED_SHIFT>(NSCALED);
+            return;
+          default:
+            break;
+        }
+      }
+      complex_pass_for<0, 0>(NSCALED);
     }
+  }
 
+  // complex_pass with the product steps formed for CL digits and radix
+  // shift CS where these are not 0.
+  template <int CL, int CS>
+  void complex_pass_for(double NSCALED) {
+    // The digit count, a constant where the steps are formed for one.
+    const int LL = CL != 0 ? CL : L;
+    if (!factors) find_factors();
+    Factors& f = *factors;
+    DigitArray* const re[2] = {&h.SUMR, &h.DENOMR};
+    DigitArray* const im[2] = {&h.SUMI, &h.DENOMI};
     for (int j = 1; j <= c.IQ; ++j) {
-      product(h.DENOMR, h.DENOMI, h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+      f.b[j].hr = multiplier(h.CR[j], c.RADIX, shift);
+      product_steps<CL, CS>(re, im, 2, f.b[j], scratch, LL, c.RADIX, shift);
     }
-    scale(h.DENOMR, NSCALED);
-    scale(h.DENOMI, NSCALED);
-    for (int k = c.IQ; k < c.IP; ++k) {
-      scale(h.DENOMR, c.PSCALE);
-      scale(h.DENOMI, c.PSCALE);
-    }
+    DigitArray* const all[4] = {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI};
+    step::scale_in_place(all, 4, multiplier(NSCALED, c.RADIX, shift), LL, c.RADIX, shift);
+    for (int k = c.IQ; k < c.IP; ++k) step::scale_in_place(all, 4, pscale, LL, c.RADIX, shift);
 
-    for (int i = 1; i <= c.IP; ++i) product(h.NUMR, h.NUMI, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-    product(h.NUMR, h.NUMI, c.ZR, c.ZR2, c.ZI, c.ZI2);
-    for (int k = c.IP; k < c.IQ; ++k) {
-      scale(h.NUMR, c.PSCALE);
-      scale(h.NUMI, c.PSCALE);
+    DigitArray* const nr[1] = {&h.NUMR};
+    DigitArray* const ni[1] = {&h.NUMI};
+    for (int i = 1; i <= c.IP; ++i) {
+      f.a[i].hr = multiplier(h.AR[i], c.RADIX, shift);
+      product_steps<CL, CS>(nr, ni, 1, f.a[i], scratch, LL, c.RADIX, shift);
     }
+    product_steps<CL, CS>(nr, ni, 1, f.z, scratch, LL, c.RADIX, shift);
+    DigitArray* const num[2] = {&h.NUMR, &h.NUMI};
+    for (int k = c.IP; k < c.IQ; ++k) step::scale_in_place(num, 2, pscale, LL, c.RADIX, shift);
   }
 
   // Every parameter and z real: the imaginary arrays stay the zero they

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -54,6 +55,16 @@ double random_multiplier(Rng& r, double RADIX, int zero_percent) {
   const std::uint64_t m = r.chance(40)   ? 1 + r.below(9)
                           : r.chance(5) ? top + 1 + r.below(3 * top)
                                         : 1 + r.below(top);
+  return r.chance(30) ? -static_cast<double>(m) : static_cast<double>(m);
+}
+
+// A whole multiplier where armult is exact, as the summation uses them:
+// below 2^53/RADIX and below RADIX^2 (a carry of at most two digits).
+// Beyond, a zero that the composition leaves may hold digits of the
+// inexact passes, which the zero products left out do not reproduce.
+double random_exact_multiplier(Rng& r, double RADIX) {
+  const auto top = static_cast<std::uint64_t>(std::min(0x1p53 / RADIX, RADIX * RADIX)) - 1;
+  const std::uint64_t m = r.chance(40) ? 1 + r.below(9) : 1 + r.below(top);
   return r.chance(30) ? -static_cast<double>(m) : static_cast<double>(m);
 }
 
@@ -103,6 +114,164 @@ TEST(ProductStep, AgreesWithTheCmpmulCmpaddComposition) {
         for (int i = L + 2; i <= LMAX + 1; ++i) {
           ASSERT_EQ(gotR[i], testing::SENTINEL);
           ASSERT_EQ(gotI[i], testing::SENTINEL);
+        }
+      }
+    }
+  }
+}
+
+// An exponent for an array that meets the zero of exponent 0 or -1 in a
+// sum: often within two places of -L, where the rule that the zero wins
+// turns on, otherwise anywhere within 3L.
+double random_exponent(Rng& r, int L) {
+  if (r.chance(40)) return static_cast<double>(-L - 2 + static_cast<int>(r.below(5)));
+  return static_cast<double>(static_cast<std::int64_t>(r.below(6 * L + 1)) - 3 * L);
+}
+
+// Which parts of a split factor hr + lr/RADIX + i (hi + li/RADIX) are non-zero.
+struct FactorShape {
+  const char* name;
+  bool hr, lr, hi, li;
+};
+
+constexpr FactorShape FACTOR_SHAPES[] = {
+    {"real, no low part", true, false, false, false},
+    {"real with a low part", true, true, false, false},
+    {"real low part alone", false, true, false, false},
+    {"imaginary, no low part", false, false, true, false},
+    {"complex, no low part", true, false, true, false},
+    {"complex with both low parts", true, true, true, true},
+    {"complex with an imaginary low part", true, false, false, true},
+    {"imaginary with low parts", false, true, true, true},
+    {"zero", false, false, false, false},
+};
+
+// Each path of the product step (real factors, factors without a low part,
+// the full step), with the factor's multipliers found once by factor(),
+// against the composition, for every digit count up to 20.
+TEST(ProductStep, EveryFactorShapeAgreesWithTheComposition) {
+  Rng r;
+  for (const FactorShape& shape : FACTOR_SHAPES) {
+    for (double RADIX : {0x1p25, 0x1p4, 10.0}) {
+      const int shift = radix_shift(RADIX);
+      for (int L = 1; L <= 20; ++L) {
+        for (int n = 0; n < 300; ++n) {
+          auto part = [&](bool nonzero) { return nonzero ? random_exact_multiplier(r, RADIX) : 0.0; };
+          const double hr = part(shape.hr), lr = part(shape.lr);
+          const double hi = part(shape.hi), li = part(shape.li);
+          // Zero parts of X in every combination; exponents near the rule.
+          DigitArray XR = random_array(r, L, RADIX, 25);
+          DigitArray XI = random_array(r, L, RADIX, 25);
+          for (DigitArray* X : {&XR, &XI}) {
+            if ((*X)[1] >= 1.0) (*X)[L + 1] = random_exponent(r, L);
+          }
+
+          DigitArray wantR = XR, wantI = XI;
+          reference_step(wantR, wantI, hr, lr, hi, li, L, RADIX);
+
+          const std::string where = std::string(shape.name) + ", RADIX " + std::to_string(RADIX) +
+                                    ", L " + std::to_string(L) + ", case " + std::to_string(n);
+          // The step formed for a fixed digit count and radix too, where
+          // the summation has one.
+          const bool fixed = L == 5 && shift == 25;
+          for (bool use_fixed : {false, true}) {
+            if (use_fixed && !fixed) continue;
+            DigitArray gotR = XR, gotI = XI;
+            DigitArray S[12];
+            for (DigitArray& s : S) s = testing::junk(L);
+            DigitArray* scratch[12];
+            for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
+            const Factor f = factor(hr, lr, hi, li, RADIX, shift);
+            if (use_fixed) {
+              product_step<5, 25>(gotR, gotI, f, scratch, L, RADIX, shift);
+            } else {
+              product_step(gotR, gotI, f, scratch, L, RADIX, shift);
+            }
+            ASSERT_TRUE(testing::same_digits(gotR, wantR, L)) << "real part, " << where;
+            ASSERT_TRUE(testing::same_digits(gotI, wantI, L)) << "imaginary part, " << where;
+            ASSERT_TRUE(testing::untouched_beyond(gotR, L)) << where;
+            ASSERT_TRUE(testing::untouched_beyond(gotI, L)) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Two complex arrays that take one factor (the sum and the denominator of
+// the series) go through it together: each must come out as it would
+// alone, whichever of their parts are zero.
+TEST(ProductStep, ArraysSharingAFactorComeOutAsEachAlone) {
+  Rng r;
+  for (const FactorShape& shape : FACTOR_SHAPES) {
+    for (double RADIX : {0x1p25, 0x1p4, 10.0}) {
+      const int shift = radix_shift(RADIX);
+      for (int L = 1; L <= 20; ++L) {
+        for (int n = 0; n < 150; ++n) {
+          auto part = [&](bool nonzero) { return nonzero ? random_exact_multiplier(r, RADIX) : 0.0; };
+          const double hr = part(shape.hr), lr = part(shape.lr);
+          const double hi = part(shape.hi), li = part(shape.li);
+          DigitArray X[4];
+          for (DigitArray& x : X) {
+            x = random_array(r, L, RADIX, 20);
+            if (x[1] >= 1.0) x[L + 1] = random_exponent(r, L);
+          }
+          DigitArray want[4] = {X[0], X[1], X[2], X[3]};
+          reference_step(want[0], want[1], hr, lr, hi, li, L, RADIX);
+          reference_step(want[2], want[3], hr, lr, hi, li, L, RADIX);
+
+          DigitArray S[12];
+          for (DigitArray& s : S) s = testing::junk(L);
+          DigitArray* scratch[12];
+          for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
+          DigitArray* const re[2] = {&X[0], &X[2]};
+          DigitArray* const im[2] = {&X[1], &X[3]};
+          product_steps(re, im, 2, factor(hr, lr, hi, li, RADIX, shift), scratch, L, RADIX,
+                        shift);
+
+          for (int k = 0; k < 4; ++k) {
+            ASSERT_TRUE(testing::same_digits(X[k], want[k], L))
+                << "array " << k << ", " << shape.name << ", RADIX " << RADIX << ", L " << L
+                << ", case " << n;
+            ASSERT_TRUE(testing::untouched_beyond(X[k], L));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Up to four arrays scaled in place together by one multiplier: each as
+// armult alone forms it, with carries out of the leading digit or not, and
+// zero arrays and multipliers left the canonical zero.
+TEST(ProductStep, ArraysScaledTogetherComeOutAsEachAlone) {
+  Rng r;
+  for (double RADIX : {0x1p25, 0x1p4, 10.0}) {
+    const int shift = radix_shift(RADIX);
+    for (int L = 1; L <= 20; ++L) {
+      for (int n = 0; n < 400; ++n) {
+        const int count = 1 + static_cast<int>(r.below(4));
+        // Often below RADIX, where the arrays share one loop.
+        const double c = r.chance(50) ? static_cast<double>(1 + r.below(static_cast<std::uint64_t>(RADIX) - 1))
+                                      : random_multiplier(r, RADIX, 10);
+        DigitArray X[4], want[4];
+        DigitArray* ptr[4];
+        for (int k = 0; k < count; ++k) {
+          X[k] = random_array(r, L, RADIX, 15);
+          want[k] = X[k];
+          if (product_is_zero(want[k], c)) {
+            set_zero(want[k], L);
+          } else {
+            armult(want[k], c, want[k], L, RADIX);
+          }
+          ptr[k] = &X[k];
+        }
+        step::scale_in_place(ptr, count, multiplier(c, RADIX, shift), L, RADIX, shift);
+        for (int k = 0; k < count; ++k) {
+          ASSERT_TRUE(testing::same_digits(X[k], want[k], L))
+              << "array " << k << " of " << count << ", multiplier " << c << ", RADIX " << RADIX
+              << ", L " << L << ", case " << n;
+          ASSERT_TRUE(testing::untouched_beyond(X[k], L));
         }
       }
     }
