@@ -285,6 +285,55 @@ struct DigitCount<0> {
   DigitCount(int l, int s) : L(l), shift(s) {}
 };
 
+// SUM, DENOM and NUM of a real run in integer digits (digits/int_array.hpp,
+// formed for N digits): the DigitArrays hold what the loop reads of them on
+// every pass, and the whole arrays when the run ends.
+template <int N>
+struct IntRun {
+  using A = IntArray<N, FIXED_SHIFT>;
+  A sum, den, num;
+
+  void load(const HyperStorage& h) {
+    sum.load(h.SUMR);
+    den.load(h.DENOMR);
+    num.load(h.NUMR);
+  }
+
+  void store(HyperStorage& h) const {
+    sum.store(h.SUMR);
+    den.store(h.DENOMR);
+    num.store(h.NUMR);
+  }
+
+  // The real pass, absorbed(SUM, NUM), add_term() and what the loop reads
+  // of the arrays next; returns whether the term was absorbed.
+  [[gnu::noinline]] bool pass(const HyperCall& c, HyperStorage& h, double NSCALED,
+                              const IntFactor& z, const IntFactor& pscale) {
+    for (int j = 1; j <= c.IQ; ++j) {
+      const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
+      int_product(sum, f);
+      int_product(den, f);
+    }
+    const IntFactor fn = int_factor(NSCALED, 0.0, false);
+    int_product(sum, fn);
+    int_product(den, fn);
+    for (int k = c.IQ; k < c.IP; ++k) {
+      int_product(sum, pscale);
+      int_product(den, pscale);
+    }
+    for (int i = 1; i <= c.IP; ++i) int_product(num, int_factor(h.AR[i], h.AR2[i], true));
+    int_product(num, z);
+    for (int k = c.IP; k < c.IQ; ++k) int_product(num, pscale);
+
+    const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
+    int_add(sum, num, sum);
+    sum.store_leading(h.SUMR);
+    den.store_leading(h.DENOMR);
+    num.store_leading(h.NUMR);
+    return settled;
+  }
+};
+
 template <int FL>
 struct Loop : DigitCount<FL> {
   using DigitCount<FL>::L;
@@ -538,55 +587,7 @@ struct Loop : DigitCount<FL> {
   }
 
   // A real run with whole multipliers and a digit count of 5 to 12 keeps
-  // SUM, DENOM and NUM in integer digits (digits/int_array.hpp, formed for
-  // that count): the DigitArrays hold what the loop reads of them on every
-  // pass, and the whole arrays when the run ends.
-  template <int N>
-  struct IntRun {
-    using A = IntArray<N, FIXED_SHIFT>;
-    A sum, den, num;
-
-    void load(const HyperStorage& h) {
-      sum.load(h.SUMR);
-      den.load(h.DENOMR);
-      num.load(h.NUMR);
-    }
-
-    void store(HyperStorage& h) const {
-      sum.store(h.SUMR);
-      den.store(h.DENOMR);
-      num.store(h.NUMR);
-    }
-
-    // The real pass, absorbed(SUM, NUM), add_term() and what the loop reads
-    // of the arrays next; returns whether the term was absorbed.
-    [[gnu::noinline]] bool pass(const HyperCall& c, HyperStorage& h, double NSCALED,
-                                const IntFactor& z, const IntFactor& pscale) {
-      for (int j = 1; j <= c.IQ; ++j) {
-        const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
-        int_product(sum, f);
-        int_product(den, f);
-      }
-      const IntFactor fn = int_factor(NSCALED, 0.0, false);
-      int_product(sum, fn);
-      int_product(den, fn);
-      for (int k = c.IQ; k < c.IP; ++k) {
-        int_product(sum, pscale);
-        int_product(den, pscale);
-      }
-      for (int i = 1; i <= c.IP; ++i) int_product(num, int_factor(h.AR[i], h.AR2[i], true));
-      int_product(num, z);
-      for (int k = c.IP; k < c.IQ; ++k) int_product(num, pscale);
-
-      const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
-      int_add(sum, num, sum);
-      sum.store_leading(h.SUMR);
-      den.store_leading(h.DENOMR);
-      num.store_leading(h.NUMR);
-      return settled;
-    }
-  };
-
+  // SUM, DENOM and NUM in integer digits (IntRun).
   union IntRuns {
     IntRun<5> r5;
     IntRun<6> r6;
