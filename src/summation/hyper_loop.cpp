@@ -205,15 +205,15 @@ struct SkipBound {
     aligned(qp, dk, pr, pi);
     const double dr = qn.qr - pr;
     const double di = qn.qi - pi;
-    double dist = 0.0, mods = 0.0;
-    if (qn.qi == 0.0 && pi == 0.0) {
-      dist = std::fabs(dr);
-      mods = std::fabs(qn.qr) + std::fabs(pr);
-    } else {
-      dist = std::sqrt(dr * dr + di * di);
-      mods = std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi) + std::sqrt(pr * pr + pi * pi);
-    }
+    const double dist = modulus(dr, di);
+    const double mods = modulus(qn.qr, qn.qi) + modulus(pr, pi);
     return dist > 2.0 * t * mods;
+  }
+
+  // |a + ib|; a real estimate's without the square root (exact, within the
+  // rounding the bounds allow for).
+  static double modulus(double a, double b) {
+    return b == 0.0 ? std::fabs(a) : std::sqrt(a * a + b * b);
   }
 
   // eps_A for a largest decimal exponent E, and the t it gives.
@@ -250,10 +250,9 @@ struct SkipBound {
     aligned(qp, dk, pr, pi);
     const double dr = qn.qr - pr;
     const double di = qn.qi - pi;
-    const bool real = qn.qi == 0.0 && pi == 0.0;
-    const double mp = real ? std::fabs(pr) : std::sqrt(pr * pr + pi * pi);
-    const double mn = real ? std::fabs(qn.qr) : std::sqrt(qn.qr * qn.qr + qn.qi * qn.qi);
-    const double wq = (real ? std::fabs(dr) : std::sqrt(dr * dr + di * di)) / mp;
+    const double mp = modulus(pr, pi);
+    const double mn = modulus(qn.qr, qn.qi);
+    const double wq = modulus(dr, di) / mp;
     const double w_lo = std::min(wq - 4.0 * eps_e * (1.0 + wq) - 4.0 * u, 0.5);
     const double eta = 2.0 * eps_A + 4.0 * u;
     const double lhs = w_lo / 2.0 - 2.0 * eta;
