@@ -77,12 +77,27 @@ SEEDS = {
 }
 
 
-def main():
-    out = os.path.join(HERE, "corpus", "pfq")
+# Inputs that are not seeds, under bounded/: the call of the most summation
+# work there is, ten numerator parameters with NTERMS = 776 digits and a
+# complex z so near 1 that the series runs to the exactness bound (65536
+# passes), which the short run must cut short within its bound.
+BOUNDED = {
+    "worst_work": seed([1.5 + 0.25j] * 10, [1.5] * 9, 0.9999 * complex(math.cos(0.01), math.sin(0.01)),
+                       raw=[0, 776, 15]),
+}
+
+
+def write(folder, files):
+    out = os.path.join(HERE, *folder)
     os.makedirs(out, exist_ok=True)
-    for name, data in SEEDS.items():
+    for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
+
+
+def main():
+    write(["corpus", "pfq"], SEEDS)
+    write(["bounded"], BOUNDED)
 
 
 if __name__ == "__main__":

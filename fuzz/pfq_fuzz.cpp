@@ -3,6 +3,17 @@
 // huge and tiny values, and ordinary ones that reach the summation), controls
 // anywhere in the 32-bit range. Every call must keep the contract of
 // tests/robustness/pfq_contract.hpp; a breach prints the call and aborts.
+//
+// Built twice (fuzz/CMakeLists.txt): fuzz_pfq, for the long run, evaluates
+// every input to its end, however long its summation takes (the worst, ten
+// parameters with 776 digits and 65536 complex passes, runs for many minutes
+// under the instrumentation). fuzz_pfq_short, for the short runs of the test
+// command (KESTROM_FUZZ_SHORT), gives each input a budget of summation work
+// (WORK_LIMIT below) and leaves out the rest of any call that overdraws it:
+// its value and records are not checked, and the count of such inputs is
+// printed at exit. What the short run checks of them is what ran before the
+// budget ran out (the arguments' checks, the digit count, the first passes
+// under the sanitizers); the long run checks them whole.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -11,8 +22,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
+#include "common/storage.hpp"
 #include "robustness/pfq_contract.hpp"
+#include "summation/work_budget.hpp"
 
 namespace {
 
@@ -83,6 +97,25 @@ int draw_control(Bytes& in, int small_range, int offset) {
   return static_cast<int>(in.byte() % small_range) + offset;
 }
 
+#ifdef KESTROM_FUZZ_SHORT
+// Summation work allowed to one input of the short run, in the units of
+// WorkBudget (digits times multipliers a pass, four times that on a complex
+// pass): about a second under this build's instrumentation. The worst input
+// takes some 4 * 10^9 units, 400 times this.
+constexpr std::int64_t WORK_LIMIT = 10'000'000;
+
+// Counts the inputs whose summation the budget cut short; prints the count
+// when the run ends.
+struct CutShort {
+  long inputs = 0;
+  long cut = 0;
+  ~CutShort() {
+    std::fprintf(stderr, "fuzz_pfq_short: %ld of %ld inputs cut short by the work bound\n", cut,
+                 inputs);
+  }
+};
+#endif
+
 Call decode(const std::uint8_t* data, std::size_t size) {
   Bytes in(data, size);
   Call call = kestrom::robustness::drawn_call();
@@ -106,7 +139,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // KESTROM_FUZZ_SHOW=1 prints every call before it runs (to see a slow one).
   static const bool show = std::getenv("KESTROM_FUZZ_SHOW") != nullptr;
   if (show) std::fprintf(stderr, "call: %s\n", kestrom::robustness::describe(call).c_str());
+  // Every input starts from fresh per-thread storage: the memos of factor
+  // values and scalings that earlier inputs leave would otherwise change
+  // which branches an input takes, so that an input replayed alone would not
+  // cover what it covered in the run.
+  static const auto storage = std::make_unique<kestrom::EvalStorage>();
+  std::destroy_at(storage.get());
+  std::construct_at(storage.get());
+  const kestrom::StorageScope scope(*storage);
+#ifdef KESTROM_FUZZ_SHORT
+  static CutShort tally;
+  ++tally.inputs;
+  kestrom::WorkBudget budget(WORK_LIMIT);
+#endif
   const auto outcome = kestrom::testing::run(call, kestrom::testing::Entry::pfq);
+#ifdef KESTROM_FUZZ_SHORT
+  if (budget.exhausted()) {
+    ++tally.cut;
+    if (show) std::fprintf(stderr, "  cut short by the work bound\n");
+    return 0;
+  }
+#endif
   const std::string broken = kestrom::robustness::contract_violation(call, outcome);
   if (!broken.empty()) {
     std::fprintf(stderr, "pfq broke its contract: %s\n  call: %s\n  outcome: %s\n",

@@ -22,6 +22,7 @@
 #include "summation/arydiv.hpp"
 #include "summation/converged.hpp"
 #include "summation/hyper_internal.hpp"
+#include "summation/work_budget.hpp"
 
 namespace kestrom::detail {
 
@@ -701,6 +702,9 @@ struct Loop : DigitCount<FL> {
       }
 
       NADD = NADD + 1;
+#ifdef KESTROM_WORK_BUDGET
+      WorkBudget::charge(static_cast<std::int64_t>(L) * (c.IP + c.IQ + 1) * (real ? 1 : 4));
+#endif
 
       if (real) {
         if (ints) {
