@@ -31,10 +31,9 @@ struct HyperStorage {
 struct EvalStorage {
   HyperStorage hyper;
 
-  // arydiv's scalings of leading values by exponent (e, NBITS -> N10, P).
+  // arydiv's scalings of leading values by exponent (e -> N10, P).
   struct DecadeMemo {
     double e = std::numeric_limits<double>::quiet_NaN();
-    int NBITS = -1;
     double N10 = 0.0;
     double P = 1.0;
   };

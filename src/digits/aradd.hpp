@@ -13,7 +13,7 @@ namespace kestrom {
 // S = X + Y, where the sign of X is taken as xs and that of Y as ys (so that
 // ys = -Y(-1) subtracts). S may be X or Y.
 inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys, DigitArray& S,
-                int L, double RADIX) {
+                  int L) {
   const double HALF = CONSTS.HALF;
   const double ONE = CONSTS.ONE;
 
@@ -150,8 +150,8 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
 }
 
 // S = X + Y. S may be X or Y.
-inline void aradd(const DigitArray& X, const DigitArray& Y, DigitArray& S, int L, double RADIX) {
-  aradd(X, X[-1], Y, Y[-1], S, L, RADIX);
+inline void aradd(const DigitArray& X, const DigitArray& Y, DigitArray& S, int L) {
+  aradd(X, X[-1], Y, Y[-1], S, L);
 }
 
 }  // namespace kestrom

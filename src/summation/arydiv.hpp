@@ -9,7 +9,7 @@ namespace kestrom {
 // V = (SR + i SI) / (DR + i DI) when LNPFQ = 0, else its natural logarithm,
 // formed in exponent form from the leading digits of each array.
 void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
-            const DigitArray& DI, Complex& V, int L, int LNPFQ, double RADIX, int NBITS);
+            const DigitArray& DI, Complex& V, int L, int LNPFQ);
 
 // What arydiv reads of a DigitArray: the sign, the first three elements
 // after it and the exponent. arydiv is a function of these alone.
@@ -25,11 +25,11 @@ inline LeadingDigits leading_digits(const DigitArray& A, int L) {
 
 // arydiv of the arrays whose leading digits these are.
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-            const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS);
+            const LeadingDigits& DI, Complex& V, int LNPFQ);
 
 // The same quotient composed of the exponent-form routines one by one
 // (ecpdiv, conv21, emult, eadd): the doubles arydiv must give, bit for bit.
 void arydiv_composed(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-                     const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS);
+                     const LeadingDigits& DI, Complex& V, int LNPFQ);
 
 }  // namespace kestrom

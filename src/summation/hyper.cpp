@@ -47,7 +47,7 @@ bool value_is_integer(double x, double tiny, double& n) {
 // The integer test on the split parts: high + low/RADIX is PSCALE times a
 // whole number. Every step is exact: high/PSCALE and low/(RADIX*PSCALE) are
 // scalings by powers of two, and the fraction parts fit in 38 bits.
-bool split_is_integer(double high, double low, double PSCALE, double RADIX, double& n) {
+bool split_is_integer(double high, double low, double& n) {
   const double q = high / PSCALE;
   const double qi = std::trunc(q);
   const double f = (q - qi) + low / (RADIX * PSCALE);
@@ -58,10 +58,9 @@ bool split_is_integer(double high, double low, double PSCALE, double RADIX, doub
 
 // The loop multiplies by the split parts, so a real part counts as the
 // whole number n when its value or its split parts say so.
-bool counts_as_integer(double x, double high, double low, const HyperCall& c, double tiny,
-                       double& n) {
+bool counts_as_integer(double x, double high, double low, double tiny, double& n) {
   if (value_is_integer(x, tiny, n)) return true;
-  return split_is_integer(high, low, c.PSCALE, c.RADIX, n);
+  return split_is_integer(high, low, n);
 }
 
 void part_warning(const char* part, char list, int i) {
@@ -85,15 +84,13 @@ void part_warning(const char* part, char list, int i) {
 
 // The split form's error on the real number x: x less its split parts,
 // (high + low/RADIX)/PSCALE. Every step is exact.
-double split_error(double x, double high, double low, double PSCALE, double RADIX) {
+double split_error(double x, double high, double low) {
   return ((x * PSCALE - high) * RADIX - low) / (RADIX * PSCALE);
 }
 
 // The split form's error on a complex value, as a modulus.
-double split_error(const Complex& x, double hr, double lr, double hi, double li, double PSCALE,
-                   double RADIX) {
-  return std::hypot(split_error(x.real(), hr, lr, PSCALE, RADIX),
-                    split_error(x.imag(), hi, li, PSCALE, RADIX));
+double split_error(const Complex& x, double hr, double lr, double hi, double li) {
+  return std::hypot(split_error(x.real(), hr, lr), split_error(x.imag(), hi, li));
 }
 
 // An estimated relative error of the result from this on gets a warning,
@@ -102,7 +99,7 @@ double split_error(const Complex& x, double hr, double lr, double hi, double li,
 constexpr double ACCURACY_WARNING = 1.0e-9;
 
 // Decimal digits a relative error r leaves, 0 to MACHDIG.
-int digits_left(double r, int MACHDIG) {
+int digits_left(double r) {
   if (!(r > 0.0)) return MACHDIG;
   const double d = std::floor(-std::log10(r));
   return static_cast<int>(std::clamp(d, 0.0, static_cast<double>(MACHDIG)));
@@ -301,7 +298,7 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   };
   // The split form's error is at most 1/2 unit of 1/(RADIX PSCALE) in each
   // part: beyond this distance in either part it cannot warn.
-  const double reach = CONSTS.ONE / (c.RADIX * c.PSCALE * ACCURACY_WARNING);
+  const double reach = CONSTS.ONE / (RADIX * PSCALE * ACCURACY_WARNING);
   auto within_reach = [reach](const Complex& p, double n) {
     return std::fabs(p.real() + n) < reach && std::fabs(p.imag()) < reach;
   };
@@ -309,7 +306,7 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   // is the one the digit count sets. A logarithm moves by the value's
   // relative error, which counts relative to |ln F| where that is below 1.
   auto weighted = [&](double r, double n) {
-    const double tol = std::pow(CONSTS.TEN, -static_cast<double>(std::min(NSIG, c.MACHDIG)));
+    const double tol = std::pow(CONSTS.TEN, -static_cast<double>(std::min(NSIG, MACHDIG)));
     const Tail t = tail_weight(A, B, Z, c, n, r, tol, tiny);
     if (!t.known || (c.LNPFQ != 0 && !(t.ln_low > 0.0))) return r;
     const double moved = r * t.weight + t.lost;
@@ -339,16 +336,16 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
     double m = 0.0;
     if (imag_zero && value_is_integer(a.real(), tiny, m)) continue;
     const bool split_integer =
-        imag_zero && split_is_integer(h.AR[i], h.AR2[i], c.PSCALE, c.RADIX, m);
+        imag_zero && split_is_integer(h.AR[i], h.AR2[i], m);
     if (!summed_beyond(n) && !(split_integer && static_cast<double>(c.NLAST) == n)) continue;
     const double d = std::hypot(a.real() + n, a.imag());
-    const double e = split_error(a, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i], c.PSCALE, c.RADIX);
+    const double e = split_error(a, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
     if (!(d > 0.0 && e / d >= ACCURACY_WARNING)) continue;
     const double r = weighted(e / d, n);
     if (r >= ACCURACY_WARNING) {
       accuracy_warning(indexed('A', i) + (n == 0.0 ? " IS TOO NEAR ZERO"
                                                    : " IS TOO NEAR A NEGATIVE INTEGER"),
-                       digits_left(r, c.MACHDIG));
+                       digits_left(r));
     }
   }
 
@@ -358,12 +355,12 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
     const double n = std::max(CONSTS.ZERO, std::floor(CONSTS.HALF - b.real()));
     if (!within_reach(b, n) || !summed_beyond(n)) continue;
     const double d = std::hypot(b.real() + n, b.imag());
-    const double e = split_error(b, h.CR[i], h.CR2[i], h.CI[i], h.CI2[i], c.PSCALE, c.RADIX);
+    const double e = split_error(b, h.CR[i], h.CR2[i], h.CI[i], h.CI2[i]);
     if (!(d > 0.0 && e / d >= ACCURACY_WARNING)) continue;
     const double r = weighted(e / d, n);
     if (r >= ACCURACY_WARNING) {
       accuracy_warning(indexed('B', i) + " IS TOO NEAR A NONPOSITIVE INTEGER",
-                       digits_left(r, c.MACHDIG));
+                       digits_left(r));
     }
   }
 
@@ -374,8 +371,8 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   // of the two parts sum to less than 1e-10 of the larger part of z, e/|z|
   // stays below the threshold (hypot is at most that sum and |z| at least
   // that part, each within a unit of rounding) and nothing more is formed.
-  const double er = split_error(Z.real(), c.ZR, c.ZR2, c.PSCALE, c.RADIX);
-  const double ei = split_error(Z.imag(), c.ZI, c.ZI2, c.PSCALE, c.RADIX);
+  const double er = split_error(Z.real(), c.ZR, c.ZR2);
+  const double ei = split_error(Z.imag(), c.ZI, c.ZI2);
   if (std::fabs(er) + std::fabs(ei) <
       1.0e-10 * std::max(std::fabs(Z.real()), std::fabs(Z.imag()))) {
     return;
@@ -390,13 +387,13 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
       for (int i = 0; i < c.IQ; ++i) ln_share -= std::log(std::abs(B[i]));
       r *= std::exp(std::min(CONSTS.ZERO, ln_share));
     }
-    if (r >= ACCURACY_WARNING) accuracy_warning("Z IS TOO SMALL", digits_left(r, c.MACHDIG));
+    if (r >= ACCURACY_WARNING) accuracy_warning("Z IS TOO SMALL", digits_left(r));
   }
 }
 
 }  // namespace
 
-void split_part(double x, double PSCALE, double RADIX, double& high, double& low) {
+void split_part(double x, double& high, double& low) {
   const double t = x * PSCALE;
   high = std::trunc(t);
   const double p = (t - high) * RADIX;
@@ -407,40 +404,25 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
                  int NSIG, HyperCall& c, Complex& early) {
   HyperStorage& h = storage().hyper;
 
-  // The precision constants depend on the arithmetic alone: found once
-  // per thread.
-  struct Precision {
-    int NBITS;
-    double RADIX, PSCALE;
-    int MACHDIG;
-  };
-  static thread_local const Precision prec = [] {
-    Precision p{};
-    p.NBITS = static_cast<int>(bits());
-    p.RADIX = std::pow(CONSTS.TWO, p.NBITS / 2);
-    p.PSCALE = std::pow(CONSTS.TWO, p.NBITS / 4);
-    p.MACHDIG = static_cast<int>(std::log10(std::pow(CONSTS.TWO, p.NBITS)));
-    return p;
-  }();
-  c.NBITS = prec.NBITS;
-  c.RADIX = prec.RADIX;
-  c.PSCALE = prec.PSCALE;
-  c.MACHDIG = prec.MACHDIG;
+  // The digits are built for the precision of IEEE doubles; the probe of
+  // the arithmetic confirms it, once.
+  static const double probed = bits();
+  check_precision(probed);
   c.IP = IP;
   c.IQ = IQ;
   c.LNPFQ = LNPFQ;
   c.NLAST = -1;
 
   for (int i = 1; i <= IP; ++i) {
-    split_part(A[i - 1].real(), c.PSCALE, c.RADIX, h.AR[i], h.AR2[i]);
-    split_part(A[i - 1].imag(), c.PSCALE, c.RADIX, h.AI[i], h.AI2[i]);
+    split_part(A[i - 1].real(), h.AR[i], h.AR2[i]);
+    split_part(A[i - 1].imag(), h.AI[i], h.AI2[i]);
   }
   for (int i = 1; i <= IQ; ++i) {
-    split_part(B[i - 1].real(), c.PSCALE, c.RADIX, h.CR[i], h.CR2[i]);
-    split_part(B[i - 1].imag(), c.PSCALE, c.RADIX, h.CI[i], h.CI2[i]);
+    split_part(B[i - 1].real(), h.CR[i], h.CR2[i]);
+    split_part(B[i - 1].imag(), h.CI[i], h.CI2[i]);
   }
-  split_part(Z.real(), c.PSCALE, c.RADIX, c.ZR, c.ZR2);
-  split_part(Z.imag(), c.PSCALE, c.RADIX, c.ZI, c.ZI2);
+  split_part(Z.real(), c.ZR, c.ZR2);
+  split_part(Z.imag(), c.ZI, c.ZI2);
 
   // Parts that the split turned into zero.
   for (int i = 1; i <= IP; ++i) {
@@ -460,7 +442,7 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
     Z = Complex(Z.real(), 0.0);
   }
 
-  const double tiny = pow_ten(-static_cast<double>(c.MACHDIG));
+  const double tiny = pow_ten(-static_cast<double>(MACHDIG));
 
   // Numerator parameters: a zero one makes the series 1; a negative whole
   // one ends it.
@@ -471,7 +453,7 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
     }
     double n = 0.0;
     if (h.AI[i] == 0.0 && h.AI2[i] == 0.0 && A[i - 1].real() < 0.0 &&
-        counts_as_integer(A[i - 1].real(), h.AR[i], h.AR2[i], c, tiny, n)) {
+        counts_as_integer(A[i - 1].real(), h.AR[i], h.AR2[i], tiny, n)) {
       const std::int64_t m = negated_index(n);
       c.NLAST = c.NLAST == -1 ? m : std::min(c.NLAST, m);
     }
@@ -485,7 +467,7 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
     }
     double n = 0.0;
     if (h.CI[i] == 0.0 && h.CI2[i] == 0.0 && B[i - 1].real() < 0.0 &&
-        counts_as_integer(B[i - 1].real(), h.CR[i], h.CR2[i], c, tiny, n)) {
+        counts_as_integer(B[i - 1].real(), h.CR[i], h.CR2[i], tiny, n)) {
       const std::int64_t m = negated_index(n);
       if (c.NLAST == -1 || c.NLAST >= m) argument_error(i, "A NEGATIVE INTEGER");
     }
@@ -493,6 +475,14 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
 
   accuracy_warnings(A, B, Z, c, NSIG, tiny);
   return false;
+}
+
+void check_precision(double probed) {
+  if (probed == NBITS) return;
+  StopRecords()
+      .record(" ERROR IN FN HYPER: THE ARITHMETIC HAS" + fmt_int(static_cast<int>(probed), 4) +
+              " BITS, THE DIGITS ARE BUILT FOR" + fmt_int(NBITS, 4))
+      .stop(StopKind::exactness_bound);
 }
 
 void digit_count_error() {

@@ -9,12 +9,6 @@ namespace kestrom::detail {
 
 // The values of one call of hyper that outlive a phase.
 struct HyperCall {
-  // Precision constants.
-  int NBITS = 0;
-  double RADIX = 0.0;
-  double PSCALE = 0.0;
-  int MACHDIG = 0;
-
   int IP = 0;
   int IQ = 0;
   int LNPFQ = 0;
@@ -37,7 +31,11 @@ struct HyperCall {
 };
 
 // Split form of one real part: PSCALE * x ~ high + low / RADIX.
-void split_part(double x, double PSCALE, double RADIX, double& high, double& low);
+void split_part(double x, double& high, double& low);
+
+// Stops unless the probed precision `probed` (bits()) is the NBITS that the
+// digit arithmetic is built for.
+void check_precision(double probed);
 
 // Set-up: precision constants, split tables, warnings, screening. Returns
 // true when the series is 1 (a zero numerator parameter); `early` then
@@ -47,7 +45,7 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
 
 // The digit count L for a largest term of modulus e^LNTMAX; 777 or more
 // means too many digits.
-std::int64_t digit_count(double LNTMAX, int NSIG, int MACHDIG, int NTERMS);
+std::int64_t digit_count(double LNTMAX, int NSIG, int NTERMS);
 
 // Digit count: reduces NSIG (also in the caller's variable), sets TOL and L.
 void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,

@@ -157,14 +157,14 @@ struct SkipBound {
   double t0 = 0.0;
   int LNPFQ = 0;
 
-  SkipBound(double tol, int shift, double RADIX, int lnpfq) : TOL(tol), LNPFQ(lnpfq) {
-    lnr = shift * 0.6931471805599453;
+  SkipBound(double tol, int lnpfq) : TOL(tol), LNPFQ(lnpfq) {
+    lnr = SHIFT * 0.6931471805599453;
     const double inv = CONSTS.ONE / RADIX;
     down[0] = 1.0;
     for (int j = 1; j < 4; ++j) down[j] = down[j - 1] * inv;
     up[0] = 1.0;
     for (int j = 1; j < 3; ++j) up[j] = up[j - 1] * RADIX;
-    dpd = shift * 0.30103;
+    dpd = SHIFT * 0.30103;
     r2 = inv * inv;
     eps_e = 2.01 * (2.0 * r2 + 2.0 * 0x1p-53) + 10.0 * 0x1p-53;
     kmax = (290.0 - 1.0) / dpd - 1.0;
@@ -266,22 +266,16 @@ struct SkipBound {
 
 // The digit count of a loop: a constant for the counts most calls use,
 // so that the digit passes are formed for that count, else a variable.
-// A fixed count comes with the radix of IEEE doubles, RADIX = 2^25
-// (shift = radix_shift(RADIX)).
-inline constexpr int FIXED_SHIFT = 25;
-
 template <int FL>
 struct DigitCount {
   static constexpr int L = FL;
-  static constexpr int shift = FIXED_SHIFT;
-  DigitCount(int, int) {}
+  explicit DigitCount(int) {}
 };
 
 template <>
 struct DigitCount<0> {
   int L;
-  int shift;
-  DigitCount(int l, int s) : L(l), shift(s) {}
+  explicit DigitCount(int l) : L(l) {}
 };
 
 // SUM, DENOM and NUM of a real run in integer digits (digits/int_array.hpp,
@@ -289,7 +283,7 @@ struct DigitCount<0> {
 // every pass, and the whole arrays when the run ends.
 template <int N>
 struct IntRun {
-  using A = IntArray<N, FIXED_SHIFT>;
+  using A = IntArray<N>;
   A sum, den, num;
 
   void load(const HyperStorage& h) {
@@ -336,13 +330,12 @@ struct IntRun {
 template <int FL>
 struct Loop : DigitCount<FL> {
   using DigitCount<FL>::L;
-  using DigitCount<FL>::shift;
   HyperCall& c;
   HyperStorage& h;
-  const Multiplier pscale = multiplier(c.PSCALE, c.RADIX, shift);
+  const Multiplier pscale = multiplier(PSCALE);
 
   Loop(HyperCall& call, HyperStorage& storage, int l)
-      : DigitCount<FL>(l, radix_shift(call.RADIX)), c(call), h(storage) {}
+      : DigitCount<FL>(l), c(call), h(storage) {}
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
@@ -350,9 +343,9 @@ struct Loop : DigitCount<FL> {
 
   // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
   void add_term() {
-    aradd(h.SUMR, h.NUMR, h.SUMR, L, c.RADIX);
+    aradd(h.SUMR, h.NUMR, h.SUMR, L);
     if (!(is_canonical_zero(h.SUMI, L) && is_canonical_zero(h.NUMI, L))) {
-      aradd(h.SUMI, h.NUMI, h.SUMI, L, c.RADIX);
+      aradd(h.SUMI, h.NUMI, h.SUMI, L);
     }
   }
 
@@ -364,7 +357,7 @@ struct Loop : DigitCount<FL> {
   std::int64_t passes_within(double NSCALED, double bound) const {
     auto small = [bound](double m) { return std::fabs(m) < bound; };
     double g = std::fabs(NSCALED);
-    bool ok = small(NSCALED) && small(c.ZR) && small(c.ZI) && c.PSCALE > 0.0;
+    bool ok = small(NSCALED) && small(c.ZR) && small(c.ZI) && PSCALE > 0.0;
     for (int i = 1; i <= c.IP; ++i) {
       ok = ok && small(h.AR[i]) && small(h.AI[i]);
       g = std::max(g, std::fabs(h.AR[i]));
@@ -374,7 +367,7 @@ struct Loop : DigitCount<FL> {
       g = std::max(g, std::fabs(h.CR[j]));
     }
     if (!ok) return 0;
-    const double n = std::floor((bound - g) / c.PSCALE) - 2.0;
+    const double n = std::floor((bound - g) / PSCALE) - 2.0;
     return n > 0.0 ? static_cast<std::int64_t>(std::min(n, 0x1p52)) : 0;
   }
 
@@ -413,7 +406,7 @@ struct Loop : DigitCount<FL> {
 
   void find_factors() {
     auto of = [this](double hr, double lr, double hi, double li) {
-      return factor(hr, lr, hi, li, c.RADIX, shift);
+      return factor(hr, lr, hi, li);
     };
     Factors& f = factors.emplace();
     for (int i = 1; i <= c.IP; ++i) f.a[i] = of(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
@@ -427,31 +420,29 @@ struct Loop : DigitCount<FL> {
   // they can.
   [[gnu::noinline]] void complex_pass(double NSCALED) {
     if constexpr (FL != 0) {
-      complex_pass_for<FL, FIXED_SHIFT>(NSCALED);
+      complex_pass_for<FL>(NSCALED);
     } else {
       // The product steps formed for the usual larger counts.
-      if (shift == FIXED_SHIFT) {
-        switch (L) {
-          case 6:
-            complex_pass_for<6, FIXED_SHIFT>(NSCALED);
-            return;
-          case 7:
-            complex_pass_for<7, FIXED_SHIFT>(NSCALED);
-            return;
-          case 8:
-            complex_pass_for<8, FIXED_SHIFT>(NSCALED);
-            return;
-          default:
-            break;
-        }
+      switch (L) {
+        case 6:
+          complex_pass_for<6>(NSCALED);
+          return;
+        case 7:
+          complex_pass_for<7>(NSCALED);
+          return;
+        case 8:
+          complex_pass_for<8>(NSCALED);
+          return;
+        default:
+          complex_pass_for<0>(NSCALED);
+          return;
       }
-      complex_pass_for<0, 0>(NSCALED);
     }
   }
 
-  // complex_pass with the product steps formed for CL digits and radix
-  // shift CS where these are not 0.
-  template <int CL, int CS>
+  // complex_pass with the product steps formed for CL digits where CL is
+  // not 0.
+  template <int CL>
   void complex_pass_for(double NSCALED) {
     // The digit count, a constant where the steps are formed for one.
     const int LL = CL != 0 ? CL : L;
@@ -460,22 +451,22 @@ struct Loop : DigitCount<FL> {
     DigitArray* const re[2] = {&h.SUMR, &h.DENOMR};
     DigitArray* const im[2] = {&h.SUMI, &h.DENOMI};
     for (int j = 1; j <= c.IQ; ++j) {
-      f.b[j].hr = multiplier(h.CR[j], c.RADIX, shift);
-      product_steps<CL, CS>(re, im, 2, f.b[j], scratch, LL, c.RADIX, shift);
+      f.b[j].hr = multiplier(h.CR[j]);
+      product_steps<CL>(re, im, 2, f.b[j], scratch, LL);
     }
     DigitArray* const all[4] = {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI};
-    step::scale_in_place(all, 4, multiplier(NSCALED, c.RADIX, shift), LL, c.RADIX, shift);
-    for (int k = c.IQ; k < c.IP; ++k) step::scale_in_place(all, 4, pscale, LL, c.RADIX, shift);
+    step::scale_in_place(all, 4, multiplier(NSCALED), LL);
+    for (int k = c.IQ; k < c.IP; ++k) step::scale_in_place(all, 4, pscale, LL);
 
     DigitArray* const nr[1] = {&h.NUMR};
     DigitArray* const ni[1] = {&h.NUMI};
     for (int i = 1; i <= c.IP; ++i) {
-      f.a[i].hr = multiplier(h.AR[i], c.RADIX, shift);
-      product_steps<CL, CS>(nr, ni, 1, f.a[i], scratch, LL, c.RADIX, shift);
+      f.a[i].hr = multiplier(h.AR[i]);
+      product_steps<CL>(nr, ni, 1, f.a[i], scratch, LL);
     }
-    product_steps<CL, CS>(nr, ni, 1, f.z, scratch, LL, c.RADIX, shift);
+    product_steps<CL>(nr, ni, 1, f.z, scratch, LL);
     DigitArray* const num[2] = {&h.NUMR, &h.NUMI};
-    for (int k = c.IP; k < c.IQ; ++k) step::scale_in_place(num, 2, pscale, LL, c.RADIX, shift);
+    for (int k = c.IP; k < c.IQ; ++k) step::scale_in_place(num, 2, pscale, LL);
   }
 
   // Every parameter and z real: the imaginary arrays stay the zero they
@@ -506,7 +497,7 @@ struct Loop : DigitCount<FL> {
       zero(X);
       return;
     }
-    armult(X, mm, X, L, c.RADIX, shift);
+    armult(X, mm, X, L);
     if (!step::sum_with_zero_keeps(X, 0.0, L)) zero(X);
   }
 
@@ -516,23 +507,21 @@ struct Loop : DigitCount<FL> {
   [[gnu::noinline]] void real_product_low(DigitArray& X, double m, double lo) {
     using step::Part;
     const Part z0 = step::zero_part();
-    Part r1 = step::sum(step::product(X, m, h.WK1, L, c.RADIX, shift), z0, true, h.WK3, L,
-                           c.RADIX);
-    Part r2 = step::sum(step::product(X, lo, h.WK2, L, c.RADIX, shift), z0, true, h.WK4, L,
-                           c.RADIX);
+    Part r1 = step::sum(step::product(X, m, h.WK1, L), z0, true, h.WK3, L);
+    Part r2 = step::sum(step::product(X, lo, h.WK2, L), z0, true, h.WK4, L);
     if (r2.a == nullptr) {
       r2.e = r2.e - 1.0;
     } else {
       (*r2.a)[L + 1] -= 1.0;
     }
-    step::store(step::sum(r1, r2, false, X, L, c.RADIX), X, L);
+    step::store(step::sum(r1, r2, false, X, L), X, L);
   }
 
   void real_scale(DigitArray& X, const Multiplier& ms) {
     if (ms.zero || X[1] <= CONSTS.EPS) {
       zero(X);
     } else {
-      armult(X, ms, X, L, c.RADIX, shift);
+      armult(X, ms, X, L);
     }
   }
 
@@ -543,10 +532,11 @@ struct Loop : DigitCount<FL> {
   // pass without its test.
   bool whole_multipliers() const {
     auto whole = [this](double m) {
-      return std::fabs(m) < 0x1p52 && std::fabs(m) * c.RADIX < 0x1p53 &&
+      return std::fabs(m) < 0x1p52 && std::fabs(m) * RADIX < 0x1p53 &&
              static_cast<double>(static_cast<std::int64_t>(m)) == m;
     };
-    bool w = shift != 0 && c.NBITS + 2 <= 53 && whole(c.PSCALE) && whole(c.ZR) && whole(c.ZR2);
+    static_assert(NBITS + 2 <= 53);
+    bool w = whole(PSCALE) && whole(c.ZR) && whole(c.ZR2);
     for (int i = 1; i <= c.IP; ++i) w = w && whole(h.AR[i]) && whole(h.AR2[i]);
     for (int j = 1; j <= c.IQ; ++j) w = w && whole(h.CR[j]) && whole(h.CR2[j]);
     return w;
@@ -555,7 +545,7 @@ struct Loop : DigitCount<FL> {
 
   // multiplier(m) in the real pass.
   Multiplier real_multiplier(double m) const {
-    if (!whole_run) return multiplier(m, c.RADIX, shift);
+    if (!whole_run) return multiplier(m);
     Multiplier r;
     r.s = m >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
     r.ac = std::fabs(m);
@@ -627,18 +617,17 @@ struct Loop : DigitCount<FL> {
     set_one(h.DENOMI, false, L);
 
     std::int64_t NADD = 0;
-    double NSCALED = c.PSCALE;
+    double NSCALED = PSCALE;
     Complex PREVVAL(0.0, 0.0);
     Complex CURVAL;
     double term_max = 0.0;  // largest exponent of NUM less that of DENOM
     bool settled = false;
-    const double exact_bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
+    const double exact_bound = std::ldexp(CONSTS.ONE, NBITS + 2) / RADIX;
     const std::int64_t within = passes_within(NSCALED, exact_bound);
 
     const bool real = all_real();
     whole_run = real && whole_multipliers();
-    ints = whole_run && shift == FIXED_SHIFT &&
-           on_ints([this](auto& r) { r.load(h); });
+    ints = whole_run && on_ints([this](auto& r) { r.load(h); });
     struct StoreInts {
       Loop& loop;
       ~StoreInts() {
@@ -647,10 +636,10 @@ struct Loop : DigitCount<FL> {
     } store_ints{*this};
     if (ints) {
       iz = int_factor(c.ZR, c.ZR2, true);
-      ipscale = int_factor(c.PSCALE, 0.0, false);
+      ipscale = int_factor(PSCALE, 0.0, false);
     }
-    const bool may_skip = c.skip_quotients && L >= 3 && shift != 0;
-    const SkipBound bound(c.TOL, shift, c.RADIX, c.LNPFQ);
+    const bool may_skip = c.skip_quotients && L >= 3;
+    const SkipBound bound(c.TOL, c.LNPFQ);
     Quotient prev{};          // the leading digits of the pass before
     Estimate qprev;           // and its estimate,
     bool have_prev = false;   // when SUM and DENOM were not zero
@@ -680,9 +669,9 @@ struct Loop : DigitCount<FL> {
         prev_known = false;
       } else {
         if (!prev_known) {
-          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ, c.RADIX, c.NBITS);
+          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ);
         }
-        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ, c.RADIX, c.NBITS);
+        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ);
 
         if (converged(PREVVAL, CURVAL, c.TOL)) break;
         // An unchanged finite value is final; equal infinities are not, since
@@ -716,9 +705,9 @@ struct Loop : DigitCount<FL> {
         add_term();
       }
 
-      NSCALED = NSCALED + c.PSCALE;
-      for (int i = 1; i <= c.IP; ++i) h.AR[i] = h.AR[i] + c.PSCALE;
-      for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + c.PSCALE;
+      NSCALED = NSCALED + PSCALE;
+      for (int i = 1; i <= c.IP; ++i) h.AR[i] = h.AR[i] + PSCALE;
+      for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + PSCALE;
     }
 
     // Every way out of the loop leaves SUM and DENOM as the last quotient
@@ -741,7 +730,7 @@ struct Loop : DigitCount<FL> {
 
 // One run of the loop with L digits.
 Complex run_loop(HyperCall& c, HyperStorage& h, int L, double& cancel, bool& zero) {
-  if (L == 5 && radix_shift(c.RADIX) == FIXED_SHIFT) {
+  if (L == 5) {
     return Loop<5>(c, h, L).run(cancel, zero);
   }
   return Loop<0>(c, h, L).run(cancel, zero);
@@ -763,7 +752,7 @@ Complex hyper_sum(HyperCall& c) {
   if (zero) return result;
 
   // Digits per DigitArray digit, in decimal figures.
-  const double d = (c.NBITS / 2) * std::log10(CONSTS.TWO);
+  const double d = (NBITS / 2) * std::log10(CONSTS.TWO);
   // Cancellation took more digits than the count allowed: sum once more
   // with enough of them. A sum carried with too few digits is mostly
   // rounding, so the cancellation it shows can understate the need; the

@@ -55,7 +55,7 @@ TEST(HyperDigits, CountFromTheLargestTerm) {
       {"DEXP beyond 32 bits", 1e10, 15, 0, 777},
   };
   for (const Case& c : cases) {
-    const std::int64_t L = detail::digit_count(c.lntmax, c.nsig, 15, c.nterms);
+    const std::int64_t L = detail::digit_count(c.lntmax, c.nsig, c.nterms);
     if (c.L == 777) {
       EXPECT_GE(L, 777) << c.what;
     } else {
