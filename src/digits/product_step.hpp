@@ -13,6 +13,7 @@
 #include "digits/armult.hpp"
 #include "digits/arsub.hpp"
 #include "digits/digits.hpp"
+#include "digits/fixed_counts.hpp"
 
 namespace kestrom {
 
@@ -143,10 +144,12 @@ namespace step {
 // place lower as they are formed, the last one into the exponent's place,
 // which is set afterwards, as armult drops it. Any other array carries at
 // most 1 out of digit 1, which armult's shift then takes in.
-// FIXED_L, when not 0, is L: the digit loop is then unrolled.
-template <int N, int FIXED_L = 0>
-[[gnu::always_inline]] inline void armult_whole_in_place(DigitArray* const* X, const Multiplier& m, int L_) {
-  const int L = FIXED_L != 0 ? FIXED_L : L_;
+// FL is a fixed digit count or 0 (digits/fixed_counts.hpp): the digit loop
+// is unrolled for a fixed one.
+template <int N, int FL = 0>
+[[gnu::always_inline]] inline void armult_whole_in_place(DigitArray* const* X,
+                                                         const Multiplier& m, int L_) {
+  const int L = digit_count_of<FL>(L_);
   const double ONE = CONSTS.ONE;
   const double HALF = CONSTS.HALF;
   const double ac = m.ac;
@@ -199,25 +202,13 @@ template <int N, int FIXED_L = 0>
   }
 }
 
-// The pass above with the digit loop unrolled for the usual digit counts.
+// The pass above, formed for the counts of WholePassCounts.
 template <int N>
-[[gnu::always_inline]] inline void armult_whole_in_place_l(DigitArray* const* X, const Multiplier& m, int L) {
-  switch (L) {
-    case 5:
-      armult_whole_in_place<N, 5>(X, m, L);
-      return;
-    case 6:
-      armult_whole_in_place<N, 6>(X, m, L);
-      return;
-    case 7:
-      armult_whole_in_place<N, 7>(X, m, L);
-      return;
-    case 8:
-      armult_whole_in_place<N, 8>(X, m, L);
-      return;
-    default:
-      armult_whole_in_place<N>(X, m, L);
-      return;
+[[gnu::always_inline]] inline void armult_whole_in_place_l(DigitArray* const* X,
+                                                           const Multiplier& m, int L) {
+  if (!WholePassCounts::dispatch(
+          L, [&](auto n) { armult_whole_in_place<N, decltype(n)::value>(X, m, L); })) {
+    armult_whole_in_place<N>(X, m, L);
   }
 }
 
@@ -272,6 +263,30 @@ inline void lower(Part& q, int L) {
   }
 }
 
+// XR, a real part, times a real factor hr + lr/RADIX with a low part, as
+// the full step forms it where the products by the zero imaginary parts are
+// zeros of exponent 0: XR hr and XR lr into T0 and T1, each kept against
+// the zero, the second RADIX times smaller, and their sum into XR.
+inline void real_low_product(DigitArray& XR, const Multiplier& hr, const Multiplier& lr,
+                             DigitArray& T0, DigitArray& T1, int L) {
+  const Part z0 = zero_part();
+  const Part r1 = sum(product(XR, hr, T0, L), z0, true, XR, L);
+  Part r2 = sum(product(XR, lr, T1, L), z0, true, XR, L);
+  lower(r2, L);
+  store(sum(r1, r2, false, XR, L), XR, L);
+}
+
+// The same for an imaginary part XI: the zero of exponent 0 plus XI hr, and
+// plus XI lr.
+inline void imag_low_product(DigitArray& XI, const Multiplier& hr, const Multiplier& lr,
+                             DigitArray& T0, DigitArray& T1, int L) {
+  const Part z0 = zero_part();
+  const Part i1 = sum(z0, product(XI, hr, T0, L), false, XI, L);
+  Part i2 = sum(z0, product(XI, lr, T1, L), false, XI, L);
+  lower(i2, L);
+  store(sum(i1, i2, false, XI, L), XI, L);
+}
+
 // X times a real factor, as the full step forms it with the products by the
 // zero imaginary parts left out: the real part is (XR hr - 0) + (XR lr - 0)/RADIX,
 // the imaginary part (0 + XI hr) + (0 + XI lr)/RADIX. Without a low part
@@ -289,14 +304,8 @@ inline void real_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
           pi.a != nullptr);
     return;
   }
-  Part r1 = sum(product(XR, f.hr, *scratch[0], L), z0, true, XR, L);
-  Part r2 = sum(product(XR, f.lr, *scratch[1], L), z0, true, XR, L);
-  Part i1 = sum(z0, product(XI, f.hr, *scratch[2], L), false, XI, L);
-  Part i2 = sum(z0, product(XI, f.lr, *scratch[3], L), false, XI, L);
-  lower(r2, L);
-  lower(i2, L);
-  store(sum(r1, r2, false, XR, L), XR, L);
-  store(sum(i1, i2, false, XI, L), XI, L);
+  real_low_product(XR, f.hr, f.lr, *scratch[0], *scratch[1], L);
+  imag_low_product(XI, f.hr, f.lr, *scratch[2], *scratch[3], L);
 }
 
 // X times a complex factor without a low part: the four products of the
@@ -345,14 +354,14 @@ inline void full_factor_step(DigitArray& XR, DigitArray& XI, const Factor& f,
 // Products that are zero (a zero part of X or of the factor) are left out
 // with the outcome they would have had, and products are formed in place
 // where X is no longer read. f = factor(hr, lr, hi, li); `scratch` holds
-// twelve arrays distinct from X. FL, when not 0, is L, so that the passes
-// are formed for that digit count.
+// twelve arrays distinct from X. FL is a fixed digit count or 0
+// (digits/fixed_counts.hpp).
 template <int FL = 0>
 [[gnu::noinline, gnu::flatten]] inline void product_step(DigitArray& XR, DigitArray& XI,
                                                          const Factor& f,
                                                          DigitArray* const (&scratch)[12],
                                                          int L_) {
-  const int L = FL != 0 ? FL : L_;
+  const int L = digit_count_of<FL>(L_);
   if (f.real) {
     step::real_factor_step(XR, XI, f, scratch, L);
   } else if (f.low_zero) {

@@ -16,12 +16,14 @@
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
 #include "digits/digits.hpp"
+#include "digits/fixed_counts.hpp"
 #include "digits/int_array.hpp"
 #include "digits/product_step.hpp"
 #include "expform/expform.hpp"
 #include "summation/arydiv.hpp"
 #include "summation/converged.hpp"
 #include "summation/hyper_internal.hpp"
+#include "summation/term_pass.hpp"
 
 namespace kestrom::detail {
 
@@ -264,23 +266,138 @@ struct SkipBound {
   }
 };
 
-// The digit count of a loop: a constant for the counts most calls use,
-// so that the digit passes are formed for that count, else a variable.
+// SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
 template <int FL>
-struct DigitCount {
-  static constexpr int L = FL;
-  explicit DigitCount(int) {}
+void add_term(HyperStorage& h, int L_) {
+  const int L = digit_count_of<FL>(L_);
+  aradd(h.SUMR, h.NUMR, h.SUMR, L);
+  if (!(is_canonical_zero(h.SUMI, L) && is_canonical_zero(h.NUMI, L))) {
+    aradd(h.SUMI, h.NUMI, h.SUMI, L);
+  }
+}
+
+// The representations of the arrays that term_pass (summation/term_pass.hpp)
+// runs on.
+
+// Complex DigitArrays. SUM and DENOM take the same factors, and the four
+// arrays go through a multiplier together where they can. `f` holds the
+// factors of the parameters and z (only their high real parts change from
+// pass to pass).
+struct Factors {
+  Factor a[11], b[11], z;
 };
 
-template <>
-struct DigitCount<0> {
-  int L;
-  explicit DigitCount(int l) : L(l) {}
+template <int FL>
+struct ComplexDigits : DigitCount<FL> {
+  using DigitCount<FL>::L;
+  const HyperCall& c;
+  HyperStorage& h;
+  Factors& f;
+  const Multiplier& pscale;
+  DigitArray* const (&scratch)[12];
+  DigitArray* const re[2] = {&h.SUMR, &h.DENOMR};
+  DigitArray* const im[2] = {&h.SUMI, &h.DENOMI};
+  DigitArray* const all[4] = {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI};
+  DigitArray* const nr[1] = {&h.NUMR};
+  DigitArray* const ni[1] = {&h.NUMI};
+  DigitArray* const num[2] = {&h.NUMR, &h.NUMI};
+
+  ComplexDigits(int l, const HyperCall& call, HyperStorage& storage, Factors& factors,
+                const Multiplier& ps, DigitArray* const (&work)[12])
+      : DigitCount<FL>(l), c(call), h(storage), f(factors), pscale(ps), scratch(work) {}
+
+  void sum_den_by_b(int j) {
+    f.b[j].hr = multiplier(h.CR[j]);
+    product_steps<FL>(re, im, 2, f.b[j], scratch, L);
+  }
+  void sum_den_by_whole(double n) { step::scale_in_place(all, 4, multiplier(n), L); }
+  void sum_den_by_pscale() { step::scale_in_place(all, 4, pscale, L); }
+  void num_by_a(int i) {
+    f.a[i].hr = multiplier(h.AR[i]);
+    product_steps<FL>(nr, ni, 1, f.a[i], scratch, L);
+  }
+  void num_by_z() { product_steps<FL>(nr, ni, 1, f.z, scratch, L); }
+  void num_by_pscale() { step::scale_in_place(num, 2, pscale, L); }
+};
+
+// The real DigitArrays alone, every parameter and z real: the imaginary
+// arrays stay the zero they start as, and each product step is the
+// product of the real array alone, as product_step forms it (a product
+// whose exponent lies L or more below the zero it is added to becomes
+// zero). Each multiplier's properties are found once per pass; `whole`:
+// every multiplier is whole (Loop::whole_multipliers), which needs no test.
+template <int FL>
+struct RealDigits : DigitCount<FL> {
+  using DigitCount<FL>::L;
+  const HyperCall& c;
+  HyperStorage& h;
+  const Multiplier& pscale;
+  bool whole;
+
+  RealDigits(int l, const HyperCall& call, HyperStorage& storage, const Multiplier& ps, bool w)
+      : DigitCount<FL>(l), c(call), h(storage), pscale(ps), whole(w) {}
+
+  Multiplier mult(double m) const {
+    if (!whole) return multiplier(m);
+    Multiplier r;
+    r.s = m >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
+    r.ac = std::fabs(m);
+    r.zero = r.ac <= CONSTS.EPS;
+    r.whole = true;
+    return r;
+  }
+
+  void zero(DigitArray& X) { step::store(step::zero_part(), X, L); }
+
+  // X = X * (m + lo/RADIX); mm = mult(m).
+  void product(DigitArray& X, double m, const Multiplier& mm, double lo) {
+    if (lo != 0.0) {
+      product_low(X, m, lo);
+      return;
+    }
+    if (mm.zero || X[1] <= CONSTS.EPS) {
+      zero(X);
+      return;
+    }
+    armult(X, mm, X, L);
+    if (!step::sum_with_zero_keeps(X, 0.0, L)) zero(X);
+  }
+
+  [[gnu::noinline]] void product_low(DigitArray& X, double m, double lo) {
+    step::real_low_product(X, multiplier(m), multiplier(lo), h.WK1, h.WK2, L);
+  }
+
+  void scale(DigitArray& X, const Multiplier& ms) {
+    if (ms.zero || X[1] <= CONSTS.EPS) {
+      zero(X);
+    } else {
+      armult(X, ms, X, L);
+    }
+  }
+
+  void sum_den_by_b(int j) {
+    const Multiplier mc = mult(h.CR[j]);
+    product(h.SUMR, h.CR[j], mc, h.CR2[j]);
+    product(h.DENOMR, h.CR[j], mc, h.CR2[j]);
+  }
+  void sum_den_by_whole(double n) {
+    const Multiplier mn = mult(n);
+    scale(h.SUMR, mn);
+    scale(h.DENOMR, mn);
+  }
+  void sum_den_by_pscale() {
+    scale(h.SUMR, pscale);
+    scale(h.DENOMR, pscale);
+  }
+  void num_by_a(int i) { product(h.NUMR, h.AR[i], mult(h.AR[i]), h.AR2[i]); }
+  void num_by_z() { product(h.NUMR, c.ZR, mult(c.ZR), c.ZR2); }
+  void num_by_pscale() { scale(h.NUMR, pscale); }
 };
 
 // SUM, DENOM and NUM of a real run in integer digits (digits/int_array.hpp,
-// formed for N digits): the DigitArrays hold what the loop reads of them on
-// every pass, and the whole arrays when the run ends.
+// formed for N digits, a count of IntDigitCounts): the DigitArrays hold
+// what the loop reads of them on every pass, and the whole arrays when the
+// run ends. Every multiplier is whole.
 template <int N>
 struct IntRun {
   using A = IntArray<N>;
@@ -298,26 +415,39 @@ struct IntRun {
     num.store(h.NUMR);
   }
 
-  // The real pass, absorbed(SUM, NUM), add_term() and what the loop reads
+  // The representation term_pass runs on.
+  struct Digits {
+    IntRun& r;
+    const HyperCall& c;
+    const HyperStorage& h;
+    const IntFactor& z;
+    const IntFactor& pscale;
+
+    void sum_den_by_b(int j) {
+      const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
+      int_product(r.sum, f);
+      int_product(r.den, f);
+    }
+    void sum_den_by_whole(double n) {
+      const IntFactor fn = int_factor(n, 0.0, false);
+      int_product(r.sum, fn);
+      int_product(r.den, fn);
+    }
+    void sum_den_by_pscale() {
+      int_product(r.sum, pscale);
+      int_product(r.den, pscale);
+    }
+    void num_by_a(int i) { int_product(r.num, int_factor(h.AR[i], h.AR2[i], true)); }
+    void num_by_z() { int_product(r.num, z); }
+    void num_by_pscale() { int_product(r.num, pscale); }
+  };
+
+  // The term pass, absorbed(SUM, NUM), add_term() and what the loop reads
   // of the arrays next; returns whether the term was absorbed.
   [[gnu::noinline]] bool pass(const HyperCall& c, HyperStorage& h, double NSCALED,
                               const IntFactor& z, const IntFactor& pscale) {
-    for (int j = 1; j <= c.IQ; ++j) {
-      const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
-      int_product(sum, f);
-      int_product(den, f);
-    }
-    const IntFactor fn = int_factor(NSCALED, 0.0, false);
-    int_product(sum, fn);
-    int_product(den, fn);
-    for (int k = c.IQ; k < c.IP; ++k) {
-      int_product(sum, pscale);
-      int_product(den, pscale);
-    }
-    for (int i = 1; i <= c.IP; ++i) int_product(num, int_factor(h.AR[i], h.AR2[i], true));
-    int_product(num, z);
-    for (int k = c.IP; k < c.IQ; ++k) int_product(num, pscale);
-
+    Digits d{*this, c, h, z, pscale};
+    term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
     int_add(sum, num, sum);
     sum.store_leading(h.SUMR);
@@ -340,14 +470,6 @@ struct Loop : DigitCount<FL> {
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
                                    &h.WK5, &h.WK6, &h.FOO1, &h.FOO2, &h.QR2, &h.QI2};
-
-  // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
-  void add_term() {
-    aradd(h.SUMR, h.NUMR, h.SUMR, L);
-    if (!(is_canonical_zero(h.SUMI, L) && is_canonical_zero(h.NUMI, L))) {
-      aradd(h.SUMI, h.NUMI, h.SUMI, L);
-    }
-  }
 
   // The number of passes from the start during which no multiplier can
   // reach `bound`: the parameters and NSCALED grow by PSCALE a pass (exact
@@ -393,86 +515,40 @@ struct Loop : DigitCount<FL> {
         .stop(StopKind::exactness_bound);
   }
 
-  // The factors of complex_pass. The low and imaginary parts of the
+  // The factors of the complex pass. The low and imaginary parts of the
   // parameters and z stay as they are through every run of the loop (only
   // the high real parts of the parameters grow, by PSCALE a pass): their
   // multipliers are found on the first pass, a high real part's on each.
   // (Held apart, so that a loop that takes no complex pass does not set
   // them up.)
-  struct Factors {
-    Factor a[11], b[11], z;
-  };
   std::optional<Factors> factors{};
 
   void find_factors() {
-    auto of = [this](double hr, double lr, double hi, double li) {
-      return factor(hr, lr, hi, li);
-    };
     Factors& f = factors.emplace();
-    for (int i = 1; i <= c.IP; ++i) f.a[i] = of(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-    for (int j = 1; j <= c.IQ; ++j) f.b[j] = of(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
-    f.z = of(c.ZR, c.ZR2, c.ZI, c.ZI2);
+    for (int i = 1; i <= c.IP; ++i) f.a[i] = factor(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+    for (int j = 1; j <= c.IQ; ++j) f.b[j] = factor(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    f.z = factor(c.ZR, c.ZR2, c.ZI, c.ZI2);
   }
 
-  // Multiplies SUM and DENOM by the denominator factors of the next term,
-  // NUM by its numerator factors and z. SUM and DENOM take the same
-  // factors, and the four arrays go through a multiplier together where
-  // they can.
+  // The term pass on the complex arrays, with the product steps formed for
+  // the loop's fixed count or one of ComplexStepCounts.
   [[gnu::noinline]] void complex_pass(double NSCALED) {
     if constexpr (FL != 0) {
       complex_pass_for<FL>(NSCALED);
-    } else {
-      // The product steps formed for the usual larger counts.
-      switch (L) {
-        case 6:
-          complex_pass_for<6>(NSCALED);
-          return;
-        case 7:
-          complex_pass_for<7>(NSCALED);
-          return;
-        case 8:
-          complex_pass_for<8>(NSCALED);
-          return;
-        default:
-          complex_pass_for<0>(NSCALED);
-          return;
-      }
+    } else if (!ComplexStepCounts::dispatch(
+                   L, [&](auto n) { complex_pass_for<decltype(n)::value>(NSCALED); })) {
+      complex_pass_for<0>(NSCALED);
     }
   }
 
-  // complex_pass with the product steps formed for CL digits where CL is
-  // not 0.
   template <int CL>
   void complex_pass_for(double NSCALED) {
-    // The digit count, a constant where the steps are formed for one.
-    const int LL = CL != 0 ? CL : L;
     if (!factors) find_factors();
-    Factors& f = *factors;
-    DigitArray* const re[2] = {&h.SUMR, &h.DENOMR};
-    DigitArray* const im[2] = {&h.SUMI, &h.DENOMI};
-    for (int j = 1; j <= c.IQ; ++j) {
-      f.b[j].hr = multiplier(h.CR[j]);
-      product_steps<CL>(re, im, 2, f.b[j], scratch, LL);
-    }
-    DigitArray* const all[4] = {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI};
-    step::scale_in_place(all, 4, multiplier(NSCALED), LL);
-    for (int k = c.IQ; k < c.IP; ++k) step::scale_in_place(all, 4, pscale, LL);
-
-    DigitArray* const nr[1] = {&h.NUMR};
-    DigitArray* const ni[1] = {&h.NUMI};
-    for (int i = 1; i <= c.IP; ++i) {
-      f.a[i].hr = multiplier(h.AR[i]);
-      product_steps<CL>(nr, ni, 1, f.a[i], scratch, LL);
-    }
-    product_steps<CL>(nr, ni, 1, f.z, scratch, LL);
-    DigitArray* const num[2] = {&h.NUMR, &h.NUMI};
-    for (int k = c.IP; k < c.IQ; ++k) step::scale_in_place(num, 2, pscale, LL);
+    ComplexDigits<CL> d(L, c, h, *factors, pscale, scratch);
+    term_pass(c.IP, c.IQ, NSCALED, d);
   }
 
-  // Every parameter and z real: the imaginary arrays stay the zero they
-  // start as, and each product step is the product of the real array
-  // alone, as product_step forms it (a product whose exponent lies L or
-  // more below the zero it is added to becomes zero).
+  // Every parameter and z real: the real pass applies.
   bool all_real() const {
     if (!(c.ZI == 0.0 && c.ZI2 == 0.0)) return false;
     for (int i = 1; i <= c.IP; ++i) {
@@ -484,54 +560,13 @@ struct Loop : DigitCount<FL> {
     return true;
   }
 
-  void zero(DigitArray& X) { step::store(step::zero_part(), X, L); }
-
-  // X = X * (m + lo/RADIX) for a real X and a real factor; mm =
-  // multiplier(m).
-  void real_product(DigitArray& X, double m, const Multiplier& mm, double lo) {
-    if (lo != 0.0) {
-      real_product_low(X, m, lo);
-      return;
-    }
-    if (mm.zero || X[1] <= CONSTS.EPS) {
-      zero(X);
-      return;
-    }
-    armult(X, mm, X, L);
-    if (!step::sum_with_zero_keeps(X, 0.0, L)) zero(X);
-  }
-
-  // The same with a low part: the real part of each of product_step's two
-  // complex products, where every product with a zero imaginary part is a
-  // zero of exponent 0, and their sum.
-  [[gnu::noinline]] void real_product_low(DigitArray& X, double m, double lo) {
-    using step::Part;
-    const Part z0 = step::zero_part();
-    Part r1 = step::sum(step::product(X, m, h.WK1, L), z0, true, h.WK3, L);
-    Part r2 = step::sum(step::product(X, lo, h.WK2, L), z0, true, h.WK4, L);
-    if (r2.a == nullptr) {
-      r2.e = r2.e - 1.0;
-    } else {
-      (*r2.a)[L + 1] -= 1.0;
-    }
-    step::store(step::sum(r1, r2, false, X, L), X, L);
-  }
-
-  void real_scale(DigitArray& X, const Multiplier& ms) {
-    if (ms.zero || X[1] <= CONSTS.EPS) {
-      zero(X);
-    } else {
-      armult(X, ms, X, L);
-    }
-  }
-
   // Whether every multiplier of the real pass is a whole number at the
   // start, and the exact range lies within armult's integer pass (2^(NBITS
   // + 2) <= 2^53): the multipliers then stay whole (whole steps of PSCALE)
   // and, while the loop runs, below the bound, so each takes the integer
   // pass without its test.
   bool whole_multipliers() const {
-    auto whole = [this](double m) {
+    auto whole = [](double m) {
       return std::fabs(m) < 0x1p52 && std::fabs(m) * RADIX < 0x1p53 &&
              static_cast<double>(static_cast<std::int64_t>(m)) == m;
     };
@@ -543,69 +578,24 @@ struct Loop : DigitCount<FL> {
   }
   bool whole_run = false;
 
-  // multiplier(m) in the real pass.
-  Multiplier real_multiplier(double m) const {
-    if (!whole_run) return multiplier(m);
-    Multiplier r;
-    r.s = m >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
-    r.ac = std::fabs(m);
-    r.zero = r.ac <= CONSTS.EPS;
-    r.whole = true;
-    return r;
-  }
-
-  // SUM and DENOM take the same factors: each multiplier's properties are
-  // found once per pass, and the two arrays are multiplied in turn.
+  // The term pass on the real arrays.
   [[gnu::flatten]] void real_pass(double NSCALED) {
-    auto mult_of = [this](double m) { return real_multiplier(m); };
-    for (int j = 1; j <= c.IQ; ++j) {
-      const Multiplier mc = mult_of(h.CR[j]);
-      real_product(h.SUMR, h.CR[j], mc, h.CR2[j]);
-      real_product(h.DENOMR, h.CR[j], mc, h.CR2[j]);
-    }
-    const Multiplier mn = mult_of(NSCALED);
-    real_scale(h.SUMR, mn);
-    real_scale(h.DENOMR, mn);
-    for (int k = c.IQ; k < c.IP; ++k) {
-      real_scale(h.SUMR, pscale);
-      real_scale(h.DENOMR, pscale);
-    }
-    for (int i = 1; i <= c.IP; ++i) real_product(h.NUMR, h.AR[i], mult_of(h.AR[i]), h.AR2[i]);
-    real_product(h.NUMR, c.ZR, mult_of(c.ZR), c.ZR2);
-    for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, pscale);
+    RealDigits<FL> d(L, c, h, pscale, whole_run);
+    term_pass(c.IP, c.IQ, NSCALED, d);
   }
 
-  // A real run with whole multipliers and a digit count of 5 to 12 keeps
-  // SUM, DENOM and NUM in integer digits (IntRun).
-  union IntRuns {
-    IntRun<5> r5;
-    IntRun<6> r6;
-    IntRun<7> r7;
-    IntRun<8> r8;
-    IntRun<9> r9;
-    IntRun<10> r10;
-    IntRun<11> r11;
-    IntRun<12> r12;
-  } ir;
+  // A real run with whole multipliers and a digit count of IntDigitCounts
+  // keeps SUM, DENOM and NUM in integer digits (IntRun).
+  typename OneOfCounts<IntRun, IntDigitCounts>::type ir;
   bool ints = false;
   IntFactor iz{}, ipscale{};
 
   // f(the IntRun of this count); false where there is none.
   template <class F>
   bool on_ints(F&& f) {
-    switch (L) {
-      case 5: f(ir.r5); return true;
-      case 6: f(ir.r6); return true;
-      case 7: f(ir.r7); return true;
-      case 8: f(ir.r8); return true;
-      case 9: f(ir.r9); return true;
-      case 10: f(ir.r10); return true;
-      case 11: f(ir.r11); return true;
-      case 12: f(ir.r12); return true;
-      default: return false;
-    }
+    return IntDigitCounts::dispatch(
+        L, [&](auto n) { f(ir.template get<decltype(n)::value>()); });
   }
-
   // Sums from the initial state. `cancel` receives the number of digits
   // that cancellation consumed; `zero` whether the sum came out zero.
   Complex run(double& cancel, bool& zero) {
@@ -697,12 +687,12 @@ struct Loop : DigitCount<FL> {
         } else {
           real_pass(NSCALED);
           settled = absorbed(h.SUMR, h.NUMR, L);
-          add_term();
+          add_term<FL>(h, L);
         }
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
-        add_term();
+        add_term<FL>(h, L);
       }
 
       NSCALED = NSCALED + PSCALE;
@@ -730,8 +720,11 @@ struct Loop : DigitCount<FL> {
 
 // One run of the loop with L digits.
 Complex run_loop(HyperCall& c, HyperStorage& h, int L, double& cancel, bool& zero) {
-  if (L == 5) {
-    return Loop<5>(c, h, L).run(cancel, zero);
+  Complex result;
+  if (LoopCounts::dispatch(L, [&](auto n) {
+        result = Loop<decltype(n)::value>(c, h, L).run(cancel, zero);
+      })) {
+    return result;
   }
   return Loop<0>(c, h, L).run(cancel, zero);
 }
