@@ -266,6 +266,18 @@ struct SkipBound {
   }
 };
 
+// Every parameter and z real: the real pass applies.
+bool all_real(const HyperCall& c, const HyperStorage& h) {
+  if (!(c.ZI == 0.0 && c.ZI2 == 0.0)) return false;
+  for (int i = 1; i <= c.IP; ++i) {
+    if (!(h.AI[i] == 0.0 && h.AI2[i] == 0.0)) return false;
+  }
+  for (int j = 1; j <= c.IQ; ++j) {
+    if (!(h.CI[j] == 0.0 && h.CI2[j] == 0.0)) return false;
+  }
+  return true;
+}
+
 // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
 template <int FL>
 void add_term(HyperStorage& h, int L_) {
@@ -548,18 +560,6 @@ struct Loop : DigitCount<FL> {
     term_pass(c.IP, c.IQ, NSCALED, d);
   }
 
-  // Every parameter and z real: the real pass applies.
-  bool all_real() const {
-    if (!(c.ZI == 0.0 && c.ZI2 == 0.0)) return false;
-    for (int i = 1; i <= c.IP; ++i) {
-      if (!(h.AI[i] == 0.0 && h.AI2[i] == 0.0)) return false;
-    }
-    for (int j = 1; j <= c.IQ; ++j) {
-      if (!(h.CI[j] == 0.0 && h.CI2[j] == 0.0)) return false;
-    }
-    return true;
-  }
-
   // Whether every multiplier of the real pass is a whole number at the
   // start, and the exact range lies within armult's integer pass (2^(NBITS
   // + 2) <= 2^53): the multipliers then stay whole (whole steps of PSCALE)
@@ -615,7 +615,7 @@ struct Loop : DigitCount<FL> {
     const double exact_bound = std::ldexp(CONSTS.ONE, NBITS + 2) / RADIX;
     const std::int64_t within = passes_within(NSCALED, exact_bound);
 
-    const bool real = all_real();
+    const bool real = all_real(c, h);
     whole_run = real && whole_multipliers();
     ints = whole_run && on_ints([this](auto& r) { r.load(h); });
     struct StoreInts {
@@ -718,10 +718,11 @@ struct Loop : DigitCount<FL> {
   }
 };
 
-// One run of the loop with L digits.
+// One run of the loop with L digits: a complex run of a count of
+// LoopCounts is formed for that count.
 Complex run_loop(HyperCall& c, HyperStorage& h, int L, double& cancel, bool& zero) {
   Complex result;
-  if (LoopCounts::dispatch(L, [&](auto n) {
+  if (!all_real(c, h) && LoopCounts::dispatch(L, [&](auto n) {
         result = Loop<decltype(n)::value>(c, h, L).run(cancel, zero);
       })) {
     return result;
