@@ -1,6 +1,6 @@
 #include "common/consts.hpp"
 #include "common/probes.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "digits/digits.hpp"
 #include "expform/decades.hpp"
 #include "expform/eops.hpp"

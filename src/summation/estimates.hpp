@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "common/types.hpp"
 
 namespace kestrom {

@@ -11,7 +11,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "digits/digits.hpp"
 #include "expform/pow10.hpp"
 #include "summation/hyper_internal.hpp"

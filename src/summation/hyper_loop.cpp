@@ -12,7 +12,7 @@
 #include "common/cplx_ops.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
 #include "digits/digits.hpp"

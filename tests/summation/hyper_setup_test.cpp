@@ -2,7 +2,7 @@
 // parameters, and the refusal of more than ten parameters.
 // The evaluator's headers first (see hyper_support.hpp).
 #include "summation/hyper_support.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "digits/digits.hpp"
 
 #include <gtest/gtest.h>
