@@ -19,9 +19,8 @@ struct FixedCounts {
   }
 };
 
-// The whole summation loop of a complex run, its product steps included:
-// the count of most calls at double precision (a real run of this count
-// runs in integer digits, and gains nothing from a loop of its own).
+// The whole summation loop, the product steps of its complex passes
+// included: the count of most calls at double precision.
 using LoopCounts = FixedCounts<5>;
 // The complex product steps of the loops with a run-time count.
 using ComplexStepCounts = FixedCounts<6, 7, 8>;

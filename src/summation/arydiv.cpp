@@ -22,8 +22,7 @@ namespace {
 // scalings met are kept with their powers of ten in a small table indexed by
 // the exponent (the evaluation's storage), which the next terms mostly meet
 // again. The logarithms are the library's, taken once.
-using DecadeMemo = EvalStorage::DecadeMemo;
-constexpr std::size_t MEMO_SIZE = EvalStorage::MEMO_SIZE;
+constexpr std::size_t MEMO_SIZE = DECADE_MEMO_SIZE;
 
 inline DecadeMemo& scaling(DecadeMemo* memo, double e) {
   static const double log10_two = std::log10(CONSTS.TWO);
@@ -42,11 +41,9 @@ inline DecadeMemo& scaling(DecadeMemo* memo, double e) {
   return m;
 }
 
-DecadeMemo& scaling(double e) { return scaling(storage().memo.data(), e); }
-
 // The leading value of A from its first three digits: A ~ MF * 10^N10.
-void leading_value(const LeadingDigits& A, double& MF, double& N10) {
-  const DecadeMemo& m = scaling(A.expo);
+void leading_value(const LeadingDigits& A, DecadeMemo* memo, double& MF, double& N10) {
+  const DecadeMemo& m = scaling(memo, A.expo);
   N10 = m.N10;
   double M = A.d1 * (RADIX * RADIX) + A.d2 * RADIX + A.d3;
   if (A.sign < 0.0) M = -M;
@@ -58,8 +55,9 @@ void leading_value(const LeadingDigits& A, double& MF, double& N10) {
 
 void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
             const DigitArray& DI, Complex& V, int L, int LNPFQ) {
+  DecadeMemoTable memo{};
   arydiv(leading_digits(SR, L), leading_digits(SI, L), leading_digits(DR, L),
-         leading_digits(DI, L), V, LNPFQ);
+         leading_digits(DI, L), V, LNPFQ, memo);
 }
 
 void arydiv_composed(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
@@ -70,11 +68,12 @@ void arydiv_composed(const LeadingDigits& SR, const LeadingDigits& SI, const Lea
   // The four leading values, each part scaled to exponent form a decade at
   // a time,
   // the four scalings interleaved.
+  DecadeMemoTable memo{};
   double mf[4], n10[4];
-  leading_value(SR, mf[0], n10[0]);
-  leading_value(SI, mf[1], n10[1]);
-  leading_value(DR, mf[2], n10[2]);
-  leading_value(DI, mf[3], n10[3]);
+  leading_value(SR, memo.data(), mf[0], n10[0]);
+  leading_value(SI, memo.data(), mf[1], n10[1]);
+  leading_value(DR, memo.data(), mf[2], n10[2]);
+  leading_value(DI, memo.data(), mf[3], n10[3]);
   double mant[4], expo[4];
   if (mf[1] == 0.0 && mf[3] == 0.0) {
     // Real operands: a zero goes through the scaling as it is, exponent 0,
@@ -249,10 +248,10 @@ inline Complex real_quotient(const ExpPair& A, const ExpPair& B, int LNPFQ, doub
 }  // namespace
 
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-            const LeadingDigits& DI, Complex& V, int LNPFQ) {
+            const LeadingDigits& DI, Complex& V, int LNPFQ, DecadeMemoTable& table) {
   static const int passes = decade_passes();
   const double DECLIM = passes;
-  DecadeMemo* const memo = storage().memo.data();
+  DecadeMemo* const memo = table.data();
   const Lead sr = lead(SR, memo);
   const Lead si = lead(SI, memo);
   const Lead dr = lead(DR, memo);

@@ -3,6 +3,7 @@
 
 #include "common/arrays.hpp"
 #include "common/types.hpp"
+#include "summation/storage.hpp"
 
 namespace kestrom {
 
@@ -23,9 +24,10 @@ inline LeadingDigits leading_digits(const DigitArray& A, int L) {
   return LeadingDigits{A[-1], A[1], A[2], A[3], A[L + 1]};
 }
 
-// arydiv of the arrays whose leading digits these are.
+// arydiv of the arrays whose leading digits these are; `memo` keeps the
+// scalings of the exponents met (a function of the exponent alone).
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-            const LeadingDigits& DI, Complex& V, int LNPFQ);
+            const LeadingDigits& DI, Complex& V, int LNPFQ, DecadeMemoTable& memo);
 
 // The same quotient composed of the exponent-form routines one by one
 // (ecpdiv, conv21, emult, eadd): the doubles arydiv must give, bit for bit.

@@ -289,10 +289,9 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
 // whole number itself; the weight is estimated only where e / |p + n| alone
 // would warn.
 void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
-                       int NSIG, double tiny) {
+                       const HyperStorage& h, int NSIG, double tiny) {
   // At z = 0 the result is the first term, 1.
   if (Z.real() == 0.0 && Z.imag() == 0.0) return;
-  const HyperStorage& h = storage().hyper;
   auto summed_beyond = [&c](double n) {
     return c.NLAST == -1 || n < static_cast<double>(c.NLAST);
   };
@@ -401,9 +400,7 @@ void split_part(double x, double& high, double& low) {
 }
 
 bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
-                 int NSIG, HyperCall& c, Complex& early) {
-  HyperStorage& h = storage().hyper;
-
+                 int NSIG, HyperCall& c, HyperStorage& h, Complex& early) {
   // The digits are built for the precision of IEEE doubles; the probe of
   // the arithmetic confirms it, once.
   static const double probed = bits();
@@ -473,7 +470,7 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
     }
   }
 
-  accuracy_warnings(A, B, Z, c, NSIG, tiny);
+  accuracy_warnings(A, B, Z, c, h, NSIG, tiny);
   return false;
 }
 
@@ -503,9 +500,10 @@ Complex hyper(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, in
   }
   detail::HyperCall c;
   Complex early;
-  if (detail::hyper_setup(A, B, IP, IQ, Z, LNPFQ, NSIG, c, early)) return early;
-  detail::hyper_digits(A, B, Z, NTERMS, NSIG, c);
-  return detail::hyper_sum(c);
+  EvalStorage& s = storage();
+  if (detail::hyper_setup(A, B, IP, IQ, Z, LNPFQ, NSIG, c, s.hyper, early)) return early;
+  detail::hyper_digits(A, B, Z, NTERMS, NSIG, c, s.factors);
+  return detail::hyper_sum(c, s);
 }
 
 }  // namespace kestrom

@@ -56,13 +56,13 @@ std::int64_t digit_count(double LNTMAX, int NSIG, int NTERMS) {
 }
 
 void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
-                  HyperCall& c) {
+                  HyperCall& c, FactorTables& factors) {
   const int requested = NSIG;
   NSIG = std::min(NSIG, MACHDIG);
   c.NSIG = NSIG;
   c.TOL = pow_ten(-static_cast<double>(NSIG));
 
-  FactorMemo memo;
+  FactorMemo memo(factors);
   // ln |z| as the complex logarithm gives it, for both.
   const double lnz = std::log(Z).real();
   const int KMAX = ipremax(A, B, c.IP, c.IQ, lnz, c.NLAST, memo);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/types.hpp"
+#include "summation/storage.hpp"
 
 namespace kestrom::detail {
 
@@ -41,7 +42,7 @@ void check_precision(double probed);
 // true when the series is 1 (a zero numerator parameter); `early` then
 // holds the result. NSIG is the caller's, for the accuracy warnings.
 bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
-                 int NSIG, HyperCall& c, Complex& early);
+                 int NSIG, HyperCall& c, HyperStorage& h, Complex& early);
 
 // The digit count L for a largest term of modulus e^LNTMAX; 777 or more
 // means too many digits.
@@ -49,11 +50,11 @@ std::int64_t digit_count(double LNTMAX, int NSIG, int NTERMS);
 
 // Digit count: reduces NSIG (also in the caller's variable), sets TOL and L.
 void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
-                  HyperCall& c);
+                  HyperCall& c, FactorTables& factors);
 
 // Summation loop and result, with the check of the digit count against the
 // cancellation the sum met.
-Complex hyper_sum(HyperCall& c);
+Complex hyper_sum(HyperCall& c, EvalStorage& s);
 
 // The digit-count error; stops the run.
 [[noreturn]] void digit_count_error();

@@ -474,10 +474,11 @@ struct Loop : DigitCount<FL> {
   using DigitCount<FL>::L;
   HyperCall& c;
   HyperStorage& h;
+  DecadeMemoTable& memo;
   const Multiplier pscale = multiplier(PSCALE);
 
-  Loop(HyperCall& call, HyperStorage& storage, int l)
-      : DigitCount<FL>(l), c(call), h(storage) {}
+  Loop(HyperCall& call, EvalStorage& s, int l)
+      : DigitCount<FL>(l), c(call), h(s.hyper), memo(s.memo) {}
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
@@ -659,9 +660,9 @@ struct Loop : DigitCount<FL> {
         prev_known = false;
       } else {
         if (!prev_known) {
-          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ);
+          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ, memo);
         }
-        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ);
+        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ, memo);
 
         if (converged(PREVVAL, CURVAL, c.TOL)) break;
         // An unchanged finite value is final; equal infinities are not, since
@@ -718,22 +719,22 @@ struct Loop : DigitCount<FL> {
   }
 };
 
-// One run of the loop with L digits: a complex run of a count of
-// LoopCounts is formed for that count.
-Complex run_loop(HyperCall& c, HyperStorage& h, int L, double& cancel, bool& zero) {
+// One run of the loop with L digits, formed for the count where it is one
+// of LoopCounts.
+Complex run_loop(HyperCall& c, EvalStorage& s, int L, double& cancel, bool& zero) {
   Complex result;
-  if (!all_real(c, h) && LoopCounts::dispatch(L, [&](auto n) {
-        result = Loop<decltype(n)::value>(c, h, L).run(cancel, zero);
+  if (LoopCounts::dispatch(L, [&](auto n) {
+        result = Loop<decltype(n)::value>(c, s, L).run(cancel, zero);
       })) {
     return result;
   }
-  return Loop<0>(c, h, L).run(cancel, zero);
+  return Loop<0>(c, s, L).run(cancel, zero);
 }
 
 }  // namespace
 
-Complex hyper_sum(HyperCall& c) {
-  HyperStorage& h = storage().hyper;
+Complex hyper_sum(HyperCall& c, EvalStorage& s) {
+  HyperStorage& h = s.hyper;
 
   // The loop advances the high parts of the real parts; a second run
   // starts from the values of the set-up.
@@ -742,7 +743,7 @@ Complex hyper_sum(HyperCall& c) {
 
   double cancel = 0.0;
   bool zero = false;
-  Complex result = run_loop(c, h, c.L, cancel, zero);
+  Complex result = run_loop(c, s, c.L, cancel, zero);
   if (zero) return result;
 
   // Digits per DigitArray digit, in decimal figures.
@@ -766,7 +767,7 @@ Complex hyper_sum(HyperCall& c) {
       h.AR = AR0;
       h.CR = CR0;
       c.L = static_cast<int>(L);
-      result = run_loop(c, h, c.L, cancel, zero);
+      result = run_loop(c, s, c.L, cancel, zero);
       if (zero || cancel + margin <= c.L) break;
       L = cancel + margin;
       // A re-run whose cancellation is L - 1 or more left the sum at the

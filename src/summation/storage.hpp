@@ -1,9 +1,10 @@
-// The per-thread storage of the summation: its parameter tables and digit
-// arrays, which outlive the phases of one call of hyper and are too large
-// for the stack, arydiv's table of scalings and the factor values of whole
-// numbers. Every call sets what it uses before reading it; nothing carries
-// over from one call to the next but the scalings and the factor values,
-// each a function of its key alone. Temporaries are locals.
+// The storage of the summation, one per thread: its parameter tables and
+// digit arrays, which outlive the phases of one call of hyper (some 140 KiB,
+// kept off the stack of a thread that did not provide it), arydiv's table
+// of scalings and the factor values. Every call sets what it uses before
+// reading it; nothing carries over from one call to the next but the
+// scalings and the factor values, each a function of its key alone.
+// Temporaries are locals.
 #pragma once
 
 #include <array>
@@ -28,22 +29,21 @@ struct HyperStorage {
   DigitArray FOO1, FOO2;
 };
 
-struct EvalStorage {
-  HyperStorage hyper;
+// arydiv's scalings of leading values by exponent (e -> N10, P).
+struct DecadeMemo {
+  double e = std::numeric_limits<double>::quiet_NaN();
+  double N10 = 0.0;
+  double P = 1.0;
+};
+inline constexpr std::size_t DECADE_MEMO_SIZE = 512;
+using DecadeMemoTable = std::array<DecadeMemo, DECADE_MEMO_SIZE>;
 
-  // arydiv's scalings of leading values by exponent (e -> N10, P).
-  struct DecadeMemo {
-    double e = std::numeric_limits<double>::quiet_NaN();
-    double N10 = 0.0;
-    double P = 1.0;
-  };
-  static constexpr std::size_t MEMO_SIZE = 512;
-  std::array<DecadeMemo, MEMO_SIZE> memo{};
-
-  // The real part of factor() at the whole numbers k in [WHOLE_LOW,
-  // WHOLE_HIGH] with the imaginary part +0, each formed when first asked
-  // for: the digit count of every call asks for ln k! and for whole
-  // parameters shifted by k.
+// The real part of factor() (summation/estimates.hpp) at the arguments the
+// digit count asks for.
+struct FactorTables {
+  // At the whole numbers k in [WHOLE_LOW, WHOLE_HIGH] with the imaginary
+  // part +0, each formed when first asked for: the digit count of every
+  // call asks for ln k! and for whole parameters shifted by k.
   struct WholeFactor {
     double value = 0.0;  // the real part
     bool known = false;
@@ -52,10 +52,10 @@ struct EvalStorage {
   static constexpr int WHOLE_HIGH = 255;
   std::array<WholeFactor, WHOLE_HIGH - WHOLE_LOW + 1> whole_factor{};
 
-  // The same at other arguments met on this thread, kept by the bits of the
-  // argument in one of two slots its hash picks (a later one takes the older
-  // slot): the digit count asks for many of them more than once, and calls
-  // with the same parameters (the elements of an array call) for the same.
+  // At other arguments, kept by the bits of the argument in one of two
+  // slots its hash picks (a later one takes the older slot): the digit
+  // count asks for many of them more than once, and calls with the same
+  // parameters (the elements of an array call) for the same.
   struct FactorSlot {
     std::uint64_t re = 0, im = 0;
     double value = 0.0;
@@ -66,7 +66,21 @@ struct EvalStorage {
   std::array<FactorSlot, FACTOR_SLOTS> factor_slots{};
 };
 
-// The storage of the calling thread's evaluation.
+// What one evaluation works in, handed down from hyper to every phase.
+// The scalings and the factor values are caches that outlive the call, on
+// purpose: each entry is a function of its key alone, so no result depends
+// on the calls before it, and calls with the same parameters (repeated
+// calls, the elements of an array call) find their factor values formed
+// (tables cleared per call cost a median 21 % more instructions on repeated
+// calls of the benchmark set, 4 % on first calls).
+struct EvalStorage {
+  HyperStorage hyper;
+  DecadeMemoTable memo{};
+  FactorTables factors;
+};
+
+// The storage of the calling thread's evaluation; hyper looks it up once
+// and passes it down.
 EvalStorage& storage();
 
 // Makes `s` the calling thread's storage while the scope lives (a worker

@@ -278,11 +278,12 @@ TEST(Arydiv, ShortcutsGiveTheBitsOfTheComposedRoutines) {
       di2.expo = dr.expo + whole(-1, 1);
     }
     const int lnpfq = pick(2);
+    DecadeMemoTable memo{};
     Complex v(-99.0, -99.0), w(-99.0, -99.0);
     bool v_stop = false, w_stop = false;
     cap.lines.clear();
     try {
-      arydiv(sr, si2, dr, di2, v, lnpfq);
+      arydiv(sr, si2, dr, di2, v, lnpfq, memo);
     } catch (const Stop&) {
       v_stop = true;
     }

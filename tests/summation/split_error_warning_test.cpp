@@ -203,7 +203,7 @@ TEST(SplitErrorWarning, SmallZWarnsWhereItsRelativeErrorReachesTheThreshold) {
     testing::RecordCapture cap;
     detail::HyperCall c;
     Complex early;
-    detail::hyper_setup(nullptr, nullptr, 0, 0, z, 1, 15, c, early);
+    detail::hyper_setup(nullptr, nullptr, 0, 0, z, 1, 15, c, storage().hyper, early);
     auto error = [](double x) {
       double high = 0.0, low = 0.0;
       detail::split_part(x, high, low);
