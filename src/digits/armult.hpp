@@ -119,13 +119,7 @@ inline Multiplier multiplier(double c) {
       }
     }
   }
-  Y[0] = 0.0;
-  Y[-1] = sign;
-  Y[L + 1] = expo;
-  if (Y[1] < HALF) {
-    Y[-1] = ONE;
-    Y[L + 1] = 0.0;
-  }
+  set_fields(Y, sign, expo, L);
 }
 
 inline void armult(const DigitArray& X, double c, DigitArray& Y, int L) {

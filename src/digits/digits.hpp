@@ -46,6 +46,19 @@ inline void set_zero(DigitArray& x, int L) {
   x[-1] = CONSTS.ONE;
 }
 
+// The fields of a result as the passes leave it: carry position 0, the
+// sign and the exponent, or, where the leading digit is zero, the zero's
+// sign ONE and exponent 0.
+inline void set_fields(DigitArray& Y, double sign, double expo, int L) {
+  Y[0] = 0.0;
+  Y[-1] = sign;
+  Y[L + 1] = expo;
+  if (Y[1] < CONSTS.HALF) {
+    Y[-1] = CONSTS.ONE;
+    Y[L + 1] = 0.0;
+  }
+}
+
 // Whether x is the zero DigitArray exactly as the operations leave it: sign
 // ONE, carry position 0, exponent 0 and leading digit 0 (a normalised array
 // with a zero leading digit has every digit 0).

@@ -192,13 +192,7 @@ template <int N, int FL = 0>
       Y[1] = carry;
       e = e + ONE;
     }
-    Y[0] = 0.0;
-    Y[-1] = sign;
-    Y[L + 1] = e;
-    if (Y[1] < HALF) {
-      Y[-1] = ONE;
-      Y[L + 1] = 0.0;
-    }
+    set_fields(Y, sign, e, L);
   }
 }
 
@@ -216,23 +210,11 @@ template <int N>
 // zero; whole multipliers below RADIX take the pass above.
 [[gnu::always_inline]] inline void armult_in_place(DigitArray* const* X, int n,
                                                  const Multiplier& m, int L) {
-  if (m.whole && m.ac < RADIX) {
-    switch (n) {
-      case 4:
-        armult_whole_in_place_l<4>(X, m, L);
-        return;
-      case 3:
-        armult_whole_in_place_l<3>(X, m, L);
-        return;
-      case 2:
-        armult_whole_in_place_l<2>(X, m, L);
-        return;
-      case 1:
-        armult_whole_in_place_l<1>(X, m, L);
-        return;
-      default:
-        break;
-    }
+  // The pass is formed for each number of arrays.
+  if (m.whole && m.ac < RADIX &&
+      FixedCounts<4, 3, 2, 1>::dispatch(
+          n, [&](auto k) { armult_whole_in_place_l<decltype(k)::value>(X, m, L); })) {
+    return;
   }
   for (int j = 0; j < n; ++j) armult(*X[j], m, *X[j], L);
 }

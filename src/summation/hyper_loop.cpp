@@ -201,14 +201,10 @@ struct SkipBound {
     if (!(t < 0.25)) return false;
 
     // Passes more than two digits apart differ by a factor above r/2.
-    const double dk = qn.k - qp.k;
-    if (std::fabs(dk) > 2.0) return true;
-    double pr = 0.0, pi = 0.0;
-    aligned(qp, dk, pr, pi);
-    const double dr = qn.qr - pr;
-    const double di = qn.qi - pi;
-    const double dist = modulus(dr, di);
-    const double mods = modulus(qn.qr, qn.qi) + modulus(pr, pi);
+    const Step d = step(qp, qn);
+    if (d.far) return true;
+    const double dist = modulus(d.dr, d.di);
+    const double mods = modulus(qn.qr, qn.qi) + modulus(d.pr, d.pi);
     return dist > 2.0 * t * mods;
   }
 
@@ -228,11 +224,26 @@ struct SkipBound {
     return (TOL * (1.0 + eps_A) + eps_A + eps_e) / (1.0 - eps_e);
   }
 
-  // qp in units of RADIX^k of the other estimate, dk = k - qp.k, |dk| <= 2.
-  void aligned(const Estimate& qp, double dk, double& pr, double& pi) const {
+  // From estimate qp to qn: qp in units of RADIX^k of qn (pr + i pi) and
+  // qn less that (dr + i di), where the two are at most two digits apart
+  // (else `far`).
+  struct Step {
+    bool far = false;
+    double pr = 0.0, pi = 0.0, dr = 0.0, di = 0.0;
+  };
+  Step step(const Estimate& qp, const Estimate& qn) const {
+    Step s;
+    const double dk = qn.k - qp.k;
+    if (std::fabs(dk) > 2.0) {
+      s.far = true;
+      return s;
+    }
     const double f = dk >= 0.0 ? down[static_cast<int>(dk)] : up[static_cast<int>(-dk)];
-    pr = qp.qr * f;
-    pi = qp.qi * f;
+    s.pr = qp.qr * f;
+    s.pi = qp.qi * f;
+    s.dr = qn.qr - s.pr;
+    s.di = qn.qi - s.pi;
+    return s;
   }
 
   // The logarithm: arydiv gives V = ln q + h, |h| <= eta = 2 eps_A + 4u,
@@ -246,15 +257,11 @@ struct SkipBound {
   // of V and of these bounds).
   bool cannot_finish_log(const Estimate& qp, const Estimate& qn, double eps_A) const {
     constexpr double u = 0x1p-53;
-    const double dk = qn.k - qp.k;
-    if (std::fabs(dk) > 2.0) return false;
-    double pr = 0.0, pi = 0.0;
-    aligned(qp, dk, pr, pi);
-    const double dr = qn.qr - pr;
-    const double di = qn.qi - pi;
-    const double mp = modulus(pr, pi);
+    const Step d = step(qp, qn);
+    if (d.far) return false;
+    const double mp = modulus(d.pr, d.pi);
     const double mn = modulus(qn.qr, qn.qi);
-    const double wq = modulus(dr, di) / mp;
+    const double wq = modulus(d.dr, d.di) / mp;
     const double w_lo = std::min(wq - 4.0 * eps_e * (1.0 + wq) - 4.0 * u, 0.5);
     const double eta = 2.0 * eps_A + 4.0 * u;
     const double lhs = w_lo / 2.0 - 2.0 * eta;
