@@ -48,7 +48,7 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
       const DigitArray& V = ediff >= 0.0 ? Y : X;
       expo = U[L + 1];
       // Digit i of the sum, v its digits and the carry in.
-      const auto sum_digit = [&](int i, double v) {
+      const auto sum_digit = [&](int i, double v) __attribute__((always_inline)) {
         if (v >= RADIX) {
           S[i] = v - RADIX;
           carry = ONE;
@@ -90,7 +90,7 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
         if (larger < 0) sign = ys;
         expo = U[L + 1];
         // Digit i of the difference, v its digits and the borrow in.
-        const auto difference_digit = [&](int i, double v) {
+        const auto difference_digit = [&](int i, double v) __attribute__((always_inline)) {
           if (v >= 0.0) {
             S[i] = v;
             carry = 0.0;

@@ -200,8 +200,9 @@ template <int N, int FL = 0>
 template <int N>
 [[gnu::always_inline]] inline void armult_whole_in_place_l(DigitArray* const* X,
                                                            const Multiplier& m, int L) {
-  if (!WholePassCounts::dispatch(
-          L, [&](auto n) { armult_whole_in_place<N, decltype(n)::value>(X, m, L); })) {
+  if (!WholePassCounts::dispatch(L, [&](auto n) __attribute__((always_inline)) {
+        armult_whole_in_place<N, decltype(n)::value>(X, m, L);
+      })) {
     armult_whole_in_place<N>(X, m, L);
   }
 }
@@ -210,11 +211,23 @@ template <int N>
 // zero; whole multipliers below RADIX take the pass above.
 [[gnu::always_inline]] inline void armult_in_place(DigitArray* const* X, int n,
                                                  const Multiplier& m, int L) {
-  // The pass is formed for each number of arrays.
-  if (m.whole && m.ac < RADIX &&
-      FixedCounts<4, 3, 2, 1>::dispatch(
-          n, [&](auto k) { armult_whole_in_place_l<decltype(k)::value>(X, m, L); })) {
-    return;
+  if (m.whole && m.ac < RADIX) {
+    switch (n) {
+      case 4:
+        armult_whole_in_place_l<4>(X, m, L);
+        return;
+      case 3:
+        armult_whole_in_place_l<3>(X, m, L);
+        return;
+      case 2:
+        armult_whole_in_place_l<2>(X, m, L);
+        return;
+      case 1:
+        armult_whole_in_place_l<1>(X, m, L);
+        return;
+      default:
+        break;
+    }
   }
   for (int j = 0; j < n; ++j) armult(*X[j], m, *X[j], L);
 }
