@@ -59,7 +59,7 @@ void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTER
                   HyperCall& c, FactorTables& factors) {
   const int requested = NSIG;
   NSIG = std::min(NSIG, MACHDIG);
-  c.NSIG = NSIG;
+  c.nsig = NSIG;
   c.TOL = pow_ten(-static_cast<double>(NSIG));
 
   FactorMemo memo(factors);

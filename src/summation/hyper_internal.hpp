@@ -20,10 +20,11 @@ struct HyperCall {
   // Split parts of z.
   double ZR = 0.0, ZR2 = 0.0, ZI = 0.0, ZI2 = 0.0;
 
-  // Digit count and tolerance of the summation; NSIG as reduced.
+  // Digit count and tolerance of the summation; NSIG as reduced (nsig:
+  // <signal.h> defines the macro NSIG).
   int L = 0;
   double TOL = 0.0;
-  int NSIG = 0;
+  int nsig = 0;
 
   // The loop forms the quotient SUM/DENOM only on passes where the
   // convergence test could succeed; false forms it on every pass (the
@@ -40,16 +41,16 @@ void check_precision(double probed);
 
 // Set-up: precision constants, split tables, warnings, screening. Returns
 // true when the series is 1 (a zero numerator parameter); `early` then
-// holds the result. NSIG is the caller's, for the accuracy warnings.
+// holds the result. nsig is the caller's NSIG, for the accuracy warnings.
 bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
-                 int NSIG, HyperCall& c, HyperStorage& h, Complex& early);
+                 int nsig, HyperCall& c, HyperStorage& h, Complex& early);
 
 // The digit count L for a largest term of modulus e^LNTMAX; 777 or more
 // means too many digits.
-std::int64_t digit_count(double LNTMAX, int NSIG, int NTERMS);
+std::int64_t digit_count(double LNTMAX, int nsig, int NTERMS);
 
-// Digit count: reduces NSIG (also in the caller's variable), sets TOL and L.
-void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
+// Digit count: reduces nsig (also in the caller's variable), sets TOL and L.
+void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& nsig,
                   HyperCall& c, FactorTables& factors);
 
 // Summation loop and result, with the check of the digit count against the

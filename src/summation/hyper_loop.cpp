@@ -77,8 +77,9 @@ struct Estimate {
 // exponent of a non-zero part: the larger part lies in [1, RADIX). A part
 // more than three digits below the other counts as zero. `down` holds
 // 1, 1/RADIX, 1/RADIX^2, 1/RADIX^3.
-bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im, const double (&down)[4],
-                 double& a, double& b, double& e) {
+[[gnu::always_inline]] inline bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im,
+                                               const double (&down)[4], double& a, double& b,
+                                               double& e) {
   const bool rnz = re.d1 >= CONSTS.HALF;
   const bool inz = im.d1 >= CONSTS.HALF;
   if (!rnz && !inz) return false;
@@ -94,7 +95,8 @@ bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im, const double 
   return true;
 }
 
-bool estimate(const Quotient& q, const double (&down)[4], Estimate& out) {
+[[gnu::always_inline]] inline bool estimate(const Quotient& q, const double (&down)[4],
+                                            Estimate& out) {
   if (q.si.d1 < CONSTS.HALF && q.di.d1 < CONSTS.HALF) {
     // Real SUM and DENOM: one quotient of the two leading values.
     if (q.sr.d1 < CONSTS.HALF || q.dr.d1 < CONSTS.HALF) return false;
@@ -174,8 +176,8 @@ struct SkipBound {
     t0 = tolerance(eps_A0);
   }
 
-  bool cannot_finish(const Quotient& p, const Estimate& qp, const Quotient& n,
-                     const Estimate& qn) const {
+  [[gnu::always_inline]] bool cannot_finish(const Quotient& p, const Estimate& qp,
+                                            const Quotient& n, const Estimate& qn) const {
     // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range
     // while (|k| + 1) dpd + 1 <= 290.
     if (std::fabs(qn.k) > kmax || std::fabs(qp.k) > kmax) return false;
@@ -766,8 +768,8 @@ Complex hyper_sum(HyperCall& c, EvalStorage& s) {
   // exponents compare leading digits only, so the measured cancellation
   // can be a digit short, and a sum at the rounding level of its largest
   // term shows a cancellation of L - 1.
-  const double margin = std::ceil((c.NSIG + 1) / d) + 2;
-  if (cancel + std::ceil(c.NSIG / d) + 1 > c.L) {
+  const double margin = std::ceil((c.nsig + 1) / d) + 2;
+  if (cancel + std::ceil(c.nsig / d) + 1 > c.L) {
     double L = cancel + margin;
     for (;;) {
       if (!(L <= LMAX)) digit_count_error();

@@ -20,34 +20,13 @@
 namespace kestrom {
 namespace {
 
-struct Rng {
-  std::mt19937_64 g{20261222};
-  std::uint64_t below(std::uint64_t n) { return g() % n; }
-  bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
-};
+using testing::Rng;
+using testing::zero_array;
 
-DigitArray zero_array(int L) {
-  DigitArray a = testing::blank();
-  a[-1] = 1.0;
-  for (int i = 0; i <= L + 1; ++i) a[i] = 0.0;
-  return a;
-}
-
-// A normalised array: zero, or a leading digit >= 1 with digits often at the
-// ends of their range; exponents around -L, where products start to vanish.
+// A normalised array with an exponent around -L, where products start to
+// vanish.
 DigitArray random_array(Rng& r, int L, int zero_percent) {
-  if (r.chance(zero_percent)) return zero_array(L);
-  DigitArray a = testing::blank();
-  const auto R = static_cast<std::uint64_t>(RADIX);
-  a[0] = 0.0;
-  a[-1] = r.chance(50) ? 1.0 : -1.0;
-  for (int i = 1; i <= L; ++i) {
-    const std::uint64_t pick = r.below(4);
-    a[i] = static_cast<double>(pick == 0 ? R - 1 : pick == 1 ? 0 : r.below(R));
-  }
-  if (a[1] < 1.0) a[1] = 1.0 + static_cast<double>(r.below(3));
-  a[L + 1] = static_cast<double>(static_cast<std::int64_t>(r.below(3 * L + 6)) - 2 * L - 3);
-  return a;
+  return testing::random_array(r, L, zero_percent, -2 * L - 3, L + 2);
 }
 
 // A whole part of a split factor: zero, small, near RADIX, or up to the

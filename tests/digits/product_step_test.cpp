@@ -19,31 +19,11 @@
 namespace kestrom {
 namespace {
 
-struct Rng {
-  std::mt19937_64 g{20261222};
-  std::uint64_t below(std::uint64_t n) { return g() % n; }
-  bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
-};
+using testing::Rng;
 
-// A normalised DigitArray of L digits: zero, or a leading digit >= 1, digits
-// often at the top of their range so that carries run.
+// A normalised DigitArray with an exponent within 3L of zero.
 DigitArray random_array(Rng& r, int L, int zero_percent) {
-  DigitArray a = testing::blank();
-  const auto R = static_cast<std::uint64_t>(RADIX);
-  if (r.chance(zero_percent)) {
-    a[-1] = 1.0;
-    for (int i = 0; i <= L + 1; ++i) a[i] = 0.0;
-    return a;
-  }
-  a[-1] = r.chance(50) ? 1.0 : -1.0;
-  a[0] = 0.0;
-  for (int i = 1; i <= L; ++i) {
-    const std::uint64_t pick = r.below(4);
-    a[i] = static_cast<double>(pick == 0 ? R - 1 : pick == 1 ? 0 : r.below(R));
-  }
-  if (a[1] < 1.0) a[1] = 1.0;
-  a[L + 1] = static_cast<double>(static_cast<std::int64_t>(r.below(6 * L + 1)) - 3 * L);
-  return a;
+  return testing::random_array(r, L, zero_percent, -3 * L, 3 * L);
 }
 
 // A whole multiplier: zero, small, or up to the exact range 2^53/RADIX.

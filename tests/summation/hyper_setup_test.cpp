@@ -1,6 +1,8 @@
 // The set-up of hyper: split form, "SET TO ZERO" warnings, screening of the
 // parameters, and the refusal of more than ten parameters.
-// The evaluator's headers first (see hyper_support.hpp).
+// <signal.h> first: its macro NSIG must not touch the summation's headers.
+#include <signal.h>
+
 #include "summation/hyper_support.hpp"
 #include "summation/storage.hpp"
 #include "digits/digits.hpp"
