@@ -32,6 +32,23 @@ struct HyperCall {
   bool skip_quotients = true;
 };
 
+// The parameter tables hold ten entries each.
+inline constexpr int MAXPARAM = 10;
+
+// The integer test on the value: x rounded to the nearest whole number n
+// (halves away from zero) lies within `tiny` of x.
+bool value_is_integer(double x, double tiny, double& n);
+
+// The integer test on the split parts: high + low/RADIX is PSCALE times the
+// whole number n.
+bool split_is_integer(double high, double low, double& n);
+
+// The accuracy warnings of the set-up (summation/accuracy_warnings.cpp):
+// the parts whose split form may leave fewer digits than nsig asks for;
+// `tiny` is 10^-MACHDIG.
+void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
+                       const HyperStorage& h, int nsig, double tiny);
+
 // Split form of one real part: PSCALE * x ~ high + low / RADIX.
 void split_part(double x, double& high, double& low);
 
