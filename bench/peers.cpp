@@ -4,7 +4,7 @@
 #ifndef KESTROM_BENCH_PEERS_ONLY
 #include "common/io.hpp"
 #include "common/stop.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"
 #endif

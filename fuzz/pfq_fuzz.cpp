@@ -24,8 +24,8 @@
 #include <limits>
 #include <memory>
 
-#include "common/storage.hpp"
 #include "robustness/pfq_contract.hpp"
+#include "summation/storage.hpp"
 #include "summation/work_budget.hpp"
 
 namespace {
@@ -151,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static CutShort tally;
   ++tally.inputs;
   kestrom::WorkBudget budget(WORK_LIMIT);
+  storage->budget = &budget;
 #endif
   const auto outcome = kestrom::testing::run(call, kestrom::testing::Entry::pfq);
 #ifdef KESTROM_FUZZ_SHORT

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, when they are missing.
-#   scripts/deps.sh build|test|bench|reference
+#   scripts/deps.sh build|test|bench|instructions|reference
 set -euo pipefail
 
 need=(cmake g++ make libgtest-dev)
@@ -8,8 +8,9 @@ case "${1:-test}" in
   build) ;;
   test) need+=(libgmp-dev octave octave-dev clang libclang-rt-14-dev parallel python3) ;;
   bench) need+=(libbenchmark-dev libflint-arb-dev libflint-dev libboost-dev python3-matplotlib python3-numpy) ;;
+  instructions) need+=(valgrind python3) ;;
   reference) need+=(python3-mpmath) ;;
-  *) echo "usage: $0 build|test|bench|reference" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|bench|instructions|reference" >&2; exit 2 ;;
 esac
 
 missing=()

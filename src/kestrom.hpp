@@ -3,8 +3,6 @@
 // diagnostic records go, kestrom::SinkGuard (common/io.hpp), and many
 // evaluations on several threads, kestrom::pfq_many (evaluator/many.hpp).
 // Installed as <kestrom/kestrom.hpp>.
-//
-// Include it before system headers that define the macro NSIG (<signal.h>).
 #pragma once
 
 #include "common/io.hpp"

@@ -13,7 +13,7 @@ namespace kestrom {
 // S = X + Y, where the sign of X is taken as xs and that of Y as ys (so that
 // ys = -Y(-1) subtracts). S may be X or Y.
 inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys, DigitArray& S,
-                int L, double RADIX) {
+                  int L) {
   const double HALF = CONSTS.HALF;
   const double ONE = CONSTS.ONE;
 
@@ -47,8 +47,8 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
       const DigitArray& U = ediff >= 0.0 ? X : Y;
       const DigitArray& V = ediff >= 0.0 ? Y : X;
       expo = U[L + 1];
-      for (int i = L; i > D; --i) {
-        const double v = U[i] + V[i - D] + carry;
+      // Digit i of the sum, v its digits and the carry in.
+      const auto sum_digit = [&](int i, double v) __attribute__((always_inline)) {
         if (v >= RADIX) {
           S[i] = v - RADIX;
           carry = ONE;
@@ -56,17 +56,9 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
           S[i] = v;
           carry = 0.0;
         }
-      }
-      for (int i = D; i >= 1; --i) {
-        const double v = U[i] + carry;
-        if (v >= RADIX) {
-          S[i] = v - RADIX;
-          carry = ONE;
-        } else {
-          S[i] = v;
-          carry = 0.0;
-        }
-      }
+      };
+      for (int i = L; i > D; --i) sum_digit(i, U[i] + V[i - D] + carry);
+      for (int i = D; i >= 1; --i) sum_digit(i, U[i] + carry);
       if (carry > HALF) {
         // Carry out of digit 1: one more position, the last digit is dropped.
         for (int i = L; i >= 2; --i) S[i] = S[i - 1];
@@ -97,8 +89,8 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
         const DigitArray& V = larger > 0 ? Y : X;
         if (larger < 0) sign = ys;
         expo = U[L + 1];
-        for (int i = L; i > D; --i) {
-          const double v = U[i] - V[i - D] + carry;
+        // Digit i of the difference, v its digits and the borrow in.
+        const auto difference_digit = [&](int i, double v) __attribute__((always_inline)) {
           if (v >= 0.0) {
             S[i] = v;
             carry = 0.0;
@@ -106,17 +98,9 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
             S[i] = v + RADIX;
             carry = -ONE;
           }
-        }
-        for (int i = D; i >= 1; --i) {
-          const double v = U[i] + carry;
-          if (v >= 0.0) {
-            S[i] = v;
-            carry = 0.0;
-          } else {
-            S[i] = v + RADIX;
-            carry = -ONE;
-          }
-        }
+        };
+        for (int i = L; i > D; --i) difference_digit(i, U[i] - V[i - D] + carry);
+        for (int i = D; i >= 1; --i) difference_digit(i, U[i] + carry);
       } else {
         for (int i = 1; i <= L; ++i) S[i] = 0.0;
       }
@@ -150,8 +134,8 @@ inline void aradd(const DigitArray& X, double xs, const DigitArray& Y, double ys
 }
 
 // S = X + Y. S may be X or Y.
-inline void aradd(const DigitArray& X, const DigitArray& Y, DigitArray& S, int L, double RADIX) {
-  aradd(X, X[-1], Y, Y[-1], S, L, RADIX);
+inline void aradd(const DigitArray& X, const DigitArray& Y, DigitArray& S, int L) {
+  aradd(X, X[-1], Y, Y[-1], S, L);
 }
 
 }  // namespace kestrom

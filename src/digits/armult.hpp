@@ -27,24 +27,23 @@ struct Multiplier {
   bool whole = false;  // the integer pass applies (see armult)
 };
 
-inline Multiplier multiplier(double c, double RADIX, int shift) {
+inline Multiplier multiplier(double c) {
   Multiplier m;
   m.s = c >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
   m.ac = std::fabs(c);
   m.zero = std::fabs(c) <= CONSTS.EPS;
-  // ac * RADIX < 2^53 with RADIX >= 2 puts ac below 2^52, where the
-  // conversion tells whether it is whole.
-  m.whole = shift != 0 && m.ac * RADIX < 0x1p53 &&
+  // ac * RADIX < 2^53 puts ac below 2^52, where the conversion tells
+  // whether it is whole.
+  m.whole = m.ac * RADIX < 0x1p53 &&
             static_cast<double>(static_cast<std::int64_t>(m.ac)) == m.ac;
   return m;
 }
 
 // Y = X * c for a whole number c (0 or 1 <= |c| < 2^53/RADIX); Y may be X.
-// `shift` is radix_shift(RADIX), m = multiplier(c, RADIX, shift).
-// Inlined wherever it is called: every caller passes a constant or a
+// m = multiplier(c). Inlined wherever it is called: every caller passes a constant or a
 // per-run digit count, and the pass is a few instructions a digit.
 [[gnu::always_inline]] inline void armult(const DigitArray& X, const Multiplier& m, DigitArray& Y,
-                                          int L, double RADIX, int shift) {
+                                          int L) {
   const double HALF = CONSTS.HALF;
   const double ONE = CONSTS.ONE;
   const double s = m.s;
@@ -57,20 +56,20 @@ inline Multiplier multiplier(double c, double RADIX, int shift) {
   double expo = X[L + 1];
   double carry = 0.0;
   if (m.whole) {
-    // Whole digits below RADIX = 2^shift times a whole multiplier below
+    // Whole digits below RADIX = 2^SHIFT times a whole multiplier below
     // 2^53/RADIX: every product and sum is a whole number below 2^53, so the
     // pass is the same in 64-bit integers, with the carry a shift and the
     // digit a mask, and the dependency from digit to digit one addition.
-    const std::int64_t mask = (std::int64_t{1} << shift) - 1;
+    constexpr std::int64_t mask = (std::int64_t{1} << SHIFT) - 1;
     std::int64_t k = 0;
     if (ac < RADIX && X[1] * ac >= RADIX) {
       // The carry out of digit 1 is sure to be a single digit (ac < RADIX
       // keeps every carry at most ac): the digits go straight to their
       // places one lower, the last one dropped, as the shift below does.
-      k = static_cast<std::int64_t>(X[L] * ac) >> shift;
+      k = static_cast<std::int64_t>(X[L] * ac) >> SHIFT;
       for (int i = L - 1; i >= 1; --i) {
         const std::int64_t v = static_cast<std::int64_t>(X[i] * ac) + k;
-        k = v >> shift;
+        k = v >> SHIFT;
         Y[i + 1] = static_cast<double>(v & mask);
       }
       Y[1] = static_cast<double>(k);
@@ -81,17 +80,16 @@ inline Multiplier multiplier(double c, double RADIX, int shift) {
     }
     for (int i = L; i >= 1; --i) {
       const std::int64_t v = static_cast<std::int64_t>(X[i] * ac) + k;
-      k = v >> shift;
+      k = v >> SHIFT;
       Y[i] = static_cast<double>(v & mask);
     }
     carry = static_cast<double>(k);
   } else {
-    const bool pow2 = power_of_two(RADIX);
-    const double inv = ONE / RADIX;
+    constexpr double inv = 1.0 / RADIX;  // exact: RADIX is a power of two
     for (int i = L; i >= 1; --i) {
       const double v = X[i] * ac + carry;
       if (v >= RADIX) {
-        const double q = pow2 ? v * inv : v / RADIX;
+        const double q = v * inv;
         carry = static_cast<double>(static_cast<std::int64_t>(q));
         Y[i] = v - carry * RADIX;
       } else {
@@ -121,21 +119,11 @@ inline Multiplier multiplier(double c, double RADIX, int shift) {
       }
     }
   }
-  Y[0] = 0.0;
-  Y[-1] = sign;
-  Y[L + 1] = expo;
-  if (Y[1] < HALF) {
-    Y[-1] = ONE;
-    Y[L + 1] = 0.0;
-  }
+  set_fields(Y, sign, expo, L);
 }
 
-inline void armult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX, int shift) {
-  armult(X, multiplier(c, RADIX, shift), Y, L, RADIX, shift);
-}
-
-inline void armult(const DigitArray& X, double c, DigitArray& Y, int L, double RADIX) {
-  armult(X, c, Y, L, RADIX, radix_shift(RADIX));
+inline void armult(const DigitArray& X, double c, DigitArray& Y, int L) {
+  armult(X, multiplier(c), Y, L);
 }
 
 }  // namespace kestrom

@@ -9,8 +9,8 @@
 namespace kestrom {
 
 // S = X - Y. S may be X or Y.
-inline void arsub(const DigitArray& X, const DigitArray& Y, DigitArray& S, int L, double RADIX) {
-  aradd(X, X[-1], Y, -CONSTS.ONE * Y[-1], S, L, RADIX);
+inline void arsub(const DigitArray& X, const DigitArray& Y, DigitArray& S, int L) {
+  aradd(X, X[-1], Y, -CONSTS.ONE * Y[-1], S, L);
 }
 
 }  // namespace kestrom

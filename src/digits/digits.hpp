@@ -1,5 +1,6 @@
-// The DigitArray (common/types.hpp) and its operations: the precision
-// probe and the helpers that every pass over the digits shares. The passes
+// The DigitArray (common/arrays.hpp) and its operations: the precision
+// constants, their probe and the helpers that every pass over the digits
+// shares. The passes
 // themselves are armult, aradd and arsub (digits/armult.hpp, aradd.hpp,
 // arsub.hpp), and the summation's product step built on them
 // (digits/product_step.hpp).
@@ -9,32 +10,30 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "common/consts.hpp"
 #include "common/arrays.hpp"
 
 namespace kestrom {
 
-// Significand bits of the double arithmetic minus two (51 for IEEE doubles).
+// The precision of the digit arithmetic, fixed for IEEE doubles (53-bit
+// significands, round to nearest): NBITS is what bits() finds there, the
+// digits are base RADIX = 2^(NBITS/2) and the split parameters are scaled by
+// PSCALE = 2^(NBITS/4); MACHDIG counts the decimal figures of 2^NBITS.
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+              "the digit arithmetic is built for IEEE doubles");
+inline constexpr int NBITS = 51;
+inline constexpr int SHIFT = NBITS / 2;
+inline constexpr double RADIX = 0x1p25;
+inline constexpr double PSCALE = 0x1p12;
+inline constexpr int MACHDIG = 15;
+static_assert(RADIX == static_cast<double>(std::int64_t{1} << SHIFT) &&
+              PSCALE == static_cast<double>(std::int64_t{1} << (NBITS / 4)));
+
+// Significand bits of the double arithmetic minus two, probed at run time
+// (NBITS on IEEE doubles).
 double bits();
-
-// RADIX is a power of two: v / RADIX is exactly v times its reciprocal.
-inline bool power_of_two(double r) {
-  const std::uint64_t u = std::bit_cast<std::uint64_t>(r);
-  const std::uint64_t expo = (u >> 52) & 0x7ffU;
-  if (expo != 0 && expo != 0x7ffU) return (u & ((std::uint64_t{1} << 52) - 1)) == 0;
-  int e = 0;
-  return std::frexp(r, &e) == CONSTS.HALF;
-}
-
-// k when RADIX = 2^k with 1 <= k <= 30, else 0: a positive double whose
-// fraction bits are all zero and whose biased exponent is 1023 + k.
-inline int radix_shift(double r) {
-  const std::uint64_t u = std::bit_cast<std::uint64_t>(r);
-  const std::uint64_t top = u >> 52;  // sign and biased exponent
-  if ((u << 12) != 0 || top - 1024 >= 30) return 0;
-  return static_cast<int>(top - 1023);
-}
 
 // Copies elements -1 .. L+1.
 inline void copy_digits(const DigitArray& from, DigitArray& to, int L) {
@@ -45,6 +44,19 @@ inline void copy_digits(const DigitArray& from, DigitArray& to, int L) {
 inline void set_zero(DigitArray& x, int L) {
   std::memset(x.v.data() + 1, 0, sizeof(double) * (L + 2));
   x[-1] = CONSTS.ONE;
+}
+
+// The fields of a result as the passes leave it: carry position 0, the
+// sign and the exponent, or, where the leading digit is zero, the zero's
+// sign ONE and exponent 0.
+inline void set_fields(DigitArray& Y, double sign, double expo, int L) {
+  Y[0] = 0.0;
+  Y[-1] = sign;
+  Y[L + 1] = expo;
+  if (Y[1] < CONSTS.HALF) {
+    Y[-1] = CONSTS.ONE;
+    Y[L + 1] = 0.0;
+  }
 }
 
 // Whether x is the zero DigitArray exactly as the operations leave it: sign

@@ -1,9 +1,9 @@
 // IntArray: a real DigitArray of a fixed digit count L held in 64-bit
 // integers, with armult, aradd and the summation's product by a split real
 // factor formed on it to the bit. The digits are whole numbers below RADIX =
-// 2^SHIFT and the multipliers whole numbers below 2^53/RADIX, so every value
-// armult and aradd form in doubles is a whole number below 2^53: the same
-// in integers, without a conversion per digit.
+// 2^SHIFT (digits/digits.hpp) and the multipliers whole numbers below
+// 2^53/RADIX, so every value armult and aradd form in doubles is a whole
+// number below 2^53: the same in integers, without a conversion per digit.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,11 @@
 
 namespace kestrom {
 
-template <int L, int SHIFT>
+template <int L>
 struct IntArray {
-  static_assert(L >= 3 && SHIFT >= 1 && SHIFT <= 30);
-  static constexpr std::int64_t RADIX = std::int64_t{1} << SHIFT;
-  static constexpr std::int64_t MASK = RADIX - 1;
+  static_assert(L >= 3);
+  static constexpr std::int64_t IRADIX = std::int64_t{1} << SHIFT;
+  static constexpr std::int64_t MASK = IRADIX - 1;
 
   std::int64_t d[L];  // d[0] is digit 1 of the DigitArray
   double sign;
@@ -76,7 +76,7 @@ struct IntArray {
     }
     sign = s * sign;
     if (k == 0) return;
-    if (k < RADIX) {
+    if (k < IRADIX) {
       // The carry becomes the leading digit; the last digit is dropped.
       for (int i = L - 1; i >= 1; --i) d[i] = d[i - 1];
       d[0] = k;
@@ -100,10 +100,10 @@ struct IntArray {
 };
 
 // S = X + Y as aradd forms it (S may be X or Y).
-template <int L, int SHIFT>
-inline void int_add(const IntArray<L, SHIFT>& X, const IntArray<L, SHIFT>& Y,
-                    IntArray<L, SHIFT>& S) {
-  using A = IntArray<L, SHIFT>;
+template <int L>
+inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
+                    IntArray<L>& S) {
+  using A = IntArray<L>;
   const double HALF = CONSTS.HALF;
   if (X.zero) {
     S = Y;
@@ -139,12 +139,12 @@ inline void int_add(const IntArray<L, SHIFT>& X, const IntArray<L, SHIFT>& Y,
     std::int64_t carry = 0;
     for (int i = L; i > D; --i) {
       const std::int64_t v = U.d[i - 1] + V.d[i - D - 1] + carry;
-      carry = v >= A::RADIX ? 1 : 0;
+      carry = v >= A::IRADIX ? 1 : 0;
       s[i - 1] = v - (carry << SHIFT);
     }
     for (int i = D; i >= 1; --i) {
       const std::int64_t v = U.d[i - 1] + carry;
-      carry = v >= A::RADIX ? 1 : 0;
+      carry = v >= A::IRADIX ? 1 : 0;
       s[i - 1] = v - (carry << SHIFT);
     }
     if (carry != 0) {
@@ -182,12 +182,12 @@ inline void int_add(const IntArray<L, SHIFT>& X, const IntArray<L, SHIFT>& Y,
     for (int i = L; i > D; --i) {
       const std::int64_t v = U.d[i - 1] - V.d[i - D - 1] + borrow;
       borrow = v < 0 ? -1 : 0;
-      s[i - 1] = v - borrow * A::RADIX;
+      s[i - 1] = v - borrow * A::IRADIX;
     }
     for (int i = D; i >= 1; --i) {
       const std::int64_t v = U.d[i - 1] + borrow;
       borrow = v < 0 ? -1 : 0;
-      s[i - 1] = v - borrow * A::RADIX;
+      s[i - 1] = v - borrow * A::IRADIX;
     }
     // Bring the first nonzero digit to the front.
     int first = 0;
@@ -242,11 +242,11 @@ inline IntFactor int_factor(double c, double lo, bool keep) {
 // X = X * f as the summation's real pass forms it: a plain armult, or the
 // product step's X*c and X*lo each kept against a zero of exponent 0, the
 // second RADIX times smaller, and their sum.
-template <int L, int SHIFT>
-[[gnu::noinline]] void int_product_low(IntArray<L, SHIFT>& X, const IntFactor& f);
+template <int L>
+[[gnu::noinline]] void int_product_low(IntArray<L>& X, const IntFactor& f);
 
-template <int L, int SHIFT>
-[[gnu::always_inline]] inline void int_product(IntArray<L, SHIFT>& X, const IntFactor& f) {
+template <int L>
+[[gnu::always_inline]] inline void int_product(IntArray<L>& X, const IntFactor& f) {
   if (X.zero) return;
   if (!f.low) {
     if (f.zero) {
@@ -260,9 +260,9 @@ template <int L, int SHIFT>
   int_product_low(X, f);
 }
 
-template <int L, int SHIFT>
-void int_product_low(IntArray<L, SHIFT>& X, const IntFactor& f) {
-  IntArray<L, SHIFT> r1 = X, r2 = X;
+template <int L>
+void int_product_low(IntArray<L>& X, const IntFactor& f) {
+  IntArray<L> r1 = X, r2 = X;
   r1.zero = f.zero;
   if (!r1.zero) {
     r1.times(f.a, f.s);

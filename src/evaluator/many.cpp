@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "common/io.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "evaluator/pfq.hpp"
 
 namespace kestrom {

@@ -1,6 +1,7 @@
 // The host-free layer of the plug-in: parameter lists and controls in, one
-// value of pFq out. The host binding (mex/kestrom_mexfunction.cpp) calls it
-// once per element of z.
+// call of pFq out. The host binding (mex/kestrom_mexfunction.cpp) forms the
+// call of each element of z with host_call and runs them all through the
+// engine (evaluator/many.hpp).
 #pragma once
 
 #include <cstddef>

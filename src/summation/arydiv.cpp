@@ -1,6 +1,7 @@
 #include "common/consts.hpp"
 #include "common/probes.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
+#include "digits/digits.hpp"
 #include "expform/decades.hpp"
 #include "expform/eops.hpp"
 #include "expform/expform.hpp"
@@ -21,10 +22,9 @@ namespace {
 // scalings met are kept with their powers of ten in a small table indexed by
 // the exponent (the evaluation's storage), which the next terms mostly meet
 // again. The logarithms are the library's, taken once.
-using DecadeMemo = EvalStorage::DecadeMemo;
-constexpr std::size_t MEMO_SIZE = EvalStorage::MEMO_SIZE;
+constexpr std::size_t MEMO_SIZE = DECADE_MEMO_SIZE;
 
-inline DecadeMemo& scaling(DecadeMemo* memo, double e, int NBITS) {
+inline DecadeMemo& scaling(DecadeMemo* memo, double e) {
   static const double log10_two = std::log10(CONSTS.TWO);
   static const double log10_ten = std::log10(CONSTS.TEN);
   std::size_t slot = 0;
@@ -32,21 +32,18 @@ inline DecadeMemo& scaling(DecadeMemo* memo, double e, int NBITS) {
     slot = static_cast<std::size_t>(static_cast<std::int64_t>(e)) & (MEMO_SIZE - 1);
   }
   DecadeMemo& m = memo[slot];
-  if (!(e == m.e && NBITS == m.NBITS)) {
+  if (!(e == m.e)) {
     const double E10 = (e - 2.0) * static_cast<double>(NBITS / 2) * log10_two / log10_ten;
     m.N10 = std::trunc(E10);
     m.P = std::pow(10.0, E10 - m.N10);
     m.e = e;
-    m.NBITS = NBITS;
   }
   return m;
 }
 
-DecadeMemo& scaling(double e, int NBITS) { return scaling(storage().memo.data(), e, NBITS); }
-
 // The leading value of A from its first three digits: A ~ MF * 10^N10.
-void leading_value(const LeadingDigits& A, double RADIX, int NBITS, double& MF, double& N10) {
-  const DecadeMemo& m = scaling(A.expo, NBITS);
+void leading_value(const LeadingDigits& A, DecadeMemo* memo, double& MF, double& N10) {
+  const DecadeMemo& m = scaling(memo, A.expo);
   N10 = m.N10;
   double M = A.d1 * (RADIX * RADIX) + A.d2 * RADIX + A.d3;
   if (A.sign < 0.0) M = -M;
@@ -57,24 +54,26 @@ void leading_value(const LeadingDigits& A, double RADIX, int NBITS, double& MF, 
 }  // namespace
 
 void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
-            const DigitArray& DI, Complex& V, int L, int LNPFQ, double RADIX, int NBITS) {
+            const DigitArray& DI, Complex& V, int L, int LNPFQ) {
+  DecadeMemoTable memo{};
   arydiv(leading_digits(SR, L), leading_digits(SI, L), leading_digits(DR, L),
-         leading_digits(DI, L), V, LNPFQ, RADIX, NBITS);
+         leading_digits(DI, L), V, LNPFQ, memo);
 }
 
 void arydiv_composed(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-                     const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS) {
+                     const LeadingDigits& DI, Complex& V, int LNPFQ) {
   // Dividend, divisor and quotient in exponent form.
   ExpComplex AE, BE, CE;
 
   // The four leading values, each part scaled to exponent form a decade at
   // a time,
   // the four scalings interleaved.
+  DecadeMemoTable memo{};
   double mf[4], n10[4];
-  leading_value(SR, RADIX, NBITS, mf[0], n10[0]);
-  leading_value(SI, RADIX, NBITS, mf[1], n10[1]);
-  leading_value(DR, RADIX, NBITS, mf[2], n10[2]);
-  leading_value(DI, RADIX, NBITS, mf[3], n10[3]);
+  leading_value(SR, memo.data(), mf[0], n10[0]);
+  leading_value(SI, memo.data(), mf[1], n10[1]);
+  leading_value(DR, memo.data(), mf[2], n10[2]);
+  leading_value(DI, memo.data(), mf[3], n10[3]);
   double mant[4], expo[4];
   if (mf[1] == 0.0 && mf[3] == 0.0) {
     // Real operands: a zero goes through the scaling as it is, exponent 0,
@@ -157,8 +156,8 @@ struct Lead {
   double mf, n10;
 };
 
-inline Lead lead(const LeadingDigits& A, double RADIX, int NBITS, DecadeMemo* memo) {
-  const DecadeMemo& m = scaling(memo, A.expo, NBITS);
+inline Lead lead(const LeadingDigits& A, DecadeMemo* memo) {
+  const DecadeMemo& m = scaling(memo, A.expo);
   double M = A.d1 * (RADIX * RADIX) + A.d2 * RADIX + A.d3;
   if (A.sign < 0.0) M = -M;
   return Lead{M == 0.0 ? M : M * m.P, m.N10};
@@ -249,14 +248,14 @@ inline Complex real_quotient(const ExpPair& A, const ExpPair& B, int LNPFQ, doub
 }  // namespace
 
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-            const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS) {
+            const LeadingDigits& DI, Complex& V, int LNPFQ, DecadeMemoTable& table) {
   static const int passes = decade_passes();
   const double DECLIM = passes;
-  DecadeMemo* const memo = storage().memo.data();
-  const Lead sr = lead(SR, RADIX, NBITS, memo);
-  const Lead si = lead(SI, RADIX, NBITS, memo);
-  const Lead dr = lead(DR, RADIX, NBITS, memo);
-  const Lead di = lead(DI, RADIX, NBITS, memo);
+  DecadeMemo* const memo = table.data();
+  const Lead sr = lead(SR, memo);
+  const Lead si = lead(SI, memo);
+  const Lead dr = lead(DR, memo);
+  const Lead di = lead(DI, memo);
 
   ExpPair A, B;
   if (si.mf == 0.0 && di.mf == 0.0) {

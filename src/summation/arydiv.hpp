@@ -3,13 +3,14 @@
 
 #include "common/arrays.hpp"
 #include "common/types.hpp"
+#include "summation/storage.hpp"
 
 namespace kestrom {
 
 // V = (SR + i SI) / (DR + i DI) when LNPFQ = 0, else its natural logarithm,
 // formed in exponent form from the leading digits of each array.
 void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
-            const DigitArray& DI, Complex& V, int L, int LNPFQ, double RADIX, int NBITS);
+            const DigitArray& DI, Complex& V, int L, int LNPFQ);
 
 // What arydiv reads of a DigitArray: the sign, the first three elements
 // after it and the exponent. arydiv is a function of these alone.
@@ -23,13 +24,14 @@ inline LeadingDigits leading_digits(const DigitArray& A, int L) {
   return LeadingDigits{A[-1], A[1], A[2], A[3], A[L + 1]};
 }
 
-// arydiv of the arrays whose leading digits these are.
+// arydiv of the arrays whose leading digits these are; `memo` keeps the
+// scalings of the exponents met (a function of the exponent alone).
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-            const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS);
+            const LeadingDigits& DI, Complex& V, int LNPFQ, DecadeMemoTable& memo);
 
 // The same quotient composed of the exponent-form routines one by one
 // (ecpdiv, conv21, emult, eadd): the doubles arydiv must give, bit for bit.
 void arydiv_composed(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-                     const LeadingDigits& DI, Complex& V, int LNPFQ, double RADIX, int NBITS);
+                     const LeadingDigits& DI, Complex& V, int LNPFQ);
 
 }  // namespace kestrom

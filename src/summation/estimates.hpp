@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "common/types.hpp"
 
 namespace kestrom {
@@ -16,13 +16,13 @@ Complex factor(const Complex& z);
 // same double.
 double factor_real(double x);
 
-// The real part of factor() (all the digit count reads), from the thread's
-// tables of the values already found for the same argument (the same bits):
+// The real part of factor() (all the digit count reads), from the tables
+// of the values already found for the same argument (the same bits):
 // whole real arguments have a slot each, other arguments share slots, where
 // a value pushed out is formed anew when asked for again.
 class FactorMemo {
  public:
-  FactorMemo();
+  explicit FactorMemo(FactorTables& t);
 
   double operator()(const Complex& z) {
     const std::uint64_t re = std::bit_cast<std::uint64_t>(z.real());
@@ -30,20 +30,20 @@ class FactorMemo {
     if (im == 0) {
       // A whole real argument (+0 and -0 alike: factor gives 0 for both).
       const double x = z.real();
-      if (x >= EvalStorage::WHOLE_LOW && x <= EvalStorage::WHOLE_HIGH) {
+      if (x >= FactorTables::WHOLE_LOW && x <= FactorTables::WHOLE_HIGH) {
         const int k = static_cast<int>(x);
         if (static_cast<double>(k) == x) {
-          EvalStorage::WholeFactor& w = whole_[k - EvalStorage::WHOLE_LOW];
+          FactorTables::WholeFactor& w = whole_[k - FactorTables::WHOLE_LOW];
           return w.known ? w.value : fill(w, x);
         }
       }
     }
     // The top bits of the product depend on every bit of the argument.
-    static_assert(EvalStorage::FACTOR_SLOTS == 512);
+    static_assert(FactorTables::FACTOR_SLOTS == 512);
     const std::uint64_t h = (re ^ (im * 0xff51afd7ed558ccdULL)) * 0x9e3779b97f4a7c15ULL;
-    EvalStorage::FactorSlot* const pair = slots_ + (h >> 56) * 2;
+    FactorTables::FactorSlot* const pair = slots_ + (h >> 56) * 2;
     for (int k = 0; k < 2; ++k) {
-      const EvalStorage::FactorSlot& e = pair[k];
+      const FactorTables::FactorSlot& e = pair[k];
       if (e.known && e.re == re && e.im == im) return e.value;
     }
     return fill(pair, z);
@@ -51,11 +51,11 @@ class FactorMemo {
 
  private:
   // The value formed and kept.
-  double fill(EvalStorage::WholeFactor& w, double x);
-  double fill(EvalStorage::FactorSlot* pair, const Complex& z);
+  double fill(FactorTables::WholeFactor& w, double x);
+  double fill(FactorTables::FactorSlot* pair, const Complex& z);
 
-  EvalStorage::WholeFactor* whole_;
-  EvalStorage::FactorSlot* slots_;
+  FactorTables::WholeFactor* whole_;
+  FactorTables::FactorSlot* slots_;
 };
 
 // Index (at least 3) of the term that stands for the largest term of the

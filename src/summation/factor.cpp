@@ -97,22 +97,19 @@ Complex factor(const Complex& z) {
   return stirling(z);
 }
 
-FactorMemo::FactorMemo() {
-  EvalStorage& s = storage();
-  whole_ = s.whole_factor.data();
-  slots_ = s.factor_slots.data();
-}
+FactorMemo::FactorMemo(FactorTables& t)
+    : whole_(t.whole_factor.data()), slots_(t.factor_slots.data()) {}
 
-double FactorMemo::fill(EvalStorage::WholeFactor& w, double x) {
+double FactorMemo::fill(FactorTables::WholeFactor& w, double x) {
   w.value = factor_real(x);
   w.known = true;
   return w.value;
 }
 
-double FactorMemo::fill(EvalStorage::FactorSlot* pair, const Complex& z) {
+double FactorMemo::fill(FactorTables::FactorSlot* pair, const Complex& z) {
   const bool real = std::bit_cast<std::uint64_t>(z.imag()) == 0;  // x + 0i
   const double v = real ? factor_real(z.real()) : factor(z).real();
-  EvalStorage::FactorSlot& e = pair[pair[0].newer ? 1 : 0];
+  FactorTables::FactorSlot& e = pair[pair[0].newer ? 1 : 0];
   e.re = std::bit_cast<std::uint64_t>(z.real());
   e.im = std::bit_cast<std::uint64_t>(z.imag());
   e.value = v;

@@ -8,6 +8,7 @@
 #include "common/consts.hpp"
 #include "common/format.hpp"
 #include "common/io.hpp"
+#include "digits/digits.hpp"
 #include "expform/pow10.hpp"
 #include "summation/estimates.hpp"
 #include "summation/hyper_internal.hpp"
@@ -35,7 +36,7 @@ double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, doub
 
 }  // namespace
 
-std::int64_t digit_count(double LNTMAX, int NSIG, int MACHDIG, int NTERMS) {
+std::int64_t digit_count(double LNTMAX, int NSIG, int NTERMS) {
   // The decimal exponent of the largest term, held within a range where
   // the count cannot overflow: far above it L reaches 777 anyway, far below
   // it L is the least count. NaN counts as too large.
@@ -55,26 +56,26 @@ std::int64_t digit_count(double LNTMAX, int NSIG, int MACHDIG, int NTERMS) {
 }
 
 void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
-                  HyperCall& c) {
+                  HyperCall& c, FactorTables& factors) {
   const int requested = NSIG;
-  NSIG = std::min(NSIG, c.MACHDIG);
-  c.NSIG = NSIG;
+  NSIG = std::min(NSIG, MACHDIG);
+  c.nsig = NSIG;
   c.TOL = pow_ten(-static_cast<double>(NSIG));
 
-  FactorMemo memo;
+  FactorMemo memo(factors);
   // ln |z| as the complex logarithm gives it, for both.
   const double lnz = std::log(Z).real();
   const int KMAX = ipremax(A, B, c.IP, c.IQ, lnz, c.NLAST, memo);
   const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, lnz, KMAX, memo);
 
-  const std::int64_t L = digit_count(LNTMAX, NSIG, c.MACHDIG, NTERMS);
+  const std::int64_t L = digit_count(LNTMAX, NSIG, NTERMS);
   if (L > LMAX) digit_count_error();
   c.L = static_cast<int>(L);
 
-  if (requested > c.MACHDIG) {
+  if (requested > MACHDIG) {
     write_free(" WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED");
     write_record("IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER");
-    write_record("WILL BE ACCURATE TO ONLY" + fmt_int(c.MACHDIG, 3) + " DIGITS");
+    write_record("WILL BE ACCURATE TO ONLY" + fmt_int(MACHDIG, 3) + " DIGITS");
   }
 }
 

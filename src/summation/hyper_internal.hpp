@@ -4,17 +4,12 @@
 #include <cstdint>
 
 #include "common/types.hpp"
+#include "summation/storage.hpp"
 
 namespace kestrom::detail {
 
 // The values of one call of hyper that outlive a phase.
 struct HyperCall {
-  // Precision constants.
-  int NBITS = 0;
-  double RADIX = 0.0;
-  double PSCALE = 0.0;
-  int MACHDIG = 0;
-
   int IP = 0;
   int IQ = 0;
   int LNPFQ = 0;
@@ -25,10 +20,11 @@ struct HyperCall {
   // Split parts of z.
   double ZR = 0.0, ZR2 = 0.0, ZI = 0.0, ZI2 = 0.0;
 
-  // Digit count and tolerance of the summation; NSIG as reduced.
+  // Digit count and tolerance of the summation; NSIG as reduced (nsig:
+  // <signal.h> defines the macro NSIG).
   int L = 0;
   double TOL = 0.0;
-  int NSIG = 0;
+  int nsig = 0;
 
   // The loop forms the quotient SUM/DENOM only on passes where the
   // convergence test could succeed; false forms it on every pass (the
@@ -36,26 +32,47 @@ struct HyperCall {
   bool skip_quotients = true;
 };
 
+// The parameter tables hold ten entries each.
+inline constexpr int MAXPARAM = 10;
+
+// The integer test on the value: x rounded to the nearest whole number n
+// (halves away from zero) lies within `tiny` of x.
+bool value_is_integer(double x, double tiny, double& n);
+
+// The integer test on the split parts: high + low/RADIX is PSCALE times the
+// whole number n.
+bool split_is_integer(double high, double low, double& n);
+
+// The accuracy warnings of the set-up (summation/accuracy_warnings.cpp):
+// the parts whose split form may leave fewer digits than nsig asks for;
+// `tiny` is 10^-MACHDIG.
+void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
+                       const HyperStorage& h, int nsig, double tiny);
+
 // Split form of one real part: PSCALE * x ~ high + low / RADIX.
-void split_part(double x, double PSCALE, double RADIX, double& high, double& low);
+void split_part(double x, double& high, double& low);
+
+// Stops unless the probed precision `probed` (bits()) is the NBITS that the
+// digit arithmetic is built for.
+void check_precision(double probed);
 
 // Set-up: precision constants, split tables, warnings, screening. Returns
 // true when the series is 1 (a zero numerator parameter); `early` then
-// holds the result. NSIG is the caller's, for the accuracy warnings.
+// holds the result. nsig is the caller's NSIG, for the accuracy warnings.
 bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
-                 int NSIG, HyperCall& c, Complex& early);
+                 int nsig, HyperCall& c, HyperStorage& h, Complex& early);
 
 // The digit count L for a largest term of modulus e^LNTMAX; 777 or more
 // means too many digits.
-std::int64_t digit_count(double LNTMAX, int NSIG, int MACHDIG, int NTERMS);
+std::int64_t digit_count(double LNTMAX, int nsig, int NTERMS);
 
-// Digit count: reduces NSIG (also in the caller's variable), sets TOL and L.
-void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& NSIG,
-                  HyperCall& c);
+// Digit count: reduces nsig (also in the caller's variable), sets TOL and L.
+void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& nsig,
+                  HyperCall& c, FactorTables& factors);
 
 // Summation loop and result, with the check of the digit count against the
 // cancellation the sum met.
-Complex hyper_sum(HyperCall& c);
+Complex hyper_sum(HyperCall& c, EvalStorage& s);
 
 // The digit-count error; stops the run.
 [[noreturn]] void digit_count_error();

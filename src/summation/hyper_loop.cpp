@@ -12,16 +12,18 @@
 #include "common/cplx_ops.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
 #include "digits/digits.hpp"
+#include "digits/fixed_counts.hpp"
 #include "digits/int_array.hpp"
 #include "digits/product_step.hpp"
 #include "expform/expform.hpp"
 #include "summation/arydiv.hpp"
 #include "summation/converged.hpp"
 #include "summation/hyper_internal.hpp"
+#include "summation/term_pass.hpp"
 #include "summation/work_budget.hpp"
 
 namespace kestrom::detail {
@@ -76,8 +78,9 @@ struct Estimate {
 // exponent of a non-zero part: the larger part lies in [1, RADIX). A part
 // more than three digits below the other counts as zero. `down` holds
 // 1, 1/RADIX, 1/RADIX^2, 1/RADIX^3.
-bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im, const double (&down)[4],
-                 double& a, double& b, double& e) {
+[[gnu::always_inline]] inline bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im,
+                                               const double (&down)[4], double& a, double& b,
+                                               double& e) {
   const bool rnz = re.d1 >= CONSTS.HALF;
   const bool inz = im.d1 >= CONSTS.HALF;
   if (!rnz && !inz) return false;
@@ -93,7 +96,8 @@ bool scaled_pair(const LeadingDigits& re, const LeadingDigits& im, const double 
   return true;
 }
 
-bool estimate(const Quotient& q, const double (&down)[4], Estimate& out) {
+[[gnu::always_inline]] inline bool estimate(const Quotient& q, const double (&down)[4],
+                                            Estimate& out) {
   if (q.si.d1 < CONSTS.HALF && q.di.d1 < CONSTS.HALF) {
     // Real SUM and DENOM: one quotient of the two leading values.
     if (q.sr.d1 < CONSTS.HALF || q.dr.d1 < CONSTS.HALF) return false;
@@ -158,14 +162,14 @@ struct SkipBound {
   double t0 = 0.0;
   int LNPFQ = 0;
 
-  SkipBound(double tol, int shift, double RADIX, int lnpfq) : TOL(tol), LNPFQ(lnpfq) {
-    lnr = shift * 0.6931471805599453;
+  SkipBound(double tol, int lnpfq) : TOL(tol), LNPFQ(lnpfq) {
+    lnr = SHIFT * 0.6931471805599453;
     const double inv = CONSTS.ONE / RADIX;
     down[0] = 1.0;
     for (int j = 1; j < 4; ++j) down[j] = down[j - 1] * inv;
     up[0] = 1.0;
     for (int j = 1; j < 3; ++j) up[j] = up[j - 1] * RADIX;
-    dpd = shift * 0.30103;
+    dpd = SHIFT * 0.30103;
     r2 = inv * inv;
     eps_e = 2.01 * (2.0 * r2 + 2.0 * 0x1p-53) + 10.0 * 0x1p-53;
     kmax = (290.0 - 1.0) / dpd - 1.0;
@@ -173,8 +177,8 @@ struct SkipBound {
     t0 = tolerance(eps_A0);
   }
 
-  bool cannot_finish(const Quotient& p, const Estimate& qp, const Quotient& n,
-                     const Estimate& qn) const {
+  [[gnu::always_inline]] bool cannot_finish(const Quotient& p, const Estimate& qp,
+                                            const Quotient& n, const Estimate& qn) const {
     // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range
     // while (|k| + 1) dpd + 1 <= 290.
     if (std::fabs(qn.k) > kmax || std::fabs(qp.k) > kmax) return false;
@@ -200,14 +204,10 @@ struct SkipBound {
     if (!(t < 0.25)) return false;
 
     // Passes more than two digits apart differ by a factor above r/2.
-    const double dk = qn.k - qp.k;
-    if (std::fabs(dk) > 2.0) return true;
-    double pr = 0.0, pi = 0.0;
-    aligned(qp, dk, pr, pi);
-    const double dr = qn.qr - pr;
-    const double di = qn.qi - pi;
-    const double dist = modulus(dr, di);
-    const double mods = modulus(qn.qr, qn.qi) + modulus(pr, pi);
+    const Step d = step(qp, qn);
+    if (d.far) return true;
+    const double dist = modulus(d.dr, d.di);
+    const double mods = modulus(qn.qr, qn.qi) + modulus(d.pr, d.pi);
     return dist > 2.0 * t * mods;
   }
 
@@ -227,11 +227,26 @@ struct SkipBound {
     return (TOL * (1.0 + eps_A) + eps_A + eps_e) / (1.0 - eps_e);
   }
 
-  // qp in units of RADIX^k of the other estimate, dk = k - qp.k, |dk| <= 2.
-  void aligned(const Estimate& qp, double dk, double& pr, double& pi) const {
+  // From estimate qp to qn: qp in units of RADIX^k of qn (pr + i pi) and
+  // qn less that (dr + i di), where the two are at most two digits apart
+  // (else `far`).
+  struct Step {
+    bool far = false;
+    double pr = 0.0, pi = 0.0, dr = 0.0, di = 0.0;
+  };
+  Step step(const Estimate& qp, const Estimate& qn) const {
+    Step s;
+    const double dk = qn.k - qp.k;
+    if (std::fabs(dk) > 2.0) {
+      s.far = true;
+      return s;
+    }
     const double f = dk >= 0.0 ? down[static_cast<int>(dk)] : up[static_cast<int>(-dk)];
-    pr = qp.qr * f;
-    pi = qp.qi * f;
+    s.pr = qp.qr * f;
+    s.pi = qp.qi * f;
+    s.dr = qn.qr - s.pr;
+    s.di = qn.qi - s.pi;
+    return s;
   }
 
   // The logarithm: arydiv gives V = ln q + h, |h| <= eta = 2 eps_A + 4u,
@@ -245,15 +260,11 @@ struct SkipBound {
   // of V and of these bounds).
   bool cannot_finish_log(const Estimate& qp, const Estimate& qn, double eps_A) const {
     constexpr double u = 0x1p-53;
-    const double dk = qn.k - qp.k;
-    if (std::fabs(dk) > 2.0) return false;
-    double pr = 0.0, pi = 0.0;
-    aligned(qp, dk, pr, pi);
-    const double dr = qn.qr - pr;
-    const double di = qn.qi - pi;
-    const double mp = modulus(pr, pi);
+    const Step d = step(qp, qn);
+    if (d.far) return false;
+    const double mp = modulus(d.pr, d.pi);
     const double mn = modulus(qn.qr, qn.qi);
-    const double wq = modulus(dr, di) / mp;
+    const double wq = modulus(d.dr, d.di) / mp;
     const double w_lo = std::min(wq - 4.0 * eps_e * (1.0 + wq) - 4.0 * u, 0.5);
     const double eta = 2.0 * eps_A + 4.0 * u;
     const double lhs = w_lo / 2.0 - 2.0 * eta;
@@ -265,32 +276,153 @@ struct SkipBound {
   }
 };
 
-// The digit count of a loop: a constant for the counts most calls use,
-// so that the digit passes are formed for that count, else a variable.
-// A fixed count comes with the radix of IEEE doubles, RADIX = 2^25
-// (shift = radix_shift(RADIX)).
-inline constexpr int FIXED_SHIFT = 25;
+// Every parameter and z real: the real pass applies.
+bool all_real(const HyperCall& c, const HyperStorage& h) {
+  if (!(c.ZI == 0.0 && c.ZI2 == 0.0)) return false;
+  for (int i = 1; i <= c.IP; ++i) {
+    if (!(h.AI[i] == 0.0 && h.AI2[i] == 0.0)) return false;
+  }
+  for (int j = 1; j <= c.IQ; ++j) {
+    if (!(h.CI[j] == 0.0 && h.CI2[j] == 0.0)) return false;
+  }
+  return true;
+}
 
+// SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
 template <int FL>
-struct DigitCount {
-  static constexpr int L = FL;
-  static constexpr int shift = FIXED_SHIFT;
-  DigitCount(int, int) {}
+void add_term(HyperStorage& h, int L_) {
+  const int L = digit_count_of<FL>(L_);
+  aradd(h.SUMR, h.NUMR, h.SUMR, L);
+  if (!(is_canonical_zero(h.SUMI, L) && is_canonical_zero(h.NUMI, L))) {
+    aradd(h.SUMI, h.NUMI, h.SUMI, L);
+  }
+}
+
+// The representations of the arrays that term_pass (summation/term_pass.hpp)
+// runs on.
+
+// Complex DigitArrays. SUM and DENOM take the same factors, and the four
+// arrays go through a multiplier together where they can. `f` holds the
+// factors of the parameters and z (only their high real parts change from
+// pass to pass).
+struct Factors {
+  Factor a[11], b[11], z;
 };
 
-template <>
-struct DigitCount<0> {
-  int L;
-  int shift;
-  DigitCount(int l, int s) : L(l), shift(s) {}
+template <int FL>
+struct ComplexDigits : DigitCount<FL> {
+  using DigitCount<FL>::L;
+  const HyperCall& c;
+  HyperStorage& h;
+  Factors& f;
+  const Multiplier& pscale;
+  DigitArray* const (&scratch)[12];
+  DigitArray* const re[2] = {&h.SUMR, &h.DENOMR};
+  DigitArray* const im[2] = {&h.SUMI, &h.DENOMI};
+  DigitArray* const all[4] = {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI};
+  DigitArray* const nr[1] = {&h.NUMR};
+  DigitArray* const ni[1] = {&h.NUMI};
+  DigitArray* const num[2] = {&h.NUMR, &h.NUMI};
+
+  ComplexDigits(int l, const HyperCall& call, HyperStorage& storage, Factors& factors,
+                const Multiplier& ps, DigitArray* const (&work)[12])
+      : DigitCount<FL>(l), c(call), h(storage), f(factors), pscale(ps), scratch(work) {}
+
+  void sum_den_by_b(int j) {
+    f.b[j].hr = multiplier(h.CR[j]);
+    product_steps<FL>(re, im, 2, f.b[j], scratch, L);
+  }
+  void sum_den_by_whole(double n) { step::scale_in_place(all, 4, multiplier(n), L); }
+  void sum_den_by_pscale() { step::scale_in_place(all, 4, pscale, L); }
+  void num_by_a(int i) {
+    f.a[i].hr = multiplier(h.AR[i]);
+    product_steps<FL>(nr, ni, 1, f.a[i], scratch, L);
+  }
+  void num_by_z() { product_steps<FL>(nr, ni, 1, f.z, scratch, L); }
+  void num_by_pscale() { step::scale_in_place(num, 2, pscale, L); }
+};
+
+// The real DigitArrays alone, every parameter and z real: the imaginary
+// arrays stay the zero they start as, and each product step is the
+// product of the real array alone, as product_step forms it (a product
+// whose exponent lies L or more below the zero it is added to becomes
+// zero). Each multiplier's properties are found once per pass; `whole`:
+// every multiplier is whole (Loop::whole_multipliers), which needs no test.
+template <int FL>
+struct RealDigits : DigitCount<FL> {
+  using DigitCount<FL>::L;
+  const HyperCall& c;
+  HyperStorage& h;
+  const Multiplier& pscale;
+  bool whole;
+
+  RealDigits(int l, const HyperCall& call, HyperStorage& storage, const Multiplier& ps, bool w)
+      : DigitCount<FL>(l), c(call), h(storage), pscale(ps), whole(w) {}
+
+  Multiplier mult(double m) const {
+    if (!whole) return multiplier(m);
+    Multiplier r;
+    r.s = m >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
+    r.ac = std::fabs(m);
+    r.zero = r.ac <= CONSTS.EPS;
+    r.whole = true;
+    return r;
+  }
+
+  void zero(DigitArray& X) { step::store(step::zero_part(), X, L); }
+
+  // X = X * (m + lo/RADIX); mm = mult(m).
+  void product(DigitArray& X, double m, const Multiplier& mm, double lo) {
+    if (lo != 0.0) {
+      product_low(X, m, lo);
+      return;
+    }
+    if (mm.zero || X[1] <= CONSTS.EPS) {
+      zero(X);
+      return;
+    }
+    armult(X, mm, X, L);
+    if (!step::sum_with_zero_keeps(X, 0.0, L)) zero(X);
+  }
+
+  [[gnu::noinline]] void product_low(DigitArray& X, double m, double lo) {
+    step::real_low_product(X, multiplier(m), multiplier(lo), h.WK1, h.WK2, L);
+  }
+
+  void scale(DigitArray& X, const Multiplier& ms) {
+    if (ms.zero || X[1] <= CONSTS.EPS) {
+      zero(X);
+    } else {
+      armult(X, ms, X, L);
+    }
+  }
+
+  void sum_den_by_b(int j) {
+    const Multiplier mc = mult(h.CR[j]);
+    product(h.SUMR, h.CR[j], mc, h.CR2[j]);
+    product(h.DENOMR, h.CR[j], mc, h.CR2[j]);
+  }
+  void sum_den_by_whole(double n) {
+    const Multiplier mn = mult(n);
+    scale(h.SUMR, mn);
+    scale(h.DENOMR, mn);
+  }
+  void sum_den_by_pscale() {
+    scale(h.SUMR, pscale);
+    scale(h.DENOMR, pscale);
+  }
+  void num_by_a(int i) { product(h.NUMR, h.AR[i], mult(h.AR[i]), h.AR2[i]); }
+  void num_by_z() { product(h.NUMR, c.ZR, mult(c.ZR), c.ZR2); }
+  void num_by_pscale() { scale(h.NUMR, pscale); }
 };
 
 // SUM, DENOM and NUM of a real run in integer digits (digits/int_array.hpp,
-// formed for N digits): the DigitArrays hold what the loop reads of them on
-// every pass, and the whole arrays when the run ends.
+// formed for N digits, a count of IntDigitCounts): the DigitArrays hold
+// what the loop reads of them on every pass, and the whole arrays when the
+// run ends. Every multiplier is whole.
 template <int N>
 struct IntRun {
-  using A = IntArray<N, FIXED_SHIFT>;
+  using A = IntArray<N>;
   A sum, den, num;
 
   void load(const HyperStorage& h) {
@@ -305,26 +437,39 @@ struct IntRun {
     num.store(h.NUMR);
   }
 
-  // The real pass, absorbed(SUM, NUM), add_term() and what the loop reads
+  // The representation term_pass runs on.
+  struct Digits {
+    IntRun& r;
+    const HyperCall& c;
+    const HyperStorage& h;
+    const IntFactor& z;
+    const IntFactor& pscale;
+
+    void sum_den_by_b(int j) {
+      const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
+      int_product(r.sum, f);
+      int_product(r.den, f);
+    }
+    void sum_den_by_whole(double n) {
+      const IntFactor fn = int_factor(n, 0.0, false);
+      int_product(r.sum, fn);
+      int_product(r.den, fn);
+    }
+    void sum_den_by_pscale() {
+      int_product(r.sum, pscale);
+      int_product(r.den, pscale);
+    }
+    void num_by_a(int i) { int_product(r.num, int_factor(h.AR[i], h.AR2[i], true)); }
+    void num_by_z() { int_product(r.num, z); }
+    void num_by_pscale() { int_product(r.num, pscale); }
+  };
+
+  // The term pass, absorbed(SUM, NUM), add_term() and what the loop reads
   // of the arrays next; returns whether the term was absorbed.
   [[gnu::noinline]] bool pass(const HyperCall& c, HyperStorage& h, double NSCALED,
                               const IntFactor& z, const IntFactor& pscale) {
-    for (int j = 1; j <= c.IQ; ++j) {
-      const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
-      int_product(sum, f);
-      int_product(den, f);
-    }
-    const IntFactor fn = int_factor(NSCALED, 0.0, false);
-    int_product(sum, fn);
-    int_product(den, fn);
-    for (int k = c.IQ; k < c.IP; ++k) {
-      int_product(sum, pscale);
-      int_product(den, pscale);
-    }
-    for (int i = 1; i <= c.IP; ++i) int_product(num, int_factor(h.AR[i], h.AR2[i], true));
-    int_product(num, z);
-    for (int k = c.IP; k < c.IQ; ++k) int_product(num, pscale);
-
+    Digits d{*this, c, h, z, pscale};
+    term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
     int_add(sum, num, sum);
     sum.store_leading(h.SUMR);
@@ -337,25 +482,24 @@ struct IntRun {
 template <int FL>
 struct Loop : DigitCount<FL> {
   using DigitCount<FL>::L;
-  using DigitCount<FL>::shift;
   HyperCall& c;
   HyperStorage& h;
-  const Multiplier pscale = multiplier(c.PSCALE, c.RADIX, shift);
+  DecadeMemoTable& memo;
+  const Multiplier pscale = multiplier(PSCALE);
 
-  Loop(HyperCall& call, HyperStorage& storage, int l)
-      : DigitCount<FL>(l, radix_shift(call.RADIX)), c(call), h(storage) {}
+#ifdef KESTROM_WORK_BUDGET
+  WorkBudget* const budget;
+
+  Loop(HyperCall& call, EvalStorage& s, int l)
+      : DigitCount<FL>(l), c(call), h(s.hyper), memo(s.memo), budget(s.budget) {}
+#else
+  Loop(HyperCall& call, EvalStorage& s, int l)
+      : DigitCount<FL>(l), c(call), h(s.hyper), memo(s.memo) {}
+#endif
 
   // The product step's work arrays.
   DigitArray* const scratch[12] = {&h.WK1, &h.WK2, &h.WK3,  &h.WK4,  &h.QR1, &h.QI1,
                                    &h.WK5, &h.WK6, &h.FOO1, &h.FOO2, &h.QR2, &h.QI2};
-
-  // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
-  void add_term() {
-    aradd(h.SUMR, h.NUMR, h.SUMR, L, c.RADIX);
-    if (!(is_canonical_zero(h.SUMI, L) && is_canonical_zero(h.NUMI, L))) {
-      aradd(h.SUMI, h.NUMI, h.SUMI, L, c.RADIX);
-    }
-  }
 
   // The number of passes from the start during which no multiplier can
   // reach `bound`: the parameters and NSCALED grow by PSCALE a pass (exact
@@ -365,7 +509,7 @@ struct Loop : DigitCount<FL> {
   std::int64_t passes_within(double NSCALED, double bound) const {
     auto small = [bound](double m) { return std::fabs(m) < bound; };
     double g = std::fabs(NSCALED);
-    bool ok = small(NSCALED) && small(c.ZR) && small(c.ZI) && c.PSCALE > 0.0;
+    bool ok = small(NSCALED) && small(c.ZR) && small(c.ZI) && PSCALE > 0.0;
     for (int i = 1; i <= c.IP; ++i) {
       ok = ok && small(h.AR[i]) && small(h.AI[i]);
       g = std::max(g, std::fabs(h.AR[i]));
@@ -375,7 +519,7 @@ struct Loop : DigitCount<FL> {
       g = std::max(g, std::fabs(h.CR[j]));
     }
     if (!ok) return 0;
-    const double n = std::floor((bound - g) / c.PSCALE) - 2.0;
+    const double n = std::floor((bound - g) / PSCALE) - 2.0;
     return n > 0.0 ? static_cast<std::int64_t>(std::min(n, 0x1p52)) : 0;
   }
 
@@ -401,140 +545,37 @@ struct Loop : DigitCount<FL> {
         .stop(StopKind::exactness_bound);
   }
 
-  // The factors of complex_pass. The low and imaginary parts of the
+  // The factors of the complex pass. The low and imaginary parts of the
   // parameters and z stay as they are through every run of the loop (only
   // the high real parts of the parameters grow, by PSCALE a pass): their
   // multipliers are found on the first pass, a high real part's on each.
   // (Held apart, so that a loop that takes no complex pass does not set
   // them up.)
-  struct Factors {
-    Factor a[11], b[11], z;
-  };
   std::optional<Factors> factors{};
 
   void find_factors() {
-    auto of = [this](double hr, double lr, double hi, double li) {
-      return factor(hr, lr, hi, li, c.RADIX, shift);
-    };
     Factors& f = factors.emplace();
-    for (int i = 1; i <= c.IP; ++i) f.a[i] = of(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-    for (int j = 1; j <= c.IQ; ++j) f.b[j] = of(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
-    f.z = of(c.ZR, c.ZR2, c.ZI, c.ZI2);
+    for (int i = 1; i <= c.IP; ++i) f.a[i] = factor(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+    for (int j = 1; j <= c.IQ; ++j) f.b[j] = factor(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    f.z = factor(c.ZR, c.ZR2, c.ZI, c.ZI2);
   }
 
-  // Multiplies SUM and DENOM by the denominator factors of the next term,
-  // NUM by its numerator factors and z. SUM and DENOM take the same
-  // factors, and the four arrays go through a multiplier together where
-  // they can.
+  // The term pass on the complex arrays, with the product steps formed for
+  // the loop's fixed count or one of ComplexStepCounts.
   [[gnu::noinline]] void complex_pass(double NSCALED) {
     if constexpr (FL != 0) {
-      complex_pass_for<FL, FIXED_SHIFT>(NSCALED);
-    } else {
-      // The product steps formed for the usual larger counts.
-      if (shift == FIXED_SHIFT) {
-        switch (L) {
-          case 6:
-            complex_pass_for<6, FIXED_SHIFT>(NSCALED);
-            return;
-          case 7:
-            complex_pass_for<7, FIXED_SHIFT>(NSCALED);
-            return;
-          case 8:
-            complex_pass_for<8, FIXED_SHIFT>(NSCALED);
-            return;
-          default:
-            break;
-        }
-      }
-      complex_pass_for<0, 0>(NSCALED);
+      complex_pass_for<FL>(NSCALED);
+    } else if (!ComplexStepCounts::dispatch(
+                   L, [&](auto n) { complex_pass_for<decltype(n)::value>(NSCALED); })) {
+      complex_pass_for<0>(NSCALED);
     }
   }
 
-  // complex_pass with the product steps formed for CL digits and radix
-  // shift CS where these are not 0.
-  template <int CL, int CS>
+  template <int CL>
   void complex_pass_for(double NSCALED) {
-    // The digit count, a constant where the steps are formed for one.
-    const int LL = CL != 0 ? CL : L;
     if (!factors) find_factors();
-    Factors& f = *factors;
-    DigitArray* const re[2] = {&h.SUMR, &h.DENOMR};
-    DigitArray* const im[2] = {&h.SUMI, &h.DENOMI};
-    for (int j = 1; j <= c.IQ; ++j) {
-      f.b[j].hr = multiplier(h.CR[j], c.RADIX, shift);
-      product_steps<CL, CS>(re, im, 2, f.b[j], scratch, LL, c.RADIX, shift);
-    }
-    DigitArray* const all[4] = {&h.SUMR, &h.SUMI, &h.DENOMR, &h.DENOMI};
-    step::scale_in_place(all, 4, multiplier(NSCALED, c.RADIX, shift), LL, c.RADIX, shift);
-    for (int k = c.IQ; k < c.IP; ++k) step::scale_in_place(all, 4, pscale, LL, c.RADIX, shift);
-
-    DigitArray* const nr[1] = {&h.NUMR};
-    DigitArray* const ni[1] = {&h.NUMI};
-    for (int i = 1; i <= c.IP; ++i) {
-      f.a[i].hr = multiplier(h.AR[i], c.RADIX, shift);
-      product_steps<CL, CS>(nr, ni, 1, f.a[i], scratch, LL, c.RADIX, shift);
-    }
-    product_steps<CL, CS>(nr, ni, 1, f.z, scratch, LL, c.RADIX, shift);
-    DigitArray* const num[2] = {&h.NUMR, &h.NUMI};
-    for (int k = c.IP; k < c.IQ; ++k) step::scale_in_place(num, 2, pscale, LL, c.RADIX, shift);
-  }
-
-  // Every parameter and z real: the imaginary arrays stay the zero they
-  // start as, and each product step is the product of the real array
-  // alone, as product_step forms it (a product whose exponent lies L or
-  // more below the zero it is added to becomes zero).
-  bool all_real() const {
-    if (!(c.ZI == 0.0 && c.ZI2 == 0.0)) return false;
-    for (int i = 1; i <= c.IP; ++i) {
-      if (!(h.AI[i] == 0.0 && h.AI2[i] == 0.0)) return false;
-    }
-    for (int j = 1; j <= c.IQ; ++j) {
-      if (!(h.CI[j] == 0.0 && h.CI2[j] == 0.0)) return false;
-    }
-    return true;
-  }
-
-  void zero(DigitArray& X) { step::store(step::zero_part(), X, L); }
-
-  // X = X * (m + lo/RADIX) for a real X and a real factor; mm =
-  // multiplier(m).
-  void real_product(DigitArray& X, double m, const Multiplier& mm, double lo) {
-    if (lo != 0.0) {
-      real_product_low(X, m, lo);
-      return;
-    }
-    if (mm.zero || X[1] <= CONSTS.EPS) {
-      zero(X);
-      return;
-    }
-    armult(X, mm, X, L, c.RADIX, shift);
-    if (!step::sum_with_zero_keeps(X, 0.0, L)) zero(X);
-  }
-
-  // The same with a low part: the real part of each of product_step's two
-  // complex products, where every product with a zero imaginary part is a
-  // zero of exponent 0, and their sum.
-  [[gnu::noinline]] void real_product_low(DigitArray& X, double m, double lo) {
-    using step::Part;
-    const Part z0 = step::zero_part();
-    Part r1 = step::sum(step::product(X, m, h.WK1, L, c.RADIX, shift), z0, true, h.WK3, L,
-                           c.RADIX);
-    Part r2 = step::sum(step::product(X, lo, h.WK2, L, c.RADIX, shift), z0, true, h.WK4, L,
-                           c.RADIX);
-    if (r2.a == nullptr) {
-      r2.e = r2.e - 1.0;
-    } else {
-      (*r2.a)[L + 1] -= 1.0;
-    }
-    step::store(step::sum(r1, r2, false, X, L, c.RADIX), X, L);
-  }
-
-  void real_scale(DigitArray& X, const Multiplier& ms) {
-    if (ms.zero || X[1] <= CONSTS.EPS) {
-      zero(X);
-    } else {
-      armult(X, ms, X, L, c.RADIX, shift);
-    }
+    ComplexDigits<CL> d(L, c, h, *factors, pscale, scratch);
+    term_pass(c.IP, c.IQ, NSCALED, d);
   }
 
   // Whether every multiplier of the real pass is a whole number at the
@@ -543,80 +584,36 @@ struct Loop : DigitCount<FL> {
   // and, while the loop runs, below the bound, so each takes the integer
   // pass without its test.
   bool whole_multipliers() const {
-    auto whole = [this](double m) {
-      return std::fabs(m) < 0x1p52 && std::fabs(m) * c.RADIX < 0x1p53 &&
+    auto whole = [](double m) {
+      return std::fabs(m) < 0x1p52 && std::fabs(m) * RADIX < 0x1p53 &&
              static_cast<double>(static_cast<std::int64_t>(m)) == m;
     };
-    bool w = shift != 0 && c.NBITS + 2 <= 53 && whole(c.PSCALE) && whole(c.ZR) && whole(c.ZR2);
+    static_assert(NBITS + 2 <= 53);
+    bool w = whole(PSCALE) && whole(c.ZR) && whole(c.ZR2);
     for (int i = 1; i <= c.IP; ++i) w = w && whole(h.AR[i]) && whole(h.AR2[i]);
     for (int j = 1; j <= c.IQ; ++j) w = w && whole(h.CR[j]) && whole(h.CR2[j]);
     return w;
   }
   bool whole_run = false;
 
-  // multiplier(m) in the real pass.
-  Multiplier real_multiplier(double m) const {
-    if (!whole_run) return multiplier(m, c.RADIX, shift);
-    Multiplier r;
-    r.s = m >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
-    r.ac = std::fabs(m);
-    r.zero = r.ac <= CONSTS.EPS;
-    r.whole = true;
-    return r;
-  }
-
-  // SUM and DENOM take the same factors: each multiplier's properties are
-  // found once per pass, and the two arrays are multiplied in turn.
+  // The term pass on the real arrays.
   [[gnu::flatten]] void real_pass(double NSCALED) {
-    auto mult_of = [this](double m) { return real_multiplier(m); };
-    for (int j = 1; j <= c.IQ; ++j) {
-      const Multiplier mc = mult_of(h.CR[j]);
-      real_product(h.SUMR, h.CR[j], mc, h.CR2[j]);
-      real_product(h.DENOMR, h.CR[j], mc, h.CR2[j]);
-    }
-    const Multiplier mn = mult_of(NSCALED);
-    real_scale(h.SUMR, mn);
-    real_scale(h.DENOMR, mn);
-    for (int k = c.IQ; k < c.IP; ++k) {
-      real_scale(h.SUMR, pscale);
-      real_scale(h.DENOMR, pscale);
-    }
-    for (int i = 1; i <= c.IP; ++i) real_product(h.NUMR, h.AR[i], mult_of(h.AR[i]), h.AR2[i]);
-    real_product(h.NUMR, c.ZR, mult_of(c.ZR), c.ZR2);
-    for (int k = c.IP; k < c.IQ; ++k) real_scale(h.NUMR, pscale);
+    RealDigits<FL> d(L, c, h, pscale, whole_run);
+    term_pass(c.IP, c.IQ, NSCALED, d);
   }
 
-  // A real run with whole multipliers and a digit count of 5 to 12 keeps
-  // SUM, DENOM and NUM in integer digits (IntRun).
-  union IntRuns {
-    IntRun<5> r5;
-    IntRun<6> r6;
-    IntRun<7> r7;
-    IntRun<8> r8;
-    IntRun<9> r9;
-    IntRun<10> r10;
-    IntRun<11> r11;
-    IntRun<12> r12;
-  } ir;
+  // A real run with whole multipliers and a digit count of IntDigitCounts
+  // keeps SUM, DENOM and NUM in integer digits (IntRun).
+  typename OneOfCounts<IntRun, IntDigitCounts>::type ir;
   bool ints = false;
   IntFactor iz{}, ipscale{};
 
   // f(the IntRun of this count); false where there is none.
   template <class F>
   bool on_ints(F&& f) {
-    switch (L) {
-      case 5: f(ir.r5); return true;
-      case 6: f(ir.r6); return true;
-      case 7: f(ir.r7); return true;
-      case 8: f(ir.r8); return true;
-      case 9: f(ir.r9); return true;
-      case 10: f(ir.r10); return true;
-      case 11: f(ir.r11); return true;
-      case 12: f(ir.r12); return true;
-      default: return false;
-    }
+    return IntDigitCounts::dispatch(
+        L, [&](auto n) { f(ir.template get<decltype(n)::value>()); });
   }
-
   // Sums from the initial state. `cancel` receives the number of digits
   // that cancellation consumed; `zero` whether the sum came out zero.
   Complex run(double& cancel, bool& zero) {
@@ -628,18 +625,17 @@ struct Loop : DigitCount<FL> {
     set_one(h.DENOMI, false, L);
 
     std::int64_t NADD = 0;
-    double NSCALED = c.PSCALE;
+    double NSCALED = PSCALE;
     Complex PREVVAL(0.0, 0.0);
     Complex CURVAL;
     double term_max = 0.0;  // largest exponent of NUM less that of DENOM
     bool settled = false;
-    const double exact_bound = std::ldexp(CONSTS.ONE, c.NBITS + 2) / c.RADIX;
+    const double exact_bound = std::ldexp(CONSTS.ONE, NBITS + 2) / RADIX;
     const std::int64_t within = passes_within(NSCALED, exact_bound);
 
-    const bool real = all_real();
+    const bool real = all_real(c, h);
     whole_run = real && whole_multipliers();
-    ints = whole_run && shift == FIXED_SHIFT &&
-           on_ints([this](auto& r) { r.load(h); });
+    ints = whole_run && on_ints([this](auto& r) { r.load(h); });
     struct StoreInts {
       Loop& loop;
       ~StoreInts() {
@@ -648,10 +644,10 @@ struct Loop : DigitCount<FL> {
     } store_ints{*this};
     if (ints) {
       iz = int_factor(c.ZR, c.ZR2, true);
-      ipscale = int_factor(c.PSCALE, 0.0, false);
+      ipscale = int_factor(PSCALE, 0.0, false);
     }
-    const bool may_skip = c.skip_quotients && L >= 3 && shift != 0;
-    const SkipBound bound(c.TOL, shift, c.RADIX, c.LNPFQ);
+    const bool may_skip = c.skip_quotients && L >= 3;
+    const SkipBound bound(c.TOL, c.LNPFQ);
     Quotient prev{};          // the leading digits of the pass before
     Estimate qprev;           // and its estimate,
     bool have_prev = false;   // when SUM and DENOM were not zero
@@ -681,9 +677,9 @@ struct Loop : DigitCount<FL> {
         prev_known = false;
       } else {
         if (!prev_known) {
-          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ, c.RADIX, c.NBITS);
+          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ, memo);
         }
-        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ, c.RADIX, c.NBITS);
+        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ, memo);
 
         if (converged(PREVVAL, CURVAL, c.TOL)) break;
         // An unchanged finite value is final; equal infinities are not, since
@@ -703,7 +699,8 @@ struct Loop : DigitCount<FL> {
 
       NADD = NADD + 1;
 #ifdef KESTROM_WORK_BUDGET
-      WorkBudget::charge(static_cast<std::int64_t>(L) * (c.IP + c.IQ + 1) * (real ? 1 : 4));
+      if (budget != nullptr)
+        budget->charge(static_cast<std::int64_t>(L) * (c.IP + c.IQ + 1) * (real ? 1 : 4));
 #endif
 
       if (real) {
@@ -712,17 +709,17 @@ struct Loop : DigitCount<FL> {
         } else {
           real_pass(NSCALED);
           settled = absorbed(h.SUMR, h.NUMR, L);
-          add_term();
+          add_term<FL>(h, L);
         }
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
-        add_term();
+        add_term<FL>(h, L);
       }
 
-      NSCALED = NSCALED + c.PSCALE;
-      for (int i = 1; i <= c.IP; ++i) h.AR[i] = h.AR[i] + c.PSCALE;
-      for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + c.PSCALE;
+      NSCALED = NSCALED + PSCALE;
+      for (int i = 1; i <= c.IP; ++i) h.AR[i] = h.AR[i] + PSCALE;
+      for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + PSCALE;
     }
 
     // Every way out of the loop leaves SUM and DENOM as the last quotient
@@ -743,18 +740,22 @@ struct Loop : DigitCount<FL> {
   }
 };
 
-// One run of the loop with L digits.
-Complex run_loop(HyperCall& c, HyperStorage& h, int L, double& cancel, bool& zero) {
-  if (L == 5 && radix_shift(c.RADIX) == FIXED_SHIFT) {
-    return Loop<5>(c, h, L).run(cancel, zero);
+// One run of the loop with L digits, formed for the count where it is one
+// of LoopCounts.
+Complex run_loop(HyperCall& c, EvalStorage& s, int L, double& cancel, bool& zero) {
+  Complex result;
+  if (LoopCounts::dispatch(L, [&](auto n) {
+        result = Loop<decltype(n)::value>(c, s, L).run(cancel, zero);
+      })) {
+    return result;
   }
-  return Loop<0>(c, h, L).run(cancel, zero);
+  return Loop<0>(c, s, L).run(cancel, zero);
 }
 
 }  // namespace
 
-Complex hyper_sum(HyperCall& c) {
-  HyperStorage& h = storage().hyper;
+Complex hyper_sum(HyperCall& c, EvalStorage& s) {
+  HyperStorage& h = s.hyper;
 
   // The loop advances the high parts of the real parts; a second run
   // starts from the values of the set-up.
@@ -763,11 +764,11 @@ Complex hyper_sum(HyperCall& c) {
 
   double cancel = 0.0;
   bool zero = false;
-  Complex result = run_loop(c, h, c.L, cancel, zero);
+  Complex result = run_loop(c, s, c.L, cancel, zero);
   if (zero) return result;
 
   // Digits per DigitArray digit, in decimal figures.
-  const double d = (c.NBITS / 2) * std::log10(CONSTS.TWO);
+  const double d = (NBITS / 2) * std::log10(CONSTS.TWO);
   // Cancellation took more digits than the count allowed: sum once more
   // with enough of them. A sum carried with too few digits is mostly
   // rounding, so the cancellation it shows can understate the need; the
@@ -779,15 +780,15 @@ Complex hyper_sum(HyperCall& c) {
   // exponents compare leading digits only, so the measured cancellation
   // can be a digit short, and a sum at the rounding level of its largest
   // term shows a cancellation of L - 1.
-  const double margin = std::ceil((c.NSIG + 1) / d) + 2;
-  if (cancel + std::ceil(c.NSIG / d) + 1 > c.L) {
+  const double margin = std::ceil((c.nsig + 1) / d) + 2;
+  if (cancel + std::ceil(c.nsig / d) + 1 > c.L) {
     double L = cancel + margin;
     for (;;) {
       if (!(L <= LMAX)) digit_count_error();
       h.AR = AR0;
       h.CR = CR0;
       c.L = static_cast<int>(L);
-      result = run_loop(c, h, c.L, cancel, zero);
+      result = run_loop(c, s, c.L, cancel, zero);
       if (zero || cancel + margin <= c.L) break;
       L = cancel + margin;
       // A re-run whose cancellation is L - 1 or more left the sum at the

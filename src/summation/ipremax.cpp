@@ -9,7 +9,8 @@ namespace kestrom {
 
 int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
             std::int64_t NLAST) {
-  FactorMemo memo;
+  FactorTables tables;
+  FactorMemo memo(tables);
   return ipremax(A, B, IP, IQ, std::log(Z).real(), NLAST, memo);
 }
 

@@ -1,6 +1,9 @@
 // Evaluates 2F1(0.5, 1; 2; 0.5 + 0.2i) and a divergent 3F2 through the
 // public headers alone, then both again as one list on several threads;
 // exit status 0 when all come out as documented.
+// <signal.h> first: its macro NSIG must not touch the public headers.
+#include <signal.h>
+
 #include <kestrom/kestrom.hpp>
 
 #include <cmath>

@@ -31,9 +31,13 @@ constexpr double R = 33554432.0;  // 2^25
 const DigitArray ONE_ = make(1, {1, 0, 0}, 0);
 const DigitArray ZERO_ = make(1, {0, 0, 0}, 0);
 
-TEST(Bits, ReportsDoubleSignificandMinusTwo) {
+TEST(Bits, ProbeAgreesWithThePrecisionConstants) {
   EXPECT_EQ(bits(), 51.0);
+  EXPECT_EQ(bits(), NBITS);
   EXPECT_EQ(std::ldexp(1.0, static_cast<int>(bits()) / 2), R);
+  EXPECT_EQ(RADIX, R);
+  EXPECT_EQ(std::ldexp(1.0, static_cast<int>(bits()) / 4), PSCALE);
+  EXPECT_EQ(static_cast<int>(std::log10(std::ldexp(1.0, NBITS))), MACHDIG);
 }
 
 // Where the result lives: its own array, or the storage of X or of Y.
@@ -108,9 +112,9 @@ TEST(AraddArsub, EdgeCasesInEveryStorageArrangement) {
       DigitArray x = c.x, y = c.y, own = junk(L);
       DigitArray& s = into == Into::X ? x : into == Into::Y ? y : own;
       if (c.op == '+') {
-        aradd(x, y, s, L, R);
+        aradd(x, y, s, L);
       } else {
-        arsub(x, y, s, L, R);
+        arsub(x, y, s, L);
       }
       EXPECT_TRUE(same_digits(s, c.want, L));
       EXPECT_TRUE(normalised(s, L, R));
@@ -160,7 +164,7 @@ TEST(Armult, EdgeCasesInOwnAndSharedStorage) {
       SCOPED_TRACE(std::string(c.name) + (shared ? " (Y = X)" : " (own Y)"));
       DigitArray x = c.x, own = junk(L);
       DigitArray& y = shared ? x : own;
-      armult(x, c.c, y, L, R);
+      armult(x, c.c, y, L);
       EXPECT_TRUE(same_digits(y, c.want, L));
       EXPECT_TRUE(normalised(y, L, R));
       if (!shared) {
@@ -198,7 +202,7 @@ TEST(Cmpmul, EdgeCasesInOwnAndSharedStorage) {
       DigitArray xr = c.xr, xi = c.xi, ownr = junk(L), owni = junk(L);
       DigitArray& yr = into == CmpInto::Own ? ownr : xr;
       DigitArray& yi = into == CmpInto::Own ? owni : xi;
-      cmpmul(xr, xi, c.br, c.bi, yr, yi, L, R);
+      cmpmul(xr, xi, c.br, c.bi, yr, yi, L);
       EXPECT_TRUE(same_digits(yr, c.wr, L));
       EXPECT_TRUE(same_digits(yi, c.wi, L));
       if (into == CmpInto::Own) {
@@ -233,9 +237,9 @@ TEST(CmpaddCmpsub, PartsAddAndSubtractSeparately) {
       DigitArray& sr = shared ? xr : ownr;
       DigitArray& si = shared ? xi : owni;
       if (c.subtract) {
-        cmpsub(xr, xi, yr, yi, sr, si, L, R);
+        cmpsub(xr, xi, yr, yi, sr, si, L);
       } else {
-        cmpadd(xr, xi, yr, yi, sr, si, L, R);
+        cmpadd(xr, xi, yr, yi, sr, si, L);
       }
       EXPECT_TRUE(same_digits(sr, c.wr, L));
       EXPECT_TRUE(same_digits(si, c.wi, L));

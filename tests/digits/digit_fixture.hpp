@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/arrays.hpp"
+#include "digits/digits.hpp"
 
 namespace kestrom::testing {
 
@@ -73,14 +76,14 @@ inline ::testing::AssertionResult untouched_beyond(const DigitArray& a, int L) {
 
 // Normal form: sign +-1, carry 0, whole digits in [0, RADIX), whole exponent,
 // d(1) >= 1 unless zero, and zero as sign ONE, exponent 0.
-inline ::testing::AssertionResult normalised(const DigitArray& a, int L, double RADIX) {
+inline ::testing::AssertionResult normalised(const DigitArray& a, int L, double radix) {
   auto fail = [&](const char* why) {
     return ::testing::AssertionFailure() << why << ": " << show(a, L);
   };
   if (a[-1] != 1.0 && a[-1] != -1.0) return fail("sign not +-1");
   if (a[0] != 0.0) return fail("carry position not 0");
   for (int i = 1; i <= L; ++i) {
-    if (!(a[i] >= 0.0 && a[i] < RADIX && a[i] == std::trunc(a[i]))) return fail("bad digit");
+    if (!(a[i] >= 0.0 && a[i] < radix && a[i] == std::trunc(a[i]))) return fail("bad digit");
   }
   if (a[L + 1] != std::trunc(a[L + 1])) return fail("exponent not whole");
   if (a[1] == 0.0) {
@@ -90,6 +93,40 @@ inline ::testing::AssertionResult normalised(const DigitArray& a, int L, double 
     if (a[-1] != 1.0 || a[L + 1] != 0.0) return fail("zero without sign ONE and exponent 0");
   }
   return ::testing::AssertionSuccess();
+}
+
+// The seeded generator of the randomized digit tests.
+struct Rng {
+  std::mt19937_64 g{20261222};
+  std::uint64_t below(std::uint64_t n) { return g() % n; }
+  bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
+};
+
+// The zero DigitArray of L digits (the sentinel beyond L+1).
+inline DigitArray zero_array(int L) {
+  DigitArray a = blank();
+  a[-1] = 1.0;
+  for (int i = 0; i <= L + 1; ++i) a[i] = 0.0;
+  return a;
+}
+
+// A normalised array of L digits in base RADIX: zero in zero_percent of the
+// draws, else a leading digit >= 1, digits often at the ends of their range
+// so that carries run, and an exponent in [lowest, highest].
+inline DigitArray random_array(Rng& r, int L, int zero_percent, int lowest, int highest) {
+  if (r.chance(zero_percent)) return zero_array(L);
+  DigitArray a = blank();
+  const auto R = static_cast<std::uint64_t>(RADIX);
+  a[0] = 0.0;
+  a[-1] = r.chance(50) ? 1.0 : -1.0;
+  for (int i = 1; i <= L; ++i) {
+    const std::uint64_t pick = r.below(4);
+    a[i] = static_cast<double>(pick == 0 ? R - 1 : pick == 1 ? 0 : r.below(R));
+  }
+  if (a[1] < 1.0) a[1] = 1.0 + static_cast<double>(r.below(3));
+  const auto span = static_cast<std::uint64_t>(highest - lowest + 1);
+  a[L + 1] = static_cast<double>(lowest + static_cast<std::int64_t>(r.below(span)));
+  return a;
 }
 
 }  // namespace kestrom::testing

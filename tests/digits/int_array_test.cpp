@@ -20,37 +20,13 @@
 namespace kestrom {
 namespace {
 
-constexpr int SHIFT = 25;
-constexpr double RADIX = 0x1p25;
+using testing::Rng;
+using testing::zero_array;
 
-struct Rng {
-  std::mt19937_64 g{20261222};
-  std::uint64_t below(std::uint64_t n) { return g() % n; }
-  bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
-};
-
-DigitArray zero_array(int L) {
-  DigitArray a = testing::blank();
-  a[-1] = 1.0;
-  for (int i = 0; i <= L + 1; ++i) a[i] = 0.0;
-  return a;
-}
-
-// A normalised array: zero, or a leading digit >= 1 with digits often at the
-// ends of their range; exponents around -L, where products start to vanish.
+// A normalised array with an exponent around -L, where products start to
+// vanish.
 DigitArray random_array(Rng& r, int L, int zero_percent) {
-  if (r.chance(zero_percent)) return zero_array(L);
-  DigitArray a = testing::blank();
-  const auto R = static_cast<std::uint64_t>(RADIX);
-  a[0] = 0.0;
-  a[-1] = r.chance(50) ? 1.0 : -1.0;
-  for (int i = 1; i <= L; ++i) {
-    const std::uint64_t pick = r.below(4);
-    a[i] = static_cast<double>(pick == 0 ? R - 1 : pick == 1 ? 0 : r.below(R));
-  }
-  if (a[1] < 1.0) a[1] = 1.0 + static_cast<double>(r.below(3));
-  a[L + 1] = static_cast<double>(static_cast<std::int64_t>(r.below(3 * L + 6)) - 2 * L - 3);
-  return a;
+  return testing::random_array(r, L, zero_percent, -2 * L - 3, L + 2);
 }
 
 // A whole part of a split factor: zero, small, near RADIX, or up to the
@@ -68,17 +44,17 @@ DigitArray reference_product(const DigitArray& X, double hr, double lr, int L) {
   DigitArray XR = X;
   DigitArray XI = zero_array(L);
   DigitArray QR1, QI1, QR2, QI2;
-  testing::cmpmul(XR, XI, hr, 0.0, QR1, QI1, L, RADIX);
-  testing::cmpmul(XR, XI, lr, 0.0, QR2, QI2, L, RADIX);
+  testing::cmpmul(XR, XI, hr, 0.0, QR1, QI1, L);
+  testing::cmpmul(XR, XI, lr, 0.0, QR2, QI2, L);
   QR2[L + 1] -= 1.0;
   QI2[L + 1] -= 1.0;
-  testing::cmpadd(QR1, QI1, QR2, QI2, XR, XI, L, RADIX);
+  testing::cmpadd(QR1, QI1, QR2, QI2, XR, XI, L);
   return XR;
 }
 
 template <int L>
 void check_products(Rng& r) {
-  using A = IntArray<L, SHIFT>;
+  using A = IntArray<L>;
   for (int n = 0; n < 20000; ++n) {
     const DigitArray X = random_array(r, L, 10);
     const bool keep = r.chance(70);
@@ -89,7 +65,7 @@ void check_products(Rng& r) {
     if (keep) {
       want = reference_product(X, hr, lr, L);
     } else {
-      armult(X, hr, want, L, RADIX);
+      armult(X, hr, want, L);
     }
     A x;
     x.load(X);
@@ -111,7 +87,7 @@ TEST(IntArray, ProductsAgreeWithTheDigitArrayPasses) {
 
 template <int L>
 void check_sums(Rng& r) {
-  using A = IntArray<L, SHIFT>;
+  using A = IntArray<L>;
   for (int n = 0; n < 20000; ++n) {
     const DigitArray X = random_array(r, L, 10);
     DigitArray Y = random_array(r, L, 10);
@@ -123,7 +99,7 @@ void check_sums(Rng& r) {
       if (r.chance(50)) Y[L] = static_cast<double>(r.below(static_cast<std::uint64_t>(RADIX)));
     }
     DigitArray want = X;
-    aradd(X, Y, want, L, RADIX);
+    aradd(X, Y, want, L);
     A x, y;
     x.load(X);
     y.load(Y);
@@ -145,7 +121,7 @@ TEST(IntArray, SumsAgreeWithAradd) {
 TEST(IntArray, LeadingPartsAreWhatTheLoopReads) {
   // A zero array reads as the zero DigitArray, a non-zero one as its sign,
   // first three digits and exponent.
-  using A = IntArray<5, SHIFT>;
+  using A = IntArray<5>;
   A z;
   z.set_zero_value();
   DigitArray X = testing::make(-1.0, {7, 8, 9, 10, 11}, 4);

@@ -19,35 +19,15 @@
 namespace kestrom {
 namespace {
 
-struct Rng {
-  std::mt19937_64 g{20261222};
-  std::uint64_t below(std::uint64_t n) { return g() % n; }
-  bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
-};
+using testing::Rng;
 
-// A normalised DigitArray of L digits: zero, or a leading digit >= 1, digits
-// often at the top of their range so that carries run.
-DigitArray random_array(Rng& r, int L, double RADIX, int zero_percent) {
-  DigitArray a = testing::blank();
-  const auto R = static_cast<std::uint64_t>(RADIX);
-  if (r.chance(zero_percent)) {
-    a[-1] = 1.0;
-    for (int i = 0; i <= L + 1; ++i) a[i] = 0.0;
-    return a;
-  }
-  a[-1] = r.chance(50) ? 1.0 : -1.0;
-  a[0] = 0.0;
-  for (int i = 1; i <= L; ++i) {
-    const std::uint64_t pick = r.below(4);
-    a[i] = static_cast<double>(pick == 0 ? R - 1 : pick == 1 ? 0 : r.below(R));
-  }
-  if (a[1] < 1.0) a[1] = 1.0;
-  a[L + 1] = static_cast<double>(static_cast<std::int64_t>(r.below(6 * L + 1)) - 3 * L);
-  return a;
+// A normalised DigitArray with an exponent within 3L of zero.
+DigitArray random_array(Rng& r, int L, int zero_percent) {
+  return testing::random_array(r, L, zero_percent, -3 * L, 3 * L);
 }
 
 // A whole multiplier: zero, small, or up to the exact range 2^53/RADIX.
-double random_multiplier(Rng& r, double RADIX, int zero_percent) {
+double random_multiplier(Rng& r, int zero_percent) {
   if (r.chance(zero_percent)) return 0.0;
   const auto top = static_cast<std::uint64_t>(0x1p53 / RADIX) - 1;
   // Now and then one beyond the exact range, where armult takes its pass in
@@ -62,48 +42,49 @@ double random_multiplier(Rng& r, double RADIX, int zero_percent) {
 // below 2^53/RADIX and below RADIX^2 (a carry of at most two digits).
 // Beyond, a zero that the composition leaves may hold digits of the
 // inexact passes, which the zero products left out do not reproduce.
-double random_exact_multiplier(Rng& r, double RADIX) {
+double random_exact_multiplier(Rng& r) {
   const auto top = static_cast<std::uint64_t>(std::min(0x1p53 / RADIX, RADIX * RADIX)) - 1;
   const std::uint64_t m = r.chance(40) ? 1 + r.below(9) : 1 + r.below(top);
   return r.chance(30) ? -static_cast<double>(m) : static_cast<double>(m);
 }
 
 void reference_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li,
-                    int L, double R) {
+                    int L) {
   DigitArray QR1, QI1, QR2, QI2;
-  testing::cmpmul(XR, XI, hr, hi, QR1, QI1, L, R);
-  testing::cmpmul(XR, XI, lr, li, QR2, QI2, L, R);
+  testing::cmpmul(XR, XI, hr, hi, QR1, QI1, L);
+  testing::cmpmul(XR, XI, lr, li, QR2, QI2, L);
   QR2[L + 1] -= 1.0;
   QI2[L + 1] -= 1.0;
-  testing::cmpadd(QR1, QI1, QR2, QI2, XR, XI, L, R);
+  testing::cmpadd(QR1, QI1, QR2, QI2, XR, XI, L);
 }
 
 TEST(ProductStep, AgreesWithTheCmpmulCmpaddComposition) {
   Rng r;
 
-  // Powers of two take the integer passes, 10 the passes in doubles.
-  for (double RADIX : {0x1p25, 0x1p4, 10.0}) {
+  // Multipliers within the exact range take the integer passes, those
+  // beyond it the passes in doubles.
+  {
     for (int L : {1, 2, 3, 4, 5, 6, 7, 8, 13, 40}) {
-      for (int n = 0; n < (RADIX == 10.0 ? 1000 : 4000); ++n) {
+      for (int n = 0; n < 9000; ++n) {
         // Real and complex X, real and complex factors, zero low parts.
         const int zero_im = r.chance(50) ? 100 : 20;
-        DigitArray XR = random_array(r, L, RADIX, 10);
-        DigitArray XI = random_array(r, L, RADIX, zero_im);
-        const double hr = random_multiplier(r, RADIX, 10);
-        const double hi = random_multiplier(r, RADIX, zero_im == 100 ? 70 : 30);
+        DigitArray XR = random_array(r, L, 10);
+        DigitArray XI = random_array(r, L, zero_im);
+        const double hr = random_multiplier(r, 10);
+        const double hi = random_multiplier(r, zero_im == 100 ? 70 : 30);
         const bool low_zero = r.chance(30);
-        const double lr = low_zero ? 0.0 : random_multiplier(r, RADIX, 20);
-        const double li = low_zero ? 0.0 : random_multiplier(r, RADIX, 50);
+        const double lr = low_zero ? 0.0 : random_multiplier(r, 20);
+        const double li = low_zero ? 0.0 : random_multiplier(r, 50);
 
         DigitArray wantR = XR, wantI = XI;
-        reference_step(wantR, wantI, hr, lr, hi, li, L, RADIX);
+        reference_step(wantR, wantI, hr, lr, hi, li, L);
 
         DigitArray gotR = XR, gotI = XI;
         DigitArray S[12];
         for (DigitArray& s : S) s = testing::junk(L);
         DigitArray* scratch[12];
         for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
-        product_step(gotR, gotI, hr, lr, hi, li, scratch, L, RADIX);
+        product_step(gotR, gotI, hr, lr, hi, li, scratch, L);
 
         for (int i = -1; i <= L + 1; ++i) {
           ASSERT_EQ(gotR[i], wantR[i]) << "real part, element " << i << ", L " << L << ", case " << n;
@@ -152,28 +133,27 @@ constexpr FactorShape FACTOR_SHAPES[] = {
 TEST(ProductStep, EveryFactorShapeAgreesWithTheComposition) {
   Rng r;
   for (const FactorShape& shape : FACTOR_SHAPES) {
-    for (double RADIX : {0x1p25, 0x1p4, 10.0}) {
-      const int shift = radix_shift(RADIX);
+    {
       for (int L = 1; L <= 20; ++L) {
-        for (int n = 0; n < 300; ++n) {
-          auto part = [&](bool nonzero) { return nonzero ? random_exact_multiplier(r, RADIX) : 0.0; };
+        for (int n = 0; n < 900; ++n) {
+          auto part = [&](bool nonzero) { return nonzero ? random_exact_multiplier(r) : 0.0; };
           const double hr = part(shape.hr), lr = part(shape.lr);
           const double hi = part(shape.hi), li = part(shape.li);
           // Zero parts of X in every combination; exponents near the rule.
-          DigitArray XR = random_array(r, L, RADIX, 25);
-          DigitArray XI = random_array(r, L, RADIX, 25);
+          DigitArray XR = random_array(r, L, 25);
+          DigitArray XI = random_array(r, L, 25);
           for (DigitArray* X : {&XR, &XI}) {
             if ((*X)[1] >= 1.0) (*X)[L + 1] = random_exponent(r, L);
           }
 
           DigitArray wantR = XR, wantI = XI;
-          reference_step(wantR, wantI, hr, lr, hi, li, L, RADIX);
+          reference_step(wantR, wantI, hr, lr, hi, li, L);
 
-          const std::string where = std::string(shape.name) + ", RADIX " + std::to_string(RADIX) +
-                                    ", L " + std::to_string(L) + ", case " + std::to_string(n);
-          // The step formed for a fixed digit count and radix too, where
-          // the summation has one.
-          const bool fixed = L == 5 && shift == 25;
+          const std::string where =
+              std::string(shape.name) + ", L " + std::to_string(L) + ", case " + std::to_string(n);
+          // The step formed for a fixed digit count too, where the
+          // summation has one.
+          const bool fixed = L == 5;
           for (bool use_fixed : {false, true}) {
             if (use_fixed && !fixed) continue;
             DigitArray gotR = XR, gotI = XI;
@@ -181,11 +161,11 @@ TEST(ProductStep, EveryFactorShapeAgreesWithTheComposition) {
             for (DigitArray& s : S) s = testing::junk(L);
             DigitArray* scratch[12];
             for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
-            const Factor f = factor(hr, lr, hi, li, RADIX, shift);
+            const Factor f = factor(hr, lr, hi, li);
             if (use_fixed) {
-              product_step<5, 25>(gotR, gotI, f, scratch, L, RADIX, shift);
+              product_step<5>(gotR, gotI, f, scratch, L);
             } else {
-              product_step(gotR, gotI, f, scratch, L, RADIX, shift);
+              product_step(gotR, gotI, f, scratch, L);
             }
             ASSERT_TRUE(testing::same_digits(gotR, wantR, L)) << "real part, " << where;
             ASSERT_TRUE(testing::same_digits(gotI, wantI, L)) << "imaginary part, " << where;
@@ -204,21 +184,20 @@ TEST(ProductStep, EveryFactorShapeAgreesWithTheComposition) {
 TEST(ProductStep, ArraysSharingAFactorComeOutAsEachAlone) {
   Rng r;
   for (const FactorShape& shape : FACTOR_SHAPES) {
-    for (double RADIX : {0x1p25, 0x1p4, 10.0}) {
-      const int shift = radix_shift(RADIX);
+    {
       for (int L = 1; L <= 20; ++L) {
-        for (int n = 0; n < 150; ++n) {
-          auto part = [&](bool nonzero) { return nonzero ? random_exact_multiplier(r, RADIX) : 0.0; };
+        for (int n = 0; n < 450; ++n) {
+          auto part = [&](bool nonzero) { return nonzero ? random_exact_multiplier(r) : 0.0; };
           const double hr = part(shape.hr), lr = part(shape.lr);
           const double hi = part(shape.hi), li = part(shape.li);
           DigitArray X[4];
           for (DigitArray& x : X) {
-            x = random_array(r, L, RADIX, 20);
+            x = random_array(r, L, 20);
             if (x[1] >= 1.0) x[L + 1] = random_exponent(r, L);
           }
           DigitArray want[4] = {X[0], X[1], X[2], X[3]};
-          reference_step(want[0], want[1], hr, lr, hi, li, L, RADIX);
-          reference_step(want[2], want[3], hr, lr, hi, li, L, RADIX);
+          reference_step(want[0], want[1], hr, lr, hi, li, L);
+          reference_step(want[2], want[3], hr, lr, hi, li, L);
 
           DigitArray S[12];
           for (DigitArray& s : S) s = testing::junk(L);
@@ -226,12 +205,11 @@ TEST(ProductStep, ArraysSharingAFactorComeOutAsEachAlone) {
           for (int k = 0; k < 12; ++k) scratch[k] = &S[k];
           DigitArray* const re[2] = {&X[0], &X[2]};
           DigitArray* const im[2] = {&X[1], &X[3]};
-          product_steps(re, im, 2, factor(hr, lr, hi, li, RADIX, shift), scratch, L, RADIX,
-                        shift);
+          product_steps(re, im, 2, factor(hr, lr, hi, li), scratch, L);
 
           for (int k = 0; k < 4; ++k) {
             ASSERT_TRUE(testing::same_digits(X[k], want[k], L))
-                << "array " << k << ", " << shape.name << ", RADIX " << RADIX << ", L " << L
+                << "array " << k << ", " << shape.name << ", L " << L
                 << ", case " << n;
             ASSERT_TRUE(testing::untouched_beyond(X[k], L));
           }
@@ -246,31 +224,30 @@ TEST(ProductStep, ArraysSharingAFactorComeOutAsEachAlone) {
 // zero arrays and multipliers left the canonical zero.
 TEST(ProductStep, ArraysScaledTogetherComeOutAsEachAlone) {
   Rng r;
-  for (double RADIX : {0x1p25, 0x1p4, 10.0}) {
-    const int shift = radix_shift(RADIX);
+  {
     for (int L = 1; L <= 20; ++L) {
-      for (int n = 0; n < 400; ++n) {
+      for (int n = 0; n < 1200; ++n) {
         const int count = 1 + static_cast<int>(r.below(4));
         // Often below RADIX, where the arrays share one loop.
         const double c = r.chance(50) ? static_cast<double>(1 + r.below(static_cast<std::uint64_t>(RADIX) - 1))
-                                      : random_multiplier(r, RADIX, 10);
+                                      : random_multiplier(r, 10);
         DigitArray X[4], want[4];
         DigitArray* ptr[4];
         for (int k = 0; k < count; ++k) {
-          X[k] = random_array(r, L, RADIX, 15);
+          X[k] = random_array(r, L, 15);
           want[k] = X[k];
           if (product_is_zero(want[k], c)) {
             set_zero(want[k], L);
           } else {
-            armult(want[k], c, want[k], L, RADIX);
+            armult(want[k], c, want[k], L);
           }
           ptr[k] = &X[k];
         }
-        step::scale_in_place(ptr, count, multiplier(c, RADIX, shift), L, RADIX, shift);
+        step::scale_in_place(ptr, count, multiplier(c), L);
         for (int k = 0; k < count; ++k) {
           ASSERT_TRUE(testing::same_digits(X[k], want[k], L))
-              << "array " << k << " of " << count << ", multiplier " << c << ", RADIX " << RADIX
-              << ", L " << L << ", case " << n;
+              << "array " << k << " of " << count << ", multiplier " << c << ", L " << L
+              << ", case " << n;
           ASSERT_TRUE(testing::untouched_beyond(X[k], L));
         }
       }

@@ -226,9 +226,9 @@ void check_sums(Gen& g, int cases) {
     DigitArray x = x0, y = y0, own = junk(L);
     DigitArray& s = into == IntoX ? x : into == IntoY ? y : own;
     if (subtract) {
-      arsub(x, y, s, L, R);
+      arsub(x, y, s, L);
     } else {
-      aradd(x, y, s, L, R);
+      aradd(x, y, s, L);
     }
     const DigitArray want = ref_add(x0, subtract ? negated(y0) : y0, L, g.rx);
     SCOPED_TRACE("case " + std::to_string(n) + (subtract ? " X - Y" : " X + Y") + " into " +
@@ -263,7 +263,7 @@ void check_products(Gen& g, int cases) {
     const bool shared = g.rng.chance(2);
     DigitArray x = x0, own = junk(L);
     DigitArray& y = shared ? x : own;
-    armult(x, static_cast<double>(c), y, L, R);
+    armult(x, static_cast<double>(c), y, L);
     SCOPED_TRACE("case " + std::to_string(n) + " X * " + std::to_string(c) + "\n  X " +
                  testing::show(x0, L));
     ASSERT_TRUE(same_digits(y, ref_mult(x0, c, L, g.rx), L));
@@ -283,7 +283,7 @@ void check_complex_products(Gen& g, int cases) {
     DigitArray xr = xr0, xi = xi0, ownr = junk(L), owni = junk(L);
     DigitArray& yr = shared ? xr : ownr;
     DigitArray& yi = shared ? xi : owni;
-    cmpmul(xr, xi, static_cast<double>(br), static_cast<double>(bi), yr, yi, L, R);
+    cmpmul(xr, xi, static_cast<double>(br), static_cast<double>(bi), yr, yi, L);
     const DigitArray wr = ref_add(ref_mult(xr0, br, L, g.rx), negated(ref_mult(xi0, bi, L, g.rx)),
                                   L, g.rx);
     const DigitArray wi = ref_add(ref_mult(xr0, bi, L, g.rx), ref_mult(xi0, br, L, g.rx), L, g.rx);
@@ -302,7 +302,6 @@ void check_complex_products(Gen& g, int cases) {
 
 void check_complex_sums(Gen& g, int cases) {
   const int L = g.L;
-  const double R = g.rx.r;
   for (int n = 0; n < cases; ++n) {
     const DigitArray xr0 = g.number(g.exponent()), xi0 = g.number(g.exponent());
     const DigitArray yr0 = g.partner(xr0), yi0 = g.partner(xi0);
@@ -312,9 +311,9 @@ void check_complex_sums(Gen& g, int cases) {
     DigitArray& sr = shared ? xr : ownr;
     DigitArray& si = shared ? xi : owni;
     if (subtract) {
-      cmpsub(xr, xi, yr, yi, sr, si, L, R);
+      cmpsub(xr, xi, yr, yi, sr, si, L);
     } else {
-      cmpadd(xr, xi, yr, yi, sr, si, L, R);
+      cmpadd(xr, xi, yr, yi, sr, si, L);
     }
     SCOPED_TRACE("case " + std::to_string(n));
     ASSERT_TRUE(same_digits(sr, ref_add(xr0, subtract ? negated(yr0) : yr0, L, g.rx), L));
@@ -325,16 +324,15 @@ void check_complex_sums(Gen& g, int cases) {
   }
 }
 
-// The engine's radix, and a small one under which carries, borrows and
-// near-equal operands come up far more often.
-const Radix kRadices[] = {{33554432.0, 25}, {16.0, 4}};
+// The engine's radix.
+const Radix kRadices[] = {{RADIX, SHIFT}};
 
 TEST(DigitProperties, SumsAndDifferencesMatchTruncatedExactValues) {
   for (const Radix& rx : kRadices) {
     for (int L = 3; L <= 8; ++L) {
       SCOPED_TRACE("RADIX 2^" + std::to_string(rx.b) + ", L = " + std::to_string(L));
       Gen g{Rng{0x5eed0001u + static_cast<unsigned>(L * 31 + rx.b)}, L, rx};
-      check_sums(g, 700);
+      check_sums(g, 1400);
     }
   }
 }
@@ -344,7 +342,7 @@ TEST(DigitProperties, ProductsByWholeNumbersMatchTruncatedExactValues) {
     for (int L = 3; L <= 8; ++L) {
       SCOPED_TRACE("RADIX 2^" + std::to_string(rx.b) + ", L = " + std::to_string(L));
       Gen g{Rng{0x5eed0002u + static_cast<unsigned>(L * 31 + rx.b)}, L, rx};
-      check_products(g, 700);
+      check_products(g, 1400);
     }
   }
 }
@@ -354,8 +352,8 @@ TEST(DigitProperties, ComplexOperationsComposeTheRealOnes) {
     for (int L = 3; L <= 8; ++L) {
       SCOPED_TRACE("RADIX 2^" + std::to_string(rx.b) + ", L = " + std::to_string(L));
       Gen g{Rng{0x5eed0003u + static_cast<unsigned>(L * 31 + rx.b)}, L, rx};
-      check_complex_products(g, 300);
-      check_complex_sums(g, 200);
+      check_complex_products(g, 600);
+      check_complex_sums(g, 400);
     }
   }
 }

@@ -1,7 +1,5 @@
 // 2F1 near the unit circle: which calls leave the series, the 1 - z formula's
 // two transformed summations, and its values against mpmath.
-// The evaluator's headers come first: <signal.h>, which gtest brings in,
-// defines a macro NSIG that would replace their parameter name.
 #include "common/stop.hpp"
 #include "evaluator/cgamma.hpp"
 #include "evaluator/continuation.hpp"

@@ -1,8 +1,6 @@
 // 2F1 on the annulus 0.9 < |z| <= 1: the choice of route, every route's values
 // and logarithms against mpmath, real results for real calls, the honest
 // stop, and the records of the sums each route runs.
-// The evaluator's headers first: <signal.h>, which gtest brings in, defines a
-// macro NSIG that would replace their parameter name.
 #include "evaluator/f21.hpp"
 #include "summation/hyper_support.hpp"
 #include "support/reference_table.hpp"

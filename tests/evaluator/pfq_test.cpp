@@ -1,8 +1,6 @@
 // pfq: the kind and message of every stop, the direct summation by hyper,
 // and the caller's variables. The refused arguments are the table of
 // tests/robustness/bad_input_test.cpp.
-// The evaluator's headers first: <signal.h>, which gtest brings in, defines
-// a macro NSIG that would replace their parameter name.
 #include "summation/hyper_support.hpp"
 
 #include <gtest/gtest.h>

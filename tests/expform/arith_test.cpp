@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "expform/exp_support.hpp"
 #include "expform/expform.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "support/records.hpp"
 #include "robustness/pfq_contract.hpp"
 #include "support/reference_table.hpp"

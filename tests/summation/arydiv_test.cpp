@@ -11,6 +11,7 @@
 
 #include "common/probes.hpp"
 #include "common/stop.hpp"
+#include "digits/digits.hpp"
 #include "summation/arydiv.hpp"
 #include "support/records.hpp"
 
@@ -18,8 +19,6 @@ namespace kestrom {
 namespace {
 
 constexpr int L = 5;
-constexpr int NBITS = 51;
-const double RADIX = std::ldexp(1.0, 25);
 const double LN2 = std::log(2.0);
 const double PI = std::acos(-1.0);
 
@@ -45,7 +44,7 @@ const DigitArray zero = digits({0}, 0);
 Complex div(const DigitArray& sr, const DigitArray& si, const DigitArray& dr,
             const DigitArray& di, int lnpfq) {
   Complex v(-99.0, -99.0);
-  arydiv(sr, si, dr, di, v, L, lnpfq, RADIX, NBITS);
+  arydiv(sr, si, dr, di, v, L, lnpfq);
   return v;
 }
 
@@ -111,7 +110,7 @@ TEST(Arydiv, QuotientBeyondTheLimitStopsForTheValue) {
   testing::RecordCapture cap;
   Complex v(-99.0, -99.0);
   try {
-    arydiv(digits({1}, 100), zero, one, zero, v, L, 0, RADIX, NBITS);
+    arydiv(digits({1}, 100), zero, one, zero, v, L, 0);
     ADD_FAILURE() << "no stop";
   } catch (const Stop& s) {
     EXPECT_FALSE(s.has_code());
@@ -196,8 +195,8 @@ TEST(Arydiv, OperandsAreNotChanged) {
   DigitArray dr = digits({2, 7}, 0), di = digits({1}, 1);
   const DigitArray sr0 = sr, si0 = si, dr0 = dr, di0 = di;
   Complex v;
-  arydiv(sr, si, dr, di, v, L, 1, RADIX, NBITS);
-  arydiv(sr, si, dr, di, v, L, 0, RADIX, NBITS);
+  arydiv(sr, si, dr, di, v, L, 1);
+  arydiv(sr, si, dr, di, v, L, 0);
   EXPECT_EQ(sr.v, sr0.v);
   EXPECT_EQ(si.v, si0.v);
   EXPECT_EQ(dr.v, dr0.v);
@@ -279,18 +278,19 @@ TEST(Arydiv, ShortcutsGiveTheBitsOfTheComposedRoutines) {
       di2.expo = dr.expo + whole(-1, 1);
     }
     const int lnpfq = pick(2);
+    DecadeMemoTable memo{};
     Complex v(-99.0, -99.0), w(-99.0, -99.0);
     bool v_stop = false, w_stop = false;
     cap.lines.clear();
     try {
-      arydiv(sr, si2, dr, di2, v, lnpfq, RADIX, NBITS);
+      arydiv(sr, si2, dr, di2, v, lnpfq, memo);
     } catch (const Stop&) {
       v_stop = true;
     }
     const std::vector<std::string> v_lines = cap.lines;
     cap.lines.clear();
     try {
-      arydiv_composed(sr, si2, dr, di2, w, lnpfq, RADIX, NBITS);
+      arydiv_composed(sr, si2, dr, di2, w, lnpfq);
     } catch (const Stop&) {
       w_stop = true;
     }

@@ -133,7 +133,8 @@ TEST(FactorMemo, GivesTheBitsOfFactor) {
   for (int k = 1; k < 600; ++k) args.emplace_back(2.0, 0.5 * k);
   auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   for (int round = 0; round < 2; ++round) {
-    FactorMemo memo;
+    FactorTables tables;
+    FactorMemo memo(tables);
     for (int pass = 0; pass < 3; ++pass) {
       for (const Complex& z : args) ASSERT_TRUE(same(memo(z), factor(z).real())) << z;
     }

@@ -55,7 +55,7 @@ TEST(HyperDigits, CountFromTheLargestTerm) {
       {"DEXP beyond 32 bits", 1e10, 15, 0, 777},
   };
   for (const Case& c : cases) {
-    const std::int64_t L = detail::digit_count(c.lntmax, c.nsig, 15, c.nterms);
+    const std::int64_t L = detail::digit_count(c.lntmax, c.nsig, c.nterms);
     if (c.L == 777) {
       EXPECT_GE(L, 777) << c.what;
     } else {
@@ -77,11 +77,12 @@ Counted count(const Call& call) {
   Complex z = call.z;
   int nsig = call.nsig;
   detail::HyperCall c;
+  EvalStorage& s = storage();
   Complex early;
   EXPECT_FALSE(detail::hyper_setup(call.a.data(), call.b.data(), static_cast<int>(call.a.size()),
                                    static_cast<int>(call.b.size()), z, call.lnpfq, call.nsig, c,
-                                   early));
-  detail::hyper_digits(call.a.data(), call.b.data(), z, call.nterms, nsig, c);
+                                   s.hyper, early));
+  detail::hyper_digits(call.a.data(), call.b.data(), z, call.nterms, nsig, c, s.factors);
   return {c.L, c.TOL, nsig, cap.lines};
 }
 

@@ -122,13 +122,14 @@ struct Summed {
 
 Summed sum_phases(Call call) {
   detail::HyperCall c;
+  EvalStorage& s = storage();
   Complex early;
   EXPECT_FALSE(detail::hyper_setup(call.a.data(), call.b.data(), static_cast<int>(call.a.size()),
                                    static_cast<int>(call.b.size()), call.z, call.lnpfq, call.nsig,
-                                   c, early));
-  detail::hyper_digits(call.a.data(), call.b.data(), call.z, call.nterms, call.nsig, c);
+                                   c, s.hyper, early));
+  detail::hyper_digits(call.a.data(), call.b.data(), call.z, call.nterms, call.nsig, c, s.factors);
   const int L = c.L;
-  const Complex v = detail::hyper_sum(c);
+  const Complex v = detail::hyper_sum(c, s);
   return {v, L, c.L};
 }
 

@@ -1,8 +1,11 @@
 // The set-up of hyper: split form, "SET TO ZERO" warnings, screening of the
 // parameters, and the refusal of more than ten parameters.
-// The evaluator's headers first (see hyper_support.hpp).
+// <signal.h> first: its macro NSIG must not touch the summation's headers.
+#include <signal.h>
+
 #include "summation/hyper_support.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
+#include "digits/digits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +20,6 @@ using testing::Call;
 using testing::Outcome;
 using testing::Records;
 using testing::run;
-
-constexpr double RADIX = 33554432.0;  // 2^25
-constexpr double PSCALE = 4096.0;     // 2^12
 
 TEST(HyperSplit, HighAndLowParts) {
   struct Case {
@@ -41,9 +41,29 @@ TEST(HyperSplit, HighAndLowParts) {
   };
   for (const Case& c : cases) {
     double high = -99, low = -99;
-    detail::split_part(c.x, PSCALE, RADIX, high, low);
+    detail::split_part(c.x, high, low);
     EXPECT_EQ(high, c.high) << c.x;
     EXPECT_EQ(low, c.low) << c.x;
+  }
+}
+
+// The digits are built for the probed precision of IEEE doubles; any other
+// stops with its own record.
+TEST(HyperSetup, PrecisionOtherThanTheDigitsStops) {
+  EXPECT_NO_THROW(detail::check_precision(51.0));
+  for (double probed : {52.0, 50.0, 62.0}) {
+    testing::RecordCapture cap;
+    try {
+      detail::check_precision(probed);
+      ADD_FAILURE() << "no stop for " << probed;
+    } catch (const Stop& stop) {
+      const std::string bits = std::to_string(static_cast<int>(probed));
+      const Records want = {" ERROR IN FN HYPER: THE ARITHMETIC HAS  " + bits +
+                            " BITS, THE DIGITS ARE BUILT FOR  51"};
+      EXPECT_EQ(stop.kind(), StopKind::exactness_bound);
+      EXPECT_EQ(stop.records(), want);
+      EXPECT_EQ(cap.lines, want);
+    }
   }
 }
 

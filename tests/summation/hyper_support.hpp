@@ -1,9 +1,6 @@
 // What the tests of the summation compare with: the distance of a value or
 // a logarithm from the expected one, and the mpmath values of
 // tests/data/hyper_values.csv. Calls run through support/call.hpp.
-//
-// The evaluator's headers come first: <signal.h>, which gtest brings in,
-// defines a macro NSIG that would replace their parameter name.
 #pragma once
 
 #include "summation/hyper_internal.hpp"

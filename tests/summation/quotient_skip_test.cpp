@@ -31,12 +31,14 @@ Outcome run_loop(const Call& call, bool skip) {
   try {
     detail::HyperCall c;
     c.skip_quotients = skip;
+    EvalStorage& s = storage();
     Complex early;
-    if (detail::hyper_setup(call.a.data(), call.b.data(), ip, iq, z, call.lnpfq, nsig, c, early)) {
+    if (detail::hyper_setup(call.a.data(), call.b.data(), ip, iq, z, call.lnpfq, nsig, c, s.hyper,
+                            early)) {
       o.value = early;
     } else {
-      detail::hyper_digits(call.a.data(), call.b.data(), z, call.nterms, nsig, c);
-      o.value = detail::hyper_sum(c);
+      detail::hyper_digits(call.a.data(), call.b.data(), z, call.nterms, nsig, c, s.factors);
+      o.value = detail::hyper_sum(c, s);
     }
   } catch (const Stop& s) {
     o.stopped = true;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "digits/digits.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -201,11 +203,11 @@ TEST(SplitErrorWarning, SmallZWarnsWhereItsRelativeErrorReachesTheThreshold) {
     testing::RecordCapture cap;
     detail::HyperCall c;
     Complex early;
-    detail::hyper_setup(nullptr, nullptr, 0, 0, z, 1, 15, c, early);
-    auto error = [&c](double x) {
+    detail::hyper_setup(nullptr, nullptr, 0, 0, z, 1, 15, c, storage().hyper, early);
+    auto error = [](double x) {
       double high = 0.0, low = 0.0;
-      detail::split_part(x, c.PSCALE, c.RADIX, high, low);
-      return ((x * c.PSCALE - high) * c.RADIX - low) / (c.RADIX * c.PSCALE);
+      detail::split_part(x, high, low);
+      return ((x * PSCALE - high) * RADIX - low) / (RADIX * PSCALE);
     };
     const bool want = z != Complex(0.0, 0.0) &&
                       std::hypot(error(z.real()), error(z.imag())) / std::abs(z) >= 1.0e-9;

@@ -13,30 +13,30 @@ namespace kestrom::testing {
 
 // (SR, SI) = (XR, XI) + (YR, YI).
 inline void cmpadd(const DigitArray& XR, const DigitArray& XI, const DigitArray& YR,
-                   const DigitArray& YI, DigitArray& SR, DigitArray& SI, int L, double RADIX) {
-  aradd(XR, YR, SR, L, RADIX);
-  aradd(XI, YI, SI, L, RADIX);
+                   const DigitArray& YI, DigitArray& SR, DigitArray& SI, int L) {
+  aradd(XR, YR, SR, L);
+  aradd(XI, YI, SI, L);
 }
 
 // (SR, SI) = (XR, XI) - (YR, YI).
 inline void cmpsub(const DigitArray& XR, const DigitArray& XI, const DigitArray& YR,
-                   const DigitArray& YI, DigitArray& SR, DigitArray& SI, int L, double RADIX) {
-  arsub(XR, YR, SR, L, RADIX);
-  arsub(XI, YI, SI, L, RADIX);
+                   const DigitArray& YI, DigitArray& SR, DigitArray& SI, int L) {
+  arsub(XR, YR, SR, L);
+  arsub(XI, YI, SI, L);
 }
 
 // (YR, YI) = (XR + i XI) * (br + i bi): XR br - XI bi, then XR bi + XI br.
 // The real part waits until both operands have been read for the last time,
 // so YR and YI may be XR and XI.
 inline void cmpmul(const DigitArray& XR, const DigitArray& XI, double br, double bi,
-                   DigitArray& YR, DigitArray& YI, int L, double RADIX) {
+                   DigitArray& YR, DigitArray& YI, int L) {
   DigitArray p, q, re;
-  armult(XR, br, p, L, RADIX);
-  armult(XI, bi, q, L, RADIX);
-  arsub(p, q, re, L, RADIX);
-  armult(XR, bi, p, L, RADIX);
-  armult(XI, br, q, L, RADIX);
-  aradd(p, q, YI, L, RADIX);
+  armult(XR, br, p, L);
+  armult(XI, bi, q, L);
+  arsub(p, q, re, L);
+  armult(XR, bi, p, L);
+  armult(XI, br, q, L);
+  aradd(p, q, YI, L);
   copy_digits(re, YR, L);
 }
 

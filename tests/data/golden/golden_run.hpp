@@ -13,7 +13,7 @@
 #pragma once
 
 #include "common/stop.hpp"
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 #include "common/types.hpp"
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"

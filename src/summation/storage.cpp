@@ -1,4 +1,4 @@
-#include "common/storage.hpp"
+#include "summation/storage.hpp"
 
 #include <memory>
 
