@@ -120,3 +120,33 @@ bool pfq_series_dd(const Complex* a, const Complex* b, int q, const Complex& z, 
 }
 
 }  // namespace kestrom
+
+namespace kestrom {
+
+bool pfq_partial_dd(const Complex* a, const Complex* b, int q, const Complex& z, int N,
+                    Complex& sum, double& err, Complex& next) {
+  const int p = q + 1;
+  const double gamma = 8.0 * (p + q + 4) * UDD;
+  const CDD zz = from(z);
+  CDD t = from(Complex(1.0, 0.0));
+  CDD s{};
+  double et = 0.0, ssum = 0.0;
+  for (int k = 0; k < N; ++k) {
+    s = s + t;
+    ssum += et + 4.0 * UDD * mod(s);
+    const double dk = k;
+    CDD num = zz, den = from(Complex(dk + 1.0, 0.0));
+    for (int i = 0; i < p; ++i) num = num * from(a[i], dk);
+    for (int j = 0; j < q; ++j) den = den * from(b[j], dk);
+    t = t * (num / den);
+    const double at = mod(t);
+    if (!std::isfinite(at)) return false;
+    et = et * (mod(num) / mod(den)) * (1.0 + 4.0 * U) + gamma * at;
+  }
+  sum = to_complex(s);
+  next = to_complex(t);
+  err = ssum + 2.0 * U * std::abs(sum);
+  return std::isfinite(err);
+}
+
+}  // namespace kestrom

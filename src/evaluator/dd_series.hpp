@@ -15,3 +15,13 @@ bool pfq_series_dd(const Complex* a, const Complex* b, int q, const Complex& z, 
                    double& err);
 
 }  // namespace kestrom
+
+namespace kestrom {
+
+// The first N terms of the same series at z (any modulus), summed in
+// double-double: their sum rounded to doubles, a bound on its error, and the
+// term of index N. False where a term leaves the double range.
+bool pfq_partial_dd(const Complex* a, const Complex* b, int q, const Complex& z, int N,
+                    Complex& sum, double& err, Complex& next);
+
+}  // namespace kestrom

@@ -17,7 +17,8 @@ enum class F21Route {
   Integer,    // c - a - b an integer: the limit of that formula, with digamma terms
   Band,       // c - a - b near an integer: an expansion in the distance to it
   Pfaff,      // |z/(z - 1)| < |1 - z|: (1 - z)^(-a) 2F1(a, c - b; c; z/(z - 1))
-  TooSlow,    // no transformed series converges fast enough: an honest stop
+  Ode,        // no transformed series converges fast enough: continuation along the
+              // differential equation from an inner point (pfq_ode.hpp)
 };
 
 // Im x = 0, Re x <= 0 and Re x within 2 MACHEPS of its nearest integer (the
@@ -102,7 +103,5 @@ Complex f21_exp(const Complex& L);
 // The principal value of the imaginary part of a logarithm.
 Complex principal_log(const Complex& L);
 
-// The stop for a 2F1 whose transformed series all converge too slowly.
-[[noreturn]] void f21_too_slow_stop(const Complex& z);
 
 }  // namespace kestrom

@@ -63,7 +63,7 @@ F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const C
   // c - a or c - b a non-positive integer: Euler's transformation
   // terminates, wherever z lies; on the left Pfaff's terminates too, in z/(z - 1).
   const bool euler = non_positive_integer(c - a) || non_positive_integer(c - b);
-  if (std::fmin(r1, r2) > F21_RHO_MAX) return euler ? F21Route::Euler : F21Route::TooSlow;
+  if (std::fmin(r1, r2) > F21_RHO_MAX) return euler ? F21Route::Euler : F21Route::Ode;
   if (r2 < r1) return F21Route::Pfaff;
   if (euler) return F21Route::Euler;
   std::int32_t n = 0;

@@ -140,7 +140,7 @@ bool step(const LinearOde& ode, OdeState& s, const Complex& h, double R, double 
       const int K = M + 1 - n;
       if (K < 2 || (M % 4) != 0) continue;
       double logC = -INFINITY, nu = 0.0;
-      for (const double theta : {0.5, 0.65, 0.8}) {
+      for (const double theta : {0.25, 0.4, 0.55, 0.7, 0.85}) {
         const double v = std::pow(1.0 / rho_u, theta);
         double S = 0.0;
         for (int j = 0; j < n; ++j) {

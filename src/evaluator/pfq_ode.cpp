@@ -64,7 +64,7 @@ PfqOdeResult pfq_ode_value(const Complex* A, const Complex* B, int IP, int IQ, c
                            int NTERMS, int& nsig) {
   (void)IP;
   PfqOdeResult out;
-  const Complex z0(PFQ_ODE_X0, z.imag() < 0.0 ? -PFQ_ODE_Y0 : PFQ_ODE_Y0);
+  const Complex z0 = z * (PFQ_ODE_R0 / std::abs(z));
   OdeState s;
   if (!initial_values(A, B, IQ, z0, false, NTERMS, nsig, s)) {
     const OnceEach once;
@@ -72,7 +72,9 @@ PfqOdeResult pfq_ode_value(const Complex* A, const Complex* B, int IP, int IQ, c
     out.hyper = true;
   }
   const LinearOde ode = pfq_ode(A, IQ + 1, B, IQ);
-  out.ok = ode_continue(ode, s, z, 0.5, 1e-18, 4000, &out.count);
+  // Higher orders take shorter steps: the majorant of 1/P_n grows with its degree.
+  const double ratio = IQ == 1 ? 0.5 : 0.35;
+  out.ok = ode_continue(ode, s, z, ratio, 1e-18, 4000, &out.count);
   out.value = s.d[0];
   const double m = std::abs(s.d[0]);
   out.rel = m > 0.0 ? s.err[0] / m : INFINITY;

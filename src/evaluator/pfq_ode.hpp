@@ -7,10 +7,9 @@
 
 namespace kestrom {
 
-// The inner points the continuation starts from, |z0| ~ 0.73, exact in the
-// summation's split of z; the one in z's half-plane is taken.
-inline constexpr double PFQ_ODE_X0 = 0.375;
-inline constexpr double PFQ_ODE_Y0 = 0.625;
+// The continuation starts on the ray of z at this modulus, where the series
+// converges fast, and steps straight out to z.
+inline constexpr double PFQ_ODE_R0 = 0.73;
 
 // Below this relative error bound the result is returned without a record;
 // above it with a warning of the digits left; from PFQ_ODE_STOP on the
