@@ -119,7 +119,7 @@ def cancels(r, a, b, c, z):
     pole = math.hypot(c0.real - (0 if c0.real >= 0 else round(c0.real)), c0.imag)
     rad = min(0.35, pole / 3)
     e = s - m
-    if r == "OneMinusZ" or not abs(e) < 0.8 * rad:
+    if r == "OneMinusZ" or not abs(e) < 0.5 * rad:
         return sum(halves(a, b, c, z)) > 10 * f
     top = 0.0
     for k in range(40):

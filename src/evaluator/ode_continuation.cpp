@@ -255,12 +255,13 @@ bool ode_continue(const LinearOde& ode, OdeState& s, const Complex& to, double r
     if (dist == 0.0) return true;
     const double reach = ratio * R;
     const bool last = dist <= reach;
-    const Complex h = last ? rest : rest * (reach / dist);
+    // Each step ends on a double, and h is the exact difference to it (the
+    // ends lie close), so that the point the sum is taken at is the one kept.
+    const Complex next = last ? to : s.z + rest * (reach / dist);
+    const Complex h = next - s.z;
     if (!step(ode, s, h, R, tol, max_terms, count)) return false;
-    if (last) {
-      s.z = to;
-      return true;
-    }
+    s.z = next;
+    if (last) return true;
   }
   return false;
 }
