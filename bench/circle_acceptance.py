@@ -129,22 +129,24 @@ def report(name, tool, calls):
         except Exception:
             refs.append(None)
         mp_times.append(time.perf_counter() - t0)
-    answered = warned = 0
+    answered = sum(v is not None for v, _ in vals)
+    no_ref = sum(r is None for r in refs)
+    warned = 0
     worst = worst_warned = 0.0
     worst_call = None
     for (v, w), r, c in zip(vals, refs, calls):
         if v is None or r is None:
             continue
-        answered += 1
         warned += w
         e = abs(v - r) / max(abs(r), 1e-300)
         if w:
             worst_warned = max(worst_warned, e)
         elif e > worst:
             worst, worst_call = e, c
-    print("%s: %d calls, answered %d (%.1f %%), %d of them with an accuracy warning (worst error "
-          "of those %.2g); worst error of the rest %.3g at %s" %
-          (name, len(calls), answered, 100.0 * answered / len(calls), warned, worst_warned, worst, worst_call))
+    print("%s: %d calls, kestrom answered %d (%.1f %%), mpmath gave no value for %d; of those compared %d "
+          "with an accuracy warning (worst error of those %.2g); worst error of the rest %.3g at %s" %
+          (name, len(calls), answered, 100.0 * answered / len(calls), no_ref, warned, worst_warned, worst,
+           worst_call))
     print("  time per call, median / worst: kestrom %.3g / %.3g ms, mpmath %.3g / %.3g ms; "
           "ratio of medians %.3g" % (1e3 * median(times), 1e3 * max(times), 1e3 * median(mp_times),
                                      1e3 * max(mp_times), median(times) / median(mp_times)))
