@@ -75,6 +75,12 @@ def cases():
     c.append(("Ode", [1, 2, 3], [4, 5], complex(0.99, 0)))
     c.append(("Ode", [0.25, 0.5, 1.5], [1.75, 2.25], 0.9995 * on_circle(3)))
     c.append(("Ode", [1.5, 0.5, 2, 1], [3, 2.5, 1.25], complex(0.98, -0.1)))
+    # Higher orders take shorter steps.
+    c.append(("Ode", [1] * 8, [2] * 7, complex(-1, 0)))
+    c.append(("Ode", [0.5, 1, 1.5, 2, 2.5, 0.25, 0.75, 1.25], [3, 3.5, 1.75, 2.25, 2.75, 1.5, 4],
+              complex(-0.3, -0.95)))
+    c.append(("Ode", [1] * 10, [2] * 9, complex(0.6, 0.8)))
+    c.append(("AtOne", [1] * 10, [2] * 9, complex(1, 0)))
     return c
 
 

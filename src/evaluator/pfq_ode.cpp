@@ -73,7 +73,7 @@ PfqOdeResult pfq_ode_value(const Complex* A, const Complex* B, int IP, int IQ, c
   }
   const LinearOde ode = pfq_ode(A, IQ + 1, B, IQ);
   // Higher orders take shorter steps: the majorant of 1/P_n grows with its degree.
-  const double ratio = IQ == 1 ? 0.5 : 0.35;
+  const double ratio = IQ == 1 ? 0.5 : IQ <= 4 ? 0.35 : IQ <= 6 ? 0.2 : 0.12;
   out.ok = ode_continue(ode, s, z, ratio, 1e-18, 4000, &out.count);
   out.value = s.d[0];
   const double m = std::abs(s.d[0]);
