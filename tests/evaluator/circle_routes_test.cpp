@@ -183,6 +183,18 @@ TEST(OdeContinuation, FollowsAClosedSolutionWithinItsBound) {
   EXPECT_FALSE(ode_continue(ode, s, Complex(1.0, 0.0)));
 }
 
+// On |z| = 1 with Re s <= 0, where the series does not converge, the
+// continuation gives the function's value: 3F2(2, 1, 1; 1, 1; z) = (1 - z)^-2.
+TEST(CircleRoutes, ContinuesTheFunctionWhereTheSeriesDivergesOnTheCircle) {
+  for (const Complex& z : {Complex(-1.0, 0.0), Complex(0.6, 0.8), Complex(0.0, -1.0)}) {
+    SCOPED_TRACE(z);
+    const Outcome o = testing::run({{2.0, 1.0, 1.0}, {1.0, 1.0}, z}, Entry::pfq);
+    ASSERT_FALSE(o.stopped) << o.message;
+    EXPECT_TRUE(o.records.empty());
+    EXPECT_LE(testing::rel_err(o.value, 1.0 / ((1.0 - z) * (1.0 - z))), 1e-13) << o.value;
+  }
+}
+
 // The continuation's stop, where its doubles cannot bound the error below
 // one tenth (parameters far beyond 10 on the arc): its records.
 TEST(CircleRoutes, ContinuationStopsWhereItCannotBoundItsError) {
