@@ -51,6 +51,10 @@ def cases():
         c.append(("Ode", [0.25 + 0.5j, -0.375 + 0.25j], [-0.125 + 0.75j + m], on_circle(-61)))
     c.append(("Ode", [7.5, -6.25], [9.75], on_circle(60)))
     c.append(("Ode", [-9.5, 8.25 + 2j], [-7.3], 0.98 * on_circle(59)))
+    # Where Pfaff's series would have c within 0.04 of a pole.
+    c.append(("Ode", [0.3, 0.7], [-2.97], complex(-0.95, 0)))
+    c.append(("Ode", [1.2072102555464275 + 2.878420434271473j, 6.04139532517223],
+              [-1.9980179704832102], complex(-0.6638776729955522, -0.683347052922744)))
     # 2F1 where the halves of the 1 - z form cancel and the series is slow.
     c.append(("Cancel", [1.086, 2.835], [4.206], complex(0.930546, -0.34867)))
     c.append(("Cancel", [3.472, -3.128], [0.345], complex(0.999791, 0)))

@@ -78,7 +78,9 @@ def route(a, b, c, z):
     if min(r1, r2) > RHO_MAX:
         return "Euler" if euler else "Ode"
     if r2 < r1:
-        return "Pfaff"
+        k = round(c.real)
+        near_pole = c.real < 0.5 and math.hypot(c.real - k, c.imag) < 0.04
+        return "Ode" if near_pole and not euler else "Pfaff"
     if euler:
         return "Euler"
     s = c - (a + b)

@@ -46,6 +46,10 @@ inline constexpr int F21_SLOW_TERMS = 20000;
 // itself or more.
 inline constexpr double F21_NEAR_ZERO = 2e-3;
 
+// Within this distance of a non-positive integer, c's split (2^-38) moves
+// Pfaff's series by more than 1e-10: those calls are continued instead.
+inline constexpr double F21_NEAR_POLE = 0.04;
+
 // The route for 2F1(a, b; c; z) with 0.9 < |z| <= 1. A pure function.
 F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const Complex& z);
 
