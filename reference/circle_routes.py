@@ -38,7 +38,7 @@ def on_circle(deg):
 
 def cases():
     c = []
-    # 2F1 on the arc: the points, complex parameters, integer
+    # 2F1 on the arc: points across it, complex parameters, integer
     # c - a - b (0, 1, -2), |z| = 1 exactly and down to 0.95.
     for deg in (58.5, 59.5, 60, 61, 62, -60, -58.5):
         c.append(("Ode", [0.3, 0.7], [1.9], on_circle(deg)))

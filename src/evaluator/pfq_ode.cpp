@@ -10,6 +10,7 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "evaluator/dd_series.hpp"
+#include "evaluator/f21.hpp"
 #include "evaluator/once_each.hpp"
 #include "summation/hyper.hpp"
 
@@ -99,8 +100,9 @@ Complex pfq_ode(const Complex* A, const Complex* B, int IP, int IQ, const Comple
                  "ACCURATE TO ONLY" + fmt_int(digits, 3) + " DIGITS");
   }
   if (LNPFQ == 0) return r.value;
-  const Complex L = std::log(r.value);
-  return L;
+  // The phase in (-pi, pi]: a real negative value with a negative zero
+  // imaginary part has the phase pi.
+  return principal_log(std::log(r.value));
 }
 
 }  // namespace kestrom
