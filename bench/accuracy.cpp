@@ -1,4 +1,4 @@
-// Accuracy report: a fixed-seed grid of pFq calls in fourteen families, each
+// Accuracy report: a fixed-seed grid of pFq calls in sixteen families, each
 // evaluated by our pfq, Arb's double wrappers, Boost.Math (real calls) and a
 // naive double sum, and compared with Arb ball arithmetic at 256 bits (more
 // when the ball is wider than 64 bits). Prints Markdown tables per family: the
@@ -197,6 +197,48 @@ std::vector<Family> families() {
              pr = make(g, 1, 1, 0.1, 3, 0.5, 4, 0, 0, false);
              pr.z = sign * distance();
              pr.lnpfq = g.coin() ? 1 : 0;
+             break;
+           }
+         }
+         return pr;
+       }},
+      {"2F1 on the arc around e^(+-i pi/3)",
+       [](Rng& g, int k) {
+         // |z| from 0.95 to 1 within 8 degrees of +-60, where neither 1 - z nor
+         // z/(z - 1) is small; real, complex and integer c - a - b.
+         Problem pr = make(g, 2, 1, -5, 5, -5, 5, 0, 0, k % 2 == 1);
+         if (k % 5 == 2) pr.b[0] = pr.a[0] + pr.a[1] + static_cast<double>(g.integer(-2, 3));
+         const double t = (g.coin() ? 1.0 : -1.0) * (std::numbers::pi / 3 + g.uniform(-0.14, 0.14));
+         const double r = k % 3 == 0 ? 1.0 : g.uniform(0.95, 1.0);
+         pr.z = Complex(r * std::cos(t), r * std::sin(t));
+         if (std::abs(pr.z) > 1.0) pr.z /= std::abs(pr.z) * (1.0 + 0x1p-52);
+         pr.lnpfq = k % 4 == 3 ? 1 : 0;
+         return pr;
+       }},
+      {"3F2, 4F3 on and near |z| = 1",
+       [](Rng& g, int k) {
+         // Re(sum b - sum a) > 0: z = 1, z = -1, the circle, 0.999 <= |z| < 1.
+         const int q = 2 + k % 2;
+         Problem pr;
+         for (;;) {
+           pr = make(g, q + 1, q, 0.1, 3, 0.5, 4, 0, 0, k % 3 == 2);
+           Complex s = 0.0;
+           for (const Complex& b : pr.b) s += b;
+           for (const Complex& a : pr.a) s -= a;
+           if (s.real() > 0.1) break;
+         }
+         switch (k % 4) {
+           case 0: pr.z = 1.0; break;
+           case 1: pr.z = -1.0; break;
+           case 2: {
+             const double t = g.uniform(-std::numbers::pi, std::numbers::pi);
+             pr.z = Complex(std::cos(t), std::sin(t)) * (1.0 - 0x1p-52);
+             break;
+           }
+           default: {
+             const double r = g.uniform(0.999, 0.9999);
+             const double t = g.uniform(-std::numbers::pi, std::numbers::pi);
+             pr.z = Complex(r * std::cos(t), r * std::sin(t));
              break;
            }
          }

@@ -305,7 +305,7 @@ std::vector<Problem> evaluated_series(const Problem& p) {
   const Complex a = p.a[0], b = p.a[1], c = p.b[0], z = p.z;
   switch (kestrom::f21_route(a, b, c, z)) {
     case kestrom::F21Route::Direct:
-    case kestrom::F21Route::TooSlow:
+    case kestrom::F21Route::Ode:
       return {p};
     case kestrom::F21Route::Euler:
       return {Problem{{c - a, c - b}, {c}, z, p.lnpfq}};

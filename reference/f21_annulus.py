@@ -7,10 +7,13 @@ call a row:
     route     the route the evaluator is expected to choose for the row
               ("Series" for |z| = 0.9, the series itself)
     a, b, z, lnpfq  the call (a = a1 a2, b = c), exact doubles
-    value     the expected result; "stop" where the evaluator must stop: no
-              transformed series converges fast enough, or the halves of
-              the split form cancel by more than 10 where the series itself
-              does not settle
+    value     the expected result
+    ode       1 where the evaluator continues along the differential
+              equation: no transformed series converges fast enough, or the
+              halves of the split form cancel by more than 10 where the
+              series itself does not settle (the value is then right to the
+              tolerance or to the digits its warning states, or the
+              continuation's stop for parameters beyond 10)
     tol       the relative tolerance (of the value; of the logarithm,
               relative to max(1, |log|)): 1e-10, 1e-8 where c - a - b lies
               within 1e-6 of an integer, more for a series summed as it is
@@ -73,9 +76,11 @@ def route(a, b, c, z):
     r2 = abs(z) / r1
     euler = npi(c - a) or npi(c - b)
     if min(r1, r2) > RHO_MAX:
-        return "Euler" if euler else "TooSlow"
+        return "Euler" if euler else "Ode"
     if r2 < r1:
-        return "Pfaff"
+        k = round(c.real)
+        near_pole = c.real < 0.5 and math.hypot(c.real - k, c.imag) < 0.04
+        return "Ode" if near_pole and not euler else "Pfaff"
     if euler:
         return "Euler"
     s = c - (a + b)
@@ -116,7 +121,7 @@ def cancels(r, a, b, c, z):
     pole = math.hypot(c0.real - (0 if c0.real >= 0 else round(c0.real)), c0.imag)
     rad = min(0.35, pole / 3)
     e = s - m
-    if r == "OneMinusZ" or not abs(e) < 0.8 * rad:
+    if r == "OneMinusZ" or not abs(e) < 0.5 * rad:
         return sum(halves(a, b, c, z)) > 10 * f
     top = 0.0
     for k in range(40):
@@ -215,7 +220,8 @@ def cases():
 def cancelling_cases():
     """Calls whose split halves cancel: the series itself where it settles
     (|z| <= 0.97; within 1e-10 or the change of the value when its inputs
-    move by 2^-38, the summation's resolution), else the stop; the last with c within 1e-10 of the pole
+    move by 2^-38, the summation's resolution), else the continuation along
+    the differential equation; the last with c within 1e-10 of the pole
     -3, where the split of c leaves one digit (tolerance 0.05, the
     summation's warning of it)."""
     return [(10, 12, 22.001, 0.97), (10, 11, 21, 0.95), (15, 16, 31, 0.95), (20, 30, 50, 0.95),
@@ -232,26 +238,24 @@ def main():
         r = route(a, b, cc, z) if abs(z) > 0.9 else "Series"
         s = cc - (a + b)
         dist = math.hypot(s.real - round(s.real), s.imag)
-        stop = r == "TooSlow" or ((a, b, cc, z) in cancelling and cancels(r, a, b, cc, z) and
-                                  not converges_fast(a, b, cc, z, 20000))
+        ode = r == "Ode" or ((a, b, cc, z) in cancelling and cancels(r, a, b, cc, z) and
+                             not converges_fast(a, b, cc, z, 20000))
         near_pole = (a, b, cc, z) in cancelling and abs(cc - round(cc.real)) < 1e-6 and cc.real < 0
         for lnpfq in (0, 1):
-            if not stop:
-                v = value_at(a, b, cc, z, lnpfq, 40)
-                check = value_at(a, b, cc, z, lnpfq, 60)
-                assert abs(v - check) <= 1e-30 * max(1, abs(check)), (a, b, cc, z)
-                value_cell = value17(v)
+            v = value_at(a, b, cc, z, lnpfq, 40)
+            check = value_at(a, b, cc, z, lnpfq, 60)
+            assert abs(v - check) <= 1e-30 * max(1, abs(check)), (a, b, cc, z)
             tol = 0.05 if near_pole else 1e-8 if 0 < dist < 1e-6 else 1e-10
-            if (a, b, cc, z) in cancelling and not stop and not near_pole:
+            if (a, b, cc, z) in cancelling and not ode and not near_pole:
                 # The series itself: its error is the split of its inputs.
                 bound = split_bound(a, b, cc, z)
                 if lnpfq:
                     bound /= max(1.0, abs(complex(v)))
                 tol = max(tol, float("%.2g" % bound))
             rows.append((r, exact_list([a, b]), exact(cc), exact(z), lnpfq,
-                         "stop" if stop else value_cell, "%g" % tol, "%.3g" % dist))
+                         value17(v), "%g" % tol, "%.3g" % dist, int(ode)))
     write_table("f21_annulus.csv", "reference/f21_annulus.py (mpmath, 40 digits)",
-                ["route", "a", "b", "z", "lnpfq", "value", "tol", "dist"], rows)
+                ["route", "a", "b", "z", "lnpfq", "value", "tol", "dist", "ode"], rows)
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ enum class StopKind {
   digit_limit,       // the summation needs more digits than the arrays hold
   exactness_bound,   // the terms' multipliers leave the exact range of the digits
   search_failure,    // the search for the largest term found none
-  slow_convergence,  // 2F1 near e^(+-i pi/3): no transformed series converges fast enough
+  slow_convergence,  // p = q + 1 near |z| = 1: the continuation cannot bound its error
 };
 
 // The kind in words, e.g. "series does not converge".

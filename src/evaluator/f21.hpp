@@ -17,7 +17,8 @@ enum class F21Route {
   Integer,    // c - a - b an integer: the limit of that formula, with digamma terms
   Band,       // c - a - b near an integer: an expansion in the distance to it
   Pfaff,      // |z/(z - 1)| < |1 - z|: (1 - z)^(-a) 2F1(a, c - b; c; z/(z - 1))
-  TooSlow,    // no transformed series converges fast enough: an honest stop
+  Ode,        // no transformed series converges fast enough: continuation along the
+              // differential equation from an inner point (pfq_ode.hpp)
 };
 
 // Im x = 0, Re x <= 0 and Re x within 2 MACHEPS of its nearest integer (the
@@ -44,6 +45,10 @@ inline constexpr int F21_SLOW_TERMS = 20000;
 // A numerator parameter below this modulus carries a split error of 1e-9 of
 // itself or more.
 inline constexpr double F21_NEAR_ZERO = 2e-3;
+
+// Within this distance of a non-positive integer, c's split (2^-38) moves
+// Pfaff's series by more than 1e-10: those calls are continued instead.
+inline constexpr double F21_NEAR_POLE = 0.04;
 
 // The route for 2F1(a, b; c; z) with 0.9 < |z| <= 1. A pure function.
 F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const Complex& z);
@@ -102,7 +107,5 @@ Complex f21_exp(const Complex& L);
 // The principal value of the imaginary part of a logarithm.
 Complex principal_log(const Complex& L);
 
-// The stop for a 2F1 whose transformed series all converge too slowly.
-[[noreturn]] void f21_too_slow_stop(const Complex& z);
 
 }  // namespace kestrom

@@ -9,6 +9,7 @@
 #include "common/stop.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/once_each.hpp"
+#include "evaluator/pfq_ode.hpp"
 #include "expform/expform.hpp"
 #include "summation/hyper.hpp"
 
@@ -64,39 +65,15 @@ Complex log_sum_exp(const Complex* L, int n) {
 
 namespace {
 
-// The slow-convergence stop: an empty record, the point and why, then `last`.
-[[noreturn]] void slow_stop(const Complex& z, const std::string& why, const char* last) {
-  StopRecords()
-      .record("")
-      .record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) + "): " + why)
-      .record(last)
-      .stop(StopKind::slow_convergence);
-}
-
-// The stop for a 2F1 whose transformed form cancels and whose own series
-// converges too slowly.
-[[noreturn]] void f21_cancel_stop(const Complex& z) {
-  slow_stop(z, "THE TWO HALVES OF THE TRANSFORMED FORM CANCEL",
-            " AND THE SERIES ITSELF CONVERGES TOO SLOWLY--NO VALUE IS RETURNED");
-}
-
-}  // namespace
-
-void f21_too_slow_stop(const Complex& z) {
-  slow_stop(z, "ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED" + fmt_e12(F21_RHO_MAX),
-            " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED");
-}
-
-namespace {
-
 // Whether the two halves of a split form cancel by more than
 // F21_CANCELLATION (lost is ln of their sum of moduli over the result's):
 // then their double error is multiplied, and the result never leaves. The
-// series itself is summed instead where it settles; elsewhere the stop.
-bool cancelled(double lost, const Complex& a, const Complex& b, const Complex& c, const Complex& z) {
-  if (!(lost > std::log(F21_CANCELLATION))) return false;
-  if (!f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) f21_cancel_stop(z);
-  return true;
+// series itself is summed instead where it settles; elsewhere the
+// continuation along the differential equation.
+enum class Cancel { no, series, ode };
+Cancel cancelled(double lost, const Complex& a, const Complex& b, const Complex& c, const Complex& z) {
+  if (!(lost > std::log(F21_CANCELLATION))) return Cancel::no;
+  return f21_series_settles(a, b, c, z, F21_SLOW_TERMS) ? Cancel::series : Cancel::ode;
 }
 
 }  // namespace
@@ -111,8 +88,9 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
   switch (route) {
     case F21Route::Direct:
       return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
-    case F21Route::TooSlow:
-      f21_too_slow_stop(z);
+    case F21Route::Ode:
+      r = pfq_ode(A, B, IP, IQ, z, LNPFQ, NTERMS, NSIG);
+      break;
     case F21Route::Gauss:
       // 1/G(c - a) or 1/G(c - b) vanishes: the sum is zero.
       if (non_positive_integer(c - a) || non_positive_integer(c - b)) {
@@ -158,7 +136,9 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
         r = log_sum_exp(L, 2);
         lost = f21_halves_lost(L, r);
       }
-      if (cancelled(lost, a, b, c, z)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+      const Cancel k = cancelled(lost, a, b, c, z);
+      if (k == Cancel::series) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+      if (k == Cancel::ode) r = pfq_ode(A, B, IP, IQ, z, LNPFQ, NTERMS, NSIG);
       break;
     }
     case F21Route::Integer:
@@ -166,7 +146,7 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
       const Complex s = c - (a + b);
       const int m = static_cast<int>(std::lround(s.real()));
       Complex L;
-      bool stop = false;
+      bool ode = false;
       {
         // The series after the halves repeats their set-up warnings.
         const OnceEach once;
@@ -176,11 +156,10 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
         }
         if (lost > std::log(F21_CANCELLATION)) {
           if (f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
-          stop = true;
+          ode = true;
         }
       }
-      if (stop) f21_cancel_stop(z);
-      r = from_log(L, LNPFQ);
+      r = ode ? pfq_ode(A, B, IP, IQ, z, LNPFQ, NTERMS, NSIG) : from_log(L, LNPFQ);
       break;
     }
   }

@@ -28,6 +28,7 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr int NODES = 40;
+constexpr double BAND_REACH = 0.5;
 
 // Distance of x to the nearest non-positive integer.
 double distance_to_pole(const Complex& x) {
@@ -58,9 +59,11 @@ Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const
   const Complex w(1.0 - z.real(), 0.0 - z.imag());
   const Complex lw = std::log(w);
 
-  // A and B are analytic for |e| < 1 but where c meets a pole of 2F1.
+  // A and B are analytic for |e| < 1 but where c meets a pole of 2F1. The
+  // rule on the circle of nodes errs by about (|e|/r)^NODES: beyond half the
+  // radius (1e-12) the formula itself, which then loses fewer digits.
   const double r = std::fmin(0.35, distance_to_pole(c0) / 3.0);
-  if (!(std::abs(e) < 0.8 * r)) return f21_one_minus_z_log(a, b, c, z, NTERMS, NSIG, lost);
+  if (!(std::abs(e) < BAND_REACH * r)) return f21_one_minus_z_log(a, b, c, z, NTERMS, NSIG, lost);
 
   // Real a, b and z with real e: the values at conjugate nodes are conjugate.
   const bool mirror = a.imag() == 0.0 && b.imag() == 0.0 && z.imag() == 0.0 && e.imag() == 0.0;

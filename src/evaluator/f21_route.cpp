@@ -63,8 +63,15 @@ F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const C
   // c - a or c - b a non-positive integer: Euler's transformation
   // terminates, wherever z lies; on the left Pfaff's terminates too, in z/(z - 1).
   const bool euler = non_positive_integer(c - a) || non_positive_integer(c - b);
-  if (std::fmin(r1, r2) > F21_RHO_MAX) return euler ? F21Route::Euler : F21Route::TooSlow;
-  if (r2 < r1) return F21Route::Pfaff;
+  if (std::fmin(r1, r2) > F21_RHO_MAX) return euler ? F21Route::Euler : F21Route::Ode;
+  if (r2 < r1) {
+    // Pfaff's series has c as its denominator: near a pole its split costs
+    // the result more than 1e-10; the continuation sums c as it is.
+    std::int32_t k = 0;
+    const bool near_pole = c.real() < 0.5 && nearest_int32(c.real(), k) &&
+                           std::hypot(c.real() - static_cast<double>(k), c.imag()) < F21_NEAR_POLE;
+    return near_pole && !euler ? F21Route::Ode : F21Route::Pfaff;
+  }
   if (euler) return F21Route::Euler;
   std::int32_t n = 0;
   if (nearest_int32(s.real(), n)) {

@@ -10,6 +10,7 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "evaluator/f21.hpp"
+#include "evaluator/pfq_route.hpp"
 #include "summation/hyper.hpp"
 
 namespace kestrom {
@@ -45,6 +46,10 @@ Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int 
   // Choice of method: 2F1 with 0.9 < |z| <= 1 goes by the route f21_route
   // chooses, where a transformed series converges fast.
   if (IP == 2 && IQ == 1 && absz > 0.9) return f21_annulus(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+  // Other p = q + 1 near the circle by the route pfq_route chooses.
+  if (pfq_route(A, B, IP, IQ, Z) != PfqRoute::Series) {
+    return pfq_circle(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
+  }
 
   return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
 }

@@ -121,7 +121,7 @@ TEST(F21Reference, TransformationsAgreeWithMpmath) {
     // Only a large c lets the series settle that fast here.
     EXPECT_EQ(route == F21Route::Direct, std::abs(row.f.c) > 100.0);
     const Outcome out = evaluate(row.f, Entry::pfq);
-    if (route == F21Route::TooSlow) {
+    if (route == F21Route::Ode) {
       EXPECT_TRUE(out.stopped);
       continue;
     }

@@ -30,7 +30,7 @@ const char* route_name(F21Route r) {
     case F21Route::Integer: return "Integer";
     case F21Route::Band: return "Band";
     case F21Route::Pfaff: return "Pfaff";
-    case F21Route::TooSlow: return "TooSlow";
+    case F21Route::Ode: return "Ode";
   }
   return "?";
 }
@@ -39,7 +39,7 @@ struct Row {
   std::string route;
   int lnpfq = 0;
   Complex a, b, c, z;
-  bool stop = false;
+  bool ode = false;  // by the continuation along the differential equation
   Complex want;
   double tol = 0.0;
 };
@@ -57,8 +57,8 @@ std::vector<Row> annulus_rows() {
     r.b = a[1];
     r.c = t.complex("b");
     r.z = t.complex("z");
-    r.stop = t.text("value") == "stop";
-    if (!r.stop) r.want = t.value();
+    r.ode = t.integer("ode") == 1;
+    r.want = t.value();
     r.tol = t.number("tol");
     rows.push_back(r);
   }
@@ -75,9 +75,33 @@ std::string describe(const Row& r) {
 
 Outcome run_row(const Row& r) { return testing::run({{r.a, r.b}, {r.c}, r.z, r.lnpfq}, Entry::pfq); }
 
-std::vector<std::string> too_slow_records(const char* z) {
-  return {"", std::string(" 2F1 AT Z=") + z + ": ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00",
-          " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED"};
+// The digits the continuation's warning states, or -1 where it wrote none.
+int stated_digits(const std::vector<std::string>& records) {
+  const std::string head =
+      " WARNING - CONTINUATION ALONG THE DIFFERENTIAL EQUATION--FINAL ANSWER WILL BE ACCURATE TO ONLY";
+  for (const std::string& rec : records) {
+    if (rec.compare(0, head.size(), head) == 0) return std::stoi(rec.substr(head.size()));
+  }
+  return -1;
+}
+
+bool beyond_ten(const Row& r) { return std::abs(r.a) > 10.0 || std::abs(r.b) > 10.0 || std::abs(r.c) > 10.0; }
+
+// A call continued along the equation: its value within the tolerance and
+// no record, or within the digits its warning states; the continuation's
+// stop only for parameters beyond 10, where its doubles may not reach.
+void check_continued(const Row& r, const Outcome& o) {
+  if (o.stopped) {
+    EXPECT_TRUE(beyond_ten(r));
+    EXPECT_EQ(o.kind, StopKind::slow_convergence);
+    ASSERT_EQ(o.records.size(), 3u);
+    EXPECT_EQ(o.records[2], " CANNOT BOUND ITS ERROR BELOW ONE TENTH--NO VALUE IS RETURNED");
+    return;
+  }
+  const double err = r.lnpfq == 1 ? testing::log_err(o.value, r.want) : testing::rel_err(o.value, r.want);
+  const int digits = stated_digits(o.records);
+  EXPECT_EQ(o.records.size(), digits < 0 ? 0u : 1u);
+  EXPECT_LE(err, digits < 0 ? r.tol : std::pow(10.0, -digits)) << o.value;
 }
 
 // Every row of the table (reference/f21_annulus.py): the route the table
@@ -95,9 +119,8 @@ TEST(F21Annulus, EveryRouteAgreesWithMpmath) {
       EXPECT_STREQ(route_name(f21_route(r.a, r.b, r.c, r.z)), r.route.c_str());
     }
     const Outcome o = run_row(r);
-    if (r.stop) {
-      EXPECT_TRUE(o.stopped);
-      EXPECT_EQ(o.records.size(), 3u);
+    if (r.ode) {
+      check_continued(r, o);
       continue;
     }
     ASSERT_FALSE(o.stopped);
@@ -132,11 +155,12 @@ TEST(F21Annulus, EveryRouteAgreesWithMpmath) {
 TEST(F21Annulus, RealCallsGiveRealResults) {
   int checked = 0;
   for (const Row& r : annulus_rows()) {
-    if (r.stop || r.a.imag() != 0.0 || r.b.imag() != 0.0 || r.c.imag() != 0.0 || r.z.imag() != 0.0) {
+    if (r.a.imag() != 0.0 || r.b.imag() != 0.0 || r.c.imag() != 0.0 || r.z.imag() != 0.0) {
       continue;
     }
     SCOPED_TRACE(describe(r));
     const Outcome o = run_row(r);
+    if (o.stopped && r.ode && beyond_ten(r)) continue;
     ASSERT_FALSE(o.stopped);
     if (r.lnpfq == 0) {
       EXPECT_EQ(o.value.imag(), 0.0);
@@ -191,7 +215,12 @@ TEST(F21Annulus, RouteChoiceAtItsEdges) {
       {"just above |z| = 0.9", 0.3, 0.7, 1.9, std::nextafter(0.9, 1.0), F21Route::OneMinusZ},
       {"z = -0.95: z/(z - 1) = 0.487", 0.3, 0.7, 1.9, -0.95, F21Route::Pfaff},
       {"z = i", 0.3, 0.7, 1.9, i, F21Route::Pfaff},
-      {"e^(i pi/3)", 0.3, 0.7, 1.9, Complex(0.5, std::sqrt(0.75)), F21Route::TooSlow},
+      {"z = -0.95, c = -2.97: Pfaff's denominator near a pole, continued", 0.3, 0.7, -2.97, -0.95,
+       F21Route::Ode},
+      {"z = -0.95, c = -2.95: Pfaff's", 0.3, 0.7, -2.95, -0.95, F21Route::Pfaff},
+      {"z = -0.95, c = 0.03: near the pole at zero too", 0.3, 0.7, 0.03, -0.95, F21Route::Ode},
+      {"z = -0.95, c = 0.05", 0.3, 0.7, 0.05, -0.95, F21Route::Pfaff},
+      {"e^(i pi/3)", 0.3, 0.7, 1.9, Complex(0.5, std::sqrt(0.75)), F21Route::Ode},
       {"e^(i pi/3), c - a = -2: Euler's polynomial", 2.5, 0.3, 0.5, Complex(0.5, std::sqrt(0.75)),
        F21Route::Euler},
       {"z = -0.95, c - a = -1: Pfaff's, which terminates too", 2.5, 0.3, 1.5, -0.95, F21Route::Pfaff},
@@ -200,7 +229,7 @@ TEST(F21Annulus, RouteChoiceAtItsEdges) {
       {"e^(i 64 deg): |z/(z - 1)| = 0.946", 0.3, 0.7, 1.9, std::polar(1.0, 64.0 * M_PI / 180.0),
        F21Route::Pfaff},
       {"e^(i 59 deg): both above 0.97", 0.3, 0.7, 1.9, std::polar(1.0, 59.0 * M_PI / 180.0),
-       F21Route::TooSlow},
+       F21Route::Ode},
   };
   for (const RouteCase& c : cases) {
     EXPECT_EQ(route_name(f21_route(c.a, c.b, c.c, c.z)), std::string(route_name(c.want))) << c.what;
@@ -216,7 +245,7 @@ TEST(F21Annulus, NoStopWhereATransformedSeriesConverges) {
       const double r1 = std::abs(1.0 - z), r2 = std::abs(z) / r1;
       const F21Route route = f21_route(0.3, Complex(0.2, 0.1), 1.75, z);
       if (std::fmin(r1, r2) <= 0.9) {
-        EXPECT_NE(route, F21Route::TooSlow) << z;
+        EXPECT_NE(route, F21Route::Ode) << z;
         const Outcome o = testing::run({{0.3, Complex(0.2, 0.1)}, {1.75}, z}, Entry::pfq);
         EXPECT_FALSE(o.stopped) << z;
         EXPECT_TRUE(std::isfinite(o.value.real()) && std::isfinite(o.value.imag())) << z;
@@ -225,40 +254,29 @@ TEST(F21Annulus, NoStopWhereATransformedSeriesConverges) {
   }
 }
 
-// The stop where no transformed series converges fast enough: its records,
-// also for the logarithm, and no value.
-TEST(F21Annulus, StopsHonestlyAtTheFixedPointsOfTheTransformations) {
-  const Complex z(0.5, std::sqrt(0.75));
-  for (int lnpfq : {0, 1}) {
-    const Outcome o = testing::run({{0.3, 0.7}, {2.1}, z, lnpfq}, Entry::pfq);
-    EXPECT_TRUE(o.stopped);
-    EXPECT_EQ(o.records, too_slow_records("( 0.50000E+00, 0.86603E+00)"));
-    const Outcome m = testing::run({{0.3, 0.7}, {2.1}, std::conj(z), lnpfq}, Entry::pfq);
-    EXPECT_TRUE(m.stopped);
-    EXPECT_EQ(m.records, too_slow_records("( 0.50000E+00,-0.86603E+00)"));
-  }
-}
-
-// Where the halves of a transformed form cancel and the series itself does
-// not settle fast enough, the stop says so (not the fixed points' reason).
-TEST(F21Annulus, StopsWhereTheTransformedFormCancelsAndTheSeriesIsSlow) {
-  struct Case {
+// Where no transformed series converges fast enough (around e^(+-i pi/3)),
+// and where the halves of a transformed form cancel and the series itself is
+// slow, the call continues along the differential equation: a value without
+// records, value and logarithm, within 1e-10 of mpmath.
+TEST(F21Annulus, ContinuesAlongTheEquationWhereNoSeriesIsFast) {
+  const struct {
     Call call;
-    const char* z;
+    Complex want;
+  } cases[] = {
+      {{{0.3, 0.7}, {2.1}, Complex(0.5, std::sqrt(0.75))},
+       Complex(1.0162410616701144, 0.10586304938376633)},
+      {{{0.3, 0.7}, {2.1}, Complex(0.5, -std::sqrt(0.75)), 1},
+       std::log(Complex(1.0162410616701144, -0.10586304938376633))},
+      {{{1.086, 2.835}, {4.206}, Complex(0.930546, -0.34867)},
+       Complex(1.5949234343382404, -1.619696523177866)},
   };
-  const Case cases[] = {
-      {{{50.0, 60.0}, {110.0}, Complex(0.98, 0.0), 1}, "( 0.98000E+00, 0.00000E+00)"},
-      {{{8.0, 9.0}, {17.02}, Complex(0.96, 0.28), 0}, "( 0.96000E+00, 0.28000E+00)"},
-      {{{20.0, 30.0}, {50.3}, Complex(0.96, 0.28), 1}, "( 0.96000E+00, 0.28000E+00)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.z);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call.z);
     const Outcome o = testing::run(c.call, Entry::pfq);
-    EXPECT_TRUE(o.stopped);
-    EXPECT_EQ(o.records,
-              (std::vector<std::string>{
-                  "", std::string(" 2F1 AT Z=") + c.z + ": THE TWO HALVES OF THE TRANSFORMED FORM CANCEL",
-                  " AND THE SERIES ITSELF CONVERGES TOO SLOWLY--NO VALUE IS RETURNED"}));
+    ASSERT_FALSE(o.stopped);
+    EXPECT_TRUE(o.records.empty()) << o.records.front();
+    const double err = c.call.lnpfq ? testing::log_err(o.value, c.want) : testing::rel_err(o.value, c.want);
+    EXPECT_LE(err, 1e-10) << o.value;
   }
 }
 

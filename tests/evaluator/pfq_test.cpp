@@ -47,10 +47,10 @@ TEST(Pfq, EveryStopHasItsKindAndMessage) {
        "evaluation stopped: value beyond the double range (ERROR - VALUE OF EXPONENT REQUIRED FOR "
        "SUMMATION WAS LARGER THAN THE MAXIMUM MACHINE EXPONENT 322 SUGGESTIONS: 1) RE-RUN USING "
        "LNPFQ=1. 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION)"},
-      {{{0.5, 1.0}, {2.5}, {0.5, 0.8660254037844386}}, StopKind::slow_convergence, "",
-       "evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( 0.50000E+00, "
-       "0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED SERIES CONVERGES "
-       "FAST ENOUGH--NO VALUE IS RETURNED)"},
+      {{{300.5, -250.25}, {10.3}, {0.5, 0.8660254037844386}}, StopKind::slow_convergence, "",
+       "evaluation stopped: no transformed series converges fast enough (PFQ AT Z=( 0.50000E+00, "
+       "0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION CANNOT BOUND ITS ERROR "
+       "BELOW ONE TENTH--NO VALUE IS RETURNED)"},
       {{{1.0}, {2.0}, {0.5, 0.0}, 0, 777}, StopKind::digit_limit, "",
        "evaluation stopped: more digits needed than the arrays hold (ERROR IN FN HYPER: L MUST BE < "
        "777)"},

@@ -423,12 +423,12 @@ TEST_F(MexFunction, StopsBecomeHostErrorsAndTheNextCallWorks) {
        "GREATER THAN ONE--SERIES DOES NOT CONVERGE)"},
       {{1.0}, {-2.0}, 0.5, 0, " ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER\n",
        "evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER)"},
-      {{0.3, 0.4}, {2.1}, Complex(0.5, 0.8660254037844386), 0,
-       "\n 2F1 AT Z=( 0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00\n"
-       " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED\n",
-       "evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( 0.50000E+00, "
-       "0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED SERIES CONVERGES "
-       "FAST ENOUGH--NO VALUE IS RETURNED)"},
+      {{300.5, -250.25}, {10.3}, Complex(0.5, 0.8660254037844386), 0,
+       "\n PFQ AT Z=( 0.50000E+00, 0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION\n"
+       " CANNOT BOUND ITS ERROR BELOW ONE TENTH--NO VALUE IS RETURNED\n",
+       "evaluation stopped: no transformed series converges fast enough (PFQ AT Z=( 0.50000E+00, "
+       "0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION CANNOT BOUND ITS ERROR "
+       "BELOW ONE TENTH--NO VALUE IS RETURNED)"},
   };
   for (const Case& c : cases) {
     fake_mex::reset();

@@ -45,16 +45,16 @@ TEST(ContinuationCli, ValuesAndTheStopWhereNoSeriesConvergesFast) {
        {"~ 0.18626208437138883902 0"},
        "",
        1e-10},
-      {"e^(i pi/3), logarithm",
-       {"--a", "0.3, 0.7", "--b", "2.1", "--z", "0.5+0.8660254037844386i", "--log"},
+      {"e^(i pi/3) with parameters beyond the continuation's reach, logarithm",
+       {"--a", "300.5, -250.25", "--b", "10.3", "--z", "0.5+0.8660254037844386i", "--log"},
        "",
        1,
        {"",
-        " 2F1 AT Z=( 0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00",
-        " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED"},
-       "kestrom: evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( "
-       "0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED "
-       "SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED)\n"},
+        " PFQ AT Z=( 0.50000E+00, 0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION",
+        " CANNOT BOUND ITS ERROR BELOW ONE TENTH--NO VALUE IS RETURNED"},
+       "kestrom: evaluation stopped: no transformed series converges fast enough (PFQ AT Z=( "
+       "0.50000E+00, 0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION CANNOT BOUND "
+       "ITS ERROR BELOW ONE TENTH--NO VALUE IS RETURNED)\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

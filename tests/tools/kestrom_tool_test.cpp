@@ -128,16 +128,16 @@ TEST(KestromTool, ReportsEachKindOfStop) {
        {"  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT"},
        "kestrom: evaluation stopped: largest term not found (ERROR IN IPREMAX--DID NOT FIND MAXIMUM "
        "EXPONENT)\n"},
-      {"2F1 at e^(i pi/3), where no transformed series converges fast enough",
-       {"--a", "0.5 1", "--b", "2.5", "--z", "0.5+0.8660254037844386i"},
+      {"2F1 at e^(i pi/3) with parameters where the continuation cannot bound its error",
+       {"--a", "300.5 -250.25", "--b", "10.3", "--z", "0.5+0.8660254037844386i"},
        "",
        1,
        {"",
-        " 2F1 AT Z=( 0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00",
-        " NO TRANSFORMED SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED"},
-       "kestrom: evaluation stopped: no transformed series converges fast enough (2F1 AT Z=( "
-       "0.50000E+00, 0.86603E+00): ABS(1-Z) AND ABS(Z/(Z-1)) EXCEED 0.97000E+00 NO TRANSFORMED "
-       "SERIES CONVERGES FAST ENOUGH--NO VALUE IS RETURNED)\n"},
+        " PFQ AT Z=( 0.50000E+00, 0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION",
+        " CANNOT BOUND ITS ERROR BELOW ONE TENTH--NO VALUE IS RETURNED"},
+       "kestrom: evaluation stopped: no transformed series converges fast enough (PFQ AT Z=( "
+       "0.50000E+00, 0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION CANNOT BOUND "
+       "ITS ERROR BELOW ONE TENTH--NO VALUE IS RETURNED)\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

@@ -57,9 +57,9 @@ TEST(ParallelCli, ManyThreadsPrintWhatOneThreadPrints) {
        mixed_batch(1500, "1 1 1 | 1 1 | 1.5\n") + mixed_batch(500), 1,
        "kestrom: evaluation stopped at batch line 1571: series does not converge (IP= 3 IQ= 2 "},
       {"a stop of the 2F1 routes",
-       mixed_batch(800, "0.3 0.7 | 2.1 | 0.5+0.8660254037844386i\n") + mixed_batch(300), 1,
+       mixed_batch(800, "300.5 -250.25 | 10.3 | 0.5+0.8660254037844386i\n") + mixed_batch(300), 1,
        "kestrom: evaluation stopped at batch line 839: no transformed series converges fast "
-       "enough (2F1 AT Z=( 0.50000E+00, 0.86603E+00)"},
+       "enough (PFQ AT Z=( 0.50000E+00, 0.86603E+00)"},
       {"a malformed line, then lines that are not evaluated",
        mixed_batch(1200, "1 | 2 | 0.5 | 0 0\n") + mixed_batch(400), 2, "kestrom: line "},
   };

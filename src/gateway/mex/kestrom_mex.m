@@ -12,7 +12,10 @@
 %   value (or its logarithm) is found through a transformation whose series
 %   converges fast: 1 - z and its limits where c - a - b is an integer or
 %   close to one, Pfaff's z/(z - 1), Gauss's sum at z = 1. Around
-%   z = exp(+-i pi/3), where none converges fast enough, the call stops.
+%   z = exp(+-i pi/3), where none converges fast enough, and for 3F2 and
+%   higher (p = q + 1) beyond abs(z) = 0.97, the value is continued along
+%   the differential equation from an inner point, with an error bound;
+%   at z = 1 the series is summed with its remainder.
 %
 %   Arguments (all six are required; numeric or logical, full, not sparse;
 %   single, integer and logical values count as their doubles):
@@ -85,10 +88,10 @@
 %   or a z so small, that fewer digits hold (" WARNING - B( 1) IS TOO NEAR
 %   A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO ONLY  6
 %   DIGITS"), or nsig above 15. A stop (lnpfq not 0 or 1, a divergent
-%   series, a zero or negative-integer b, too many parameters, a 2F1
-%   around exp(+-i pi/3), one of the limits above ...) prints its message
-%   and raises an error with identifier kestrom:stop whose message says
-%   why: "evaluation stopped", " at z(k)" for an array z, " with stop code
+%   series, a zero or negative-integer b, too many parameters, a
+%   continuation that cannot bound its error, one of the limits above
+%   ...) prints its message and raises an error with identifier
+%   kestrom:stop whose message says why: "evaluation stopped", " at z(k)" for an array z, " with stop code
 %   C" when the stop has a code, then the kind of stop and the text it
 %   printed, e.g. "evaluation stopped: parameter at a pole (ERROR -
 %   ARGUMENT B( 1) WAS A NEGATIVE INTEGER)". Wrong

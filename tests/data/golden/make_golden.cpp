@@ -172,11 +172,17 @@ std::vector<GoldenCall> all_calls() {
   add(out, "x stop exponent 0F0(800)", {}, {}, 800.0);
   add(out, "x stop exponent 1F0(310;;0.9)", {310.0}, {}, 0.9);
   add(out, "x stop exact range b=70000", {1.0}, {70000.0}, 0.5);
-  add(out, "x stop exact range 65535 terms", {1.0}, {}, 0.9999);
-  add(out, "x stop exact range slow", {0.5}, {}, -1.0);
+  add(out, "x 1F0(1;;0.9999) as (1 - z)^-a", {1.0}, {}, 0.9999);
+  add(out, "x 1F0(0.5;;-1) as (1 - z)^-a", {0.5}, {}, -1.0);
   add(out, "x stop ipremax", {}, {}, 1e6, 1);
   add(out, "x 2F1 gamma values beyond the double range", {0.5, 1.0}, {200.0}, 0.95);
-  add(out, "x stop no fast series at e^(i pi/3)", {0.3, 0.7}, {2.1}, C(0.5, 0.8660254037844386));
+  add(out, "x 2F1 at e^(i pi/3) by continuation", {0.3, 0.7}, {2.1}, C(0.5, 0.8660254037844386));
+  add(out, "x stop continuation at e^(i pi/3) beyond its reach", {300.5, -250.25}, {10.3},
+      C(0.5, 0.8660254037844386));
+  add(out, "x 3F2 at z = 1, series and remainder", {0.5, 0.75, 1.0}, {1.25, 2.5}, 1.0);
+  add(out, "x 3F2 at z = -1 by continuation", {1.0, 1.0, 1.0}, {2.0, 2.0}, -1.0);
+  add(out, "x ln 4F3 on the circle by continuation", {0.5, 0.75, 1.0, 1.5}, {1.25, 2.5, 3.0},
+      C(0.6, 0.8), 1);
   add(out, "x stop eleven parameters", std::vector<C>(11, C(1.0)), std::vector<C>(11, C(2.0)),
       0.5);
   add(out, "x after stop", {0.5}, {1.5}, -2.0);

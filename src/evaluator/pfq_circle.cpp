@@ -1,0 +1,61 @@
+// pFq, p = q + 1, on and near the unit circle: each route of pfq_route.
+#include <cmath>
+#include <string>
+
+#include "common/format.hpp"
+#include "common/io.hpp"
+#include "common/stop.hpp"
+#include "evaluator/f21.hpp"
+#include "evaluator/pfq_at_one.hpp"
+#include "evaluator/pfq_ode.hpp"
+#include "evaluator/pfq_route.hpp"
+#include "summation/hyper.hpp"
+
+namespace kestrom {
+
+namespace {
+
+bool all_real(const Complex* A, const Complex* B, int IP, int IQ) {
+  bool real = true;
+  for (int i = 0; i < IP; ++i) real = real && A[i].imag() == 0.0;
+  for (int j = 0; j < IQ; ++j) real = real && B[j].imag() == 0.0;
+  return real;
+}
+
+}  // namespace
+
+Complex pfq_circle(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
+                   int NTERMS, int& nsig) {
+  const Complex z = Z;
+  switch (pfq_route(A, B, IP, IQ, z)) {
+    case PfqRoute::Series:
+      break;
+    case PfqRoute::Binomial: {
+      const Complex L = -A[0] * std::log(Complex(1.0 - z.real(), -z.imag()));
+      return LNPFQ == 1 ? principal_log(L) : f21_exp(L);
+    }
+    case PfqRoute::Ode:
+      return pfq_ode(A, B, IP, IQ, z, LNPFQ, NTERMS, nsig);
+    case PfqRoute::AtOne: {
+      Complex v;
+      double err = 0.0;
+      if (!pfq_at_one(A, B, IQ, v, err) || !(err < PFQ_ODE_STOP * std::abs(v))) {
+        StopRecords()
+            .record("")
+            .record(" PFQ AT Z=1: THE SERIES AND ITS REMAINDER CANNOT BE SUMMED")
+            .record(" TO ONE TENTH--NO VALUE IS RETURNED")
+            .stop(StopKind::slow_convergence);
+      }
+      const double rel = err / std::abs(v);
+      if (rel > PFQ_ODE_WARN) {
+        write_record(" WARNING - SERIES AT Z=1 AND ITS REMAINDER--FINAL ANSWER WILL BE ACCURATE TO ONLY" +
+                     fmt_int(static_cast<int>(std::floor(-std::log10(rel))), 3) + " DIGITS");
+      }
+      if (all_real(A, B, IP, IQ)) v = Complex(v.real(), 0.0);
+      return LNPFQ == 1 ? std::log(v) : v;
+    }
+  }
+  return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, nsig);
+}
+
+}  // namespace kestrom
