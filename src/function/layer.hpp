@@ -77,6 +77,9 @@ void refuse_denominator_poles(std::span<const Complex> b);
 bool plain_series_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& w,
                       Complex& out, double* error);
 
+// The largest modulus of an argument whose series the routes sum plainly.
+inline constexpr double PLAIN_LIMIT = 0.95;
+
 // ln pFq, p = q + 1, |z| > 1: the q + 1 series at 1/z with gamma prefactors.
 Complex inversion_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
                       int nterms, int nsig);
