@@ -44,6 +44,7 @@ if(KESTROM_BUILD_MEX AND KESTROM_MKOCTFILE AND NOT KESTROM_SANITIZE AND NOT KEST
             ${_mex_src} ${CMAKE_CURRENT_LIST_DIR}/kestrom_mex.m
             ${PROJECT_SOURCE_DIR}/src/gateway/kestrom_mex.hpp
             ${PROJECT_SOURCE_DIR}/src/gateway/mx_copy.hpp
+            ${CMAKE_CURRENT_LIST_DIR}/mex_host.hpp
             ${PROJECT_SOURCE_DIR}/src/common/io.hpp ${PROJECT_SOURCE_DIR}/src/common/stop.hpp
             ${PROJECT_SOURCE_DIR}/src/common/types.hpp
             ${PROJECT_SOURCE_DIR}/src/evaluator/many.hpp
