@@ -17,7 +17,9 @@
 
 #include "common/io.hpp"
 #include "common/storage.hpp"
+#include "common/stop.hpp"
 #include "evaluator/pfq.hpp"
+#include "function/hypergeometric.hpp"
 
 namespace kestrom {
 
@@ -35,6 +37,21 @@ constexpr double WORK_PER_THREAD = 250e-6;
 // The caller's thread looks at the feed at least this often.
 constexpr std::chrono::milliseconds POLL{20};
 
+// A call of the function layer; LNPFQ is refused as pfq refuses it.
+Complex function_call(const PfqCall& call) {
+  if (call.lnpfq != 0 && call.lnpfq != 1) {
+    StopRecords()
+        .free_format(" ERROR IN INPUT ARGUMENTS: LNPFQ /= 0 OR 1")
+        .stop(StopKind::bad_argument);
+  }
+  FunctionOptions options;
+  options.log = call.lnpfq == 1;
+  options.nsig = call.nsig;
+  options.nterms = call.nterms;
+  options.regularized = call.regularized;
+  return hypergeometric(call.a, call.b, call.z, options);
+}
+
 // Runs calls with their records captured, each outcome filled in place; the
 // sink is in force for the Evaluator's lifetime (a worker's: it runs nothing else).
 class Evaluator {
@@ -47,8 +64,12 @@ class Evaluator {
     out.value = Complex{};
     target_ = &out.records;
     try {
-      out.value = pfq(call.a.data(), call.b.data(), saturated_count(call.a.size()),
+      if (call.function) {
+        out.value = function_call(call);
+      } else {
+        out.value = pfq(call.a.data(), call.b.data(), saturated_count(call.a.size()),
                       saturated_count(call.b.size()), call.z, call.lnpfq, call.nterms, call.nsig);
+      }
     } catch (const Stop& stop) {
       out.stop = stop;
     }

@@ -21,7 +21,9 @@ namespace kestrom {
 
 // One call of pfq with its own inputs. a and b are read only; z and nsig are
 // the call's own, written back as pfq writes them (a part set to zero, NSIG
-// lowered to the working precision).
+// lowered to the working precision). With `function`, the call is of
+// hypergeometric() (function/hypergeometric.hpp) instead, lnpfq == 1 asking for
+// the logarithm; z and nsig are then left as they are.
 struct PfqCall {
   std::span<const Complex> a;
   std::span<const Complex> b;
@@ -29,6 +31,8 @@ struct PfqCall {
   int lnpfq = 0;
   int nterms = 0;
   int nsig = 15;
+  bool function = false;     // hypergeometric() instead of pfq()
+  bool regularized = false;  // with function: the regularized function
 };
 
 // What one call gave: its value, or the stop that ended it; and the records
