@@ -390,8 +390,9 @@ Options:
   --continue    evaluate the function pFq wherever it is defined, not only
                 where its series converges: 2F1 and p = q + 1 for abs(z) > 1
                 (on the cut z > 1 the limit from below, Im z -> 0-), 2F0 by
-                the U function, and a value that fits a double though the
-                partial sums do not; in a batch, for every line
+                its Borel integral or the U function, and a value that fits
+                a double though the partial sums do not; in a batch, for
+                every line
   --regularized with --continue: the regularized function pFq / prod
                 Gamma(b(i)), finite where a b(i) is zero or a negative integer
   --batch       read one call per line from standard input

@@ -99,9 +99,8 @@ TEST(FunctionCli, ValuesWhereTheSeriesServesOneCallAndBatch) {
   check_rows({"f21_inside", "f11_cancels", "f11_log", "regularized_b0", "regularized_plain_b"});
 }
 
-// Needs the continuation routes of the function layer (2F1 and 3F2 beyond
-// the unit disc, the cut, 2F0 through U): enabled once they are merged.
-TEST(FunctionCli, DISABLED_ValuesBeyondTheDiscOneCallAndBatch) {
+// 2F1 and 3F2 beyond the unit disc, on the cut from below, 2F0 through U.
+TEST(FunctionCli, ValuesBeyondTheDiscOneCallAndBatch) {
   check_rows({"f21_negative", "f21_cut", "f21_complex", "f21_cut_integer", "f21_log_far",
               "f32_negative", "f20_u", "regularized_bm1_outside"});
 }

@@ -10,7 +10,8 @@
 %                    (a1)_n ... (ap)_n / ((b1)_n ... (bq)_n) * z^n / n!
 %
 %   where it converges and its analytic continuation where it does not:
-%   2F1 and every p = q + 1 for abs(z) > 1, 2F0 through Kummer's U,
+%   2F1 and every p = q + 1 for abs(z) > 1 (but within 1% of the unit
+%   circle for p = q + 1 > 2), 2F0 by its Borel integral or Kummer's U,
 %   terminating series at any z. It is the principal branch, cut along
 %   z > 1 for p = q + 1; on the cut the value is the limit from below
 %   (Im z -> 0-), as mpmath and Arb give it: kestrom_hypergeom ([1 2], 3, 5)
@@ -135,6 +136,16 @@
 %! [msg, id] = lastwarn ();
 %! assert (id, "kestrom:notEvaluated");
 %! assert (! isempty (strfind (msg, "1 of 3 elements could not be evaluated; first at z(2): ")));
+
+%!test
+%! ## 2F1 outside the unit disc and on the cut, from below (mpmath); 1F1
+%! ## whose partial sums leave the double range though its value does not.
+%! [y, status] = kestrom_hypergeom ([0.5 1], 2, [0.5 -3 5 2+3i NaN]);
+%! want = [1.1715728752538099, 0.66666666666666663, 0.40000000000000002 - 0.80000000000000004i, ...
+%!         0.65358296973029351 + 0.46224081985724269i, NaN];
+%! assert (y, want, -1e-10);
+%! assert (status, [0 0 0 0 3]);
+%! assert (kestrom_hypergeom ([1 2], 3, 5), -0.51090354888959122 - 0.25132741228718347i, -1e-10);
 
 %!error <unknown option name 'Digits'> kestrom_hypergeom (1, 2, 0.5, 'Digits', 10)
 %!error <option 'NSig': the value must be a scalar> kestrom_hypergeom (1, 2, 0.5, 'NSig', [10 12])

@@ -1,6 +1,6 @@
 ## kestrom_hypergeom in Octave: shapes, classes, options, statuses and
 ## warnings, bad input, values against tests/data/function_surfaces.csv
-## (reference/function_surfaces.py, mpmath) where the series serves.
+## (reference/function_surfaces.py, mpmath) inside the unit disc and beyond.
 
 %!function rows = surfaces (names)
 %!  ## The named rows of the reference table: a, b, z, log, regularized, value.
@@ -8,7 +8,7 @@
 %!  text = strsplit (fileread (file), "\n");
 %!  rows = struct ("name", {}, "a", {}, "b", {}, "z", {}, "log", {}, "reg", {}, "value", {});
 %!  for line = text(3:end)
-%!    cells = strsplit (line{1}, ",");
+%!    cells = strsplit (line{1}, ",", "CollapseDelimiters", false);
 %!    if (numel (cells) != 7 || ! any (strcmp (cells{1}, names)))
 %!      continue;
 %!    endif
@@ -47,6 +47,26 @@
 %!test
 %! ## Values where the series serves, the logarithm, the regularized function.
 %! check_rows ({"f21_inside", "f11_cancels", "f11_log", "regularized_b0", "regularized_plain_b"});
+
+%!test
+%! ## Beyond the disc: 2F1 at negative and complex z, on the cut from below,
+%! ## with integer a - b, the logarithm at |z| = 1e6; 3F2 at z = -3; 2F0
+%! ## through U; the regularized function at b = -1 beyond the disc.
+%! check_rows ({"f21_negative", "f21_cut", "f21_complex", "f21_cut_integer", "f21_log_far", ...
+%!              "f32_negative", "f20_u", "regularized_bm1_outside"});
+
+%!test
+%! ## 2F1 outside the unit disc and on the cut, from below (the rows f21_*
+%! ## of the table); 1F1 whose partial sums leave the double range though
+%! ## its value does not.
+%! [y, status] = kestrom_hypergeom ([0.5 1], 2, [0.5 -3 5 2+3i NaN]);
+%! want = [1.1715728752538099, 0.66666666666666663, 0.40000000000000002 - 0.80000000000000004i, ...
+%!         0.65358296973029351 + 0.46224081985724269i, NaN];
+%! assert (y, want, -1e-10);
+%! assert (status, [0 0 0 0 3]);
+%! assert (kestrom_hypergeom (1, 2, -1000), 1e-3, -1e-10);
+%! assert (kestrom_hypergeom ([1 2], 3, 5), -0.51090354888959122 - 0.25132741228718347i, -1e-10);
+
 
 %!test
 %! ## y and status have the size of z, any number of dimensions; y is real
