@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "common/io.hpp"
@@ -126,6 +127,30 @@ bool mxIsChar(const mxArray* a) {
   return a->cls == mxCHAR_CLASS;
 }
 
+const char* mxGetClassName(const mxArray* a) {
+  on_host_thread();
+  if (a->object_class != nullptr) return a->object_class;
+  switch (a->cls) {
+    case mxCHAR_CLASS: return "char";
+    case mxDOUBLE_CLASS: return "double";
+    case mxLOGICAL_CLASS: return "logical";
+    case mxCELL_CLASS: return "cell";
+    default: return "numeric";
+  }
+}
+
+int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name) {
+  on_host_thread();
+  if (nlhs != 1 || nrhs != 1 || std::strcmp(name, "char") != 0 ||
+      prhs[0]->object_class == nullptr || std::strcmp(prhs[0]->object_class, "string") != 0) {
+    throw fake_mex::HostError{"fake:callMATLAB", std::string("cannot call ") + name, sink_alive()};
+  }
+  auto a = fake_mex::text(std::string(prhs[0]->data.begin(), prhs[0]->data.end()));
+  created().push_back(std::move(a));
+  plhs[0] = created().back().get();
+  return 0;
+}
+
 // Like the hosts: 0 when the whole text and its terminating NUL fit, else
 // 1 with as much as fits.
 int mxGetString(const mxArray* a, char* buf, mwSize buflen) {
@@ -245,6 +270,14 @@ std::unique_ptr<mxArray> text(const std::string& text) {
   a->cls = mxCHAR_CLASS;
   a->dims = {1, text.size()};
   a->data.assign(text.begin(), text.end());
+  return a;
+}
+
+std::unique_ptr<mxArray> string_object(const std::string& text) {
+  auto a = fake_mex::text(text);
+  a->cls = mxUNKNOWN_CLASS;
+  a->object_class = "string";
+  a->dims = {1, 1};
   return a;
 }
 

@@ -194,9 +194,10 @@ TEST_F(HypergeomMex, OptionsByNameInAnyCaseTheLastValueWins) {
   const Outputs out = call(in, 2);  // the value mode again: 1F1(1; 2; 800) overflows
   EXPECT_EQ(mxGetPr(out.status)[0], 2.0);
 
-  // The regularized function at b = 0 (mpmath: 3.3713809898863722).
+  // The regularized function at b = 0 (mpmath: 3.3713809898863722), the
+  // name a string object as MATLAB's "Regularized" is.
   auto reg = args(row({1.5, 2.0}), scalar(0.0), scalar(0.3));
-  reg.push_back(text("Regularized"));
+  reg.push_back(fake_mex::string_object("Regularized"));
   reg.push_back(scalar(1.0));
   EXPECT_NEAR(mxGetPr(call(reg).y)[0], 3.3713809898863722, 1e-10 * 3.37);
   EXPECT_TRUE(fake_mex::warnings().empty());

@@ -19,7 +19,6 @@
 // structs, raised once the scopes holding local storage have ended.
 #include "mex.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <exception>
@@ -99,12 +98,19 @@ bool read_options(int nrhs, const mxArray* const prhs[], kestrom::HypergeomSetti
   }
   for (int k = kArrays; k < nrhs; k += 2) {
     char name[64];
-    if (!mxIsChar(prhs[k])) {
+    const mxArray* text = prhs[k];
+    if (!mxIsChar(text) && std::strcmp(mxGetClassName(text), "string") == 0) {
+      // MATLAB's "Log" is a string object: its char() is the name.
+      mxArray* in = const_cast<mxArray*>(text);
+      mxArray* out = nullptr;
+      if (mexCallMATLAB(1, &out, 1, &in, "char") == 0 && out != nullptr) text = out;
+    }
+    if (!mxIsChar(text)) {
       return report(error, "kestrom:input",
                     "input %d must be an option name: 'Log', 'NSig', 'NTerms' or 'Regularized'",
                     k + 1);
     }
-    if (mxGetString(prhs[k], name, sizeof name) != 0) std::strcpy(name + sizeof name - 4, "...");
+    if (mxGetString(text, name, sizeof name) != 0) std::strcpy(name + sizeof name - 4, "...");
     const std::optional<kestrom::HypergeomOption> option = kestrom::hypergeom_option(name);
     if (!option) {
       return report(error, "kestrom:input",
