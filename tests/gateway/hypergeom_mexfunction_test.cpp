@@ -309,14 +309,18 @@ TEST_F(HypergeomMex, OnManyThreadsTheSameAndTheHostOnlyOnItsThread) {
 }
 
 TEST_F(HypergeomMex, AnInterruptEndsTheCallWithItsErrorAndIsCleared) {
+  // The first 100 elements are NaN: settled at once, counted as done.
   std::vector<double> zr(20000);
-  for (std::size_t k = 0; k < zr.size(); ++k) zr[k] = 0.9 * std::cos(0.1 * k);
+  for (std::size_t k = 0; k < zr.size(); ++k) zr[k] = k < 100 ? kNaN : 0.9 * std::cos(0.1 * k);
   fake_mex::interrupt_after(3);
   auto in = args(row({0.5, 1.5}), scalar(2.25), fake_mex::matrix(zr.size(), 1, zr));
   const HostError e = call_error(in, 2);
   EXPECT_EQ(e.id, "kestrom:interrupted");
   EXPECT_EQ(e.message.rfind("evaluation interrupted after ", 0), 0u) << e.message;
   EXPECT_NE(e.message.find(" of 20000 elements"), std::string::npos) << e.message;
+  // The count holds the NaN elements settled without a call.
+  EXPECT_GE(std::stoul(e.message.substr(std::string("evaluation interrupted after ").size())), 100u)
+      << e.message;
   EXPECT_FALSE(fake_mex::interrupt_pending());
   EXPECT_TRUE(fake_mex::warnings().empty());
   // Nothing the call made is left behind: its outputs were destroyed.

@@ -218,11 +218,15 @@ class HostFeed final : public kestrom::CallFeed {
 
   const kestrom::HypergeomTally& tally() const { return tally_; }
 
+  // Elements with their value and status so far (NaN inputs among them).
+  std::size_t settled() const { return settled_; }
+
  private:
   void store(std::size_t k, kestrom::Complex value, int status) {
     out_pr_[k] = value.real();
     out_pi_[k] = value.imag();
     status_[k] = status;
+    ++settled_;
   }
 
   const HostInputs& in_;
@@ -234,6 +238,7 @@ class HostFeed final : public kestrom::CallFeed {
   double* status_;
   bool nan_parameter_;
   std::size_t next_ = 0;
+  std::size_t settled_ = 0;
   kestrom::HypergeomTally tally_;
 };
 
@@ -260,7 +265,7 @@ bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, double* stat
     if (run.interrupted) {
       HostInterrupt::get().clear();
       return report(error, "kestrom:interrupted", "evaluation interrupted after %zu of %zu elements",
-                    run.delivered, z.size());
+                    feed.settled(), z.size());
     }
     keep(warnings.not_evaluated, feed.tally().not_evaluated_warning());
     keep(warnings.accuracy, feed.tally().accuracy_warning());
