@@ -10,9 +10,8 @@
 %                    (a1)_n ... (ap)_n / ((b1)_n ... (bq)_n) * z^n / n!
 %
 %   where it converges and its analytic continuation where it does not:
-%   2F1 and every p = q + 1 for abs(z) > 1 (but within 1% of the unit
-%   circle for p = q + 1 > 2), 2F0 by its Borel integral or Kummer's U,
-%   terminating series at any z. It is the principal branch, cut along
+%   2F1 and every p = q + 1 for abs(z) > 1, 2F0 by its Borel integral or
+%   Kummer's U, terminating series at any z. It is the principal branch, cut along
 %   z > 1 for p = q + 1; on the cut the value is the limit from below
 %   (Im z -> 0-), as mpmath and Arb give it: kestrom_hypergeom ([1 2], 3, 5)
 %   is -0.51090 - 0.25133i. A value that fits a double though the partial
