@@ -3,9 +3,10 @@
 # project version) into OUTDIR, default build/package, and leaves it unpacked
 # beside it as kestrom-<version>/ (the folder kestrom_build.m runs in).
 #   scripts/package.sh [OUTDIR]
-# The sources are those of the CMake targets the plug-in is made of, as CMake
-# lists them (src/gateway/mex/octave.cmake writes the list); every header
-# under src/ goes with them.
+# The sources are those of the CMake targets the plug-ins are made of, as
+# CMake lists them (src/gateway/mex/octave.cmake writes the list); every
+# header under src/ goes with them. src/sources.txt lists the library
+# sources the modules share, not their entry points (src/gateway/mex/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/package}
@@ -29,7 +30,8 @@ while read -r file; do
   fi
   mkdir -p "$stage/src/$(dirname "$rel")"
   cp "$file" "$stage/src/$rel"
-  case "$rel" in *.cpp) echo "$rel" >>"$stage/src/sources.txt" ;; esac
+  # The entry points (one module each) are named by the Makefile and kestrom_build.m.
+  case "$rel" in gateway/mex/*) ;; *.cpp) echo "$rel" >>"$stage/src/sources.txt" ;; esac
 done <"$cfg/kestrom_mex_sources.txt"
 (cd "$root/src" && find . -name '*.hpp' -print) | while read -r rel; do
   mkdir -p "$stage/src/$(dirname "$rel")"
@@ -42,7 +44,7 @@ sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$date/" "$root/scripts/package/DESCR
 cp "$root/scripts/package/INDEX" "$root/scripts/package/NEWS" "$stage/"
 cp "$root/LICENSE" "$stage/COPYING"
 cp "$root/scripts/package/Makefile" "$stage/src/Makefile"
-cp "$root/src/gateway/mex/kestrom_mex.m" "$stage/inst/"
+cp "$root/src/gateway/mex/kestrom_mex.m" "$root/src/gateway/mex/kestrom_hypergeom.m" "$stage/inst/"
 cp "$root/src/gateway/mex/kestrom_build.m" "$stage/"
 
 tar -C "$out" --sort=name --owner=0 --group=0 --numeric-owner --mtime="$date 00:00Z" \

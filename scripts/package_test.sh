@@ -2,7 +2,7 @@
 # The Octave package as a user meets it: writes the tarball, installs it into
 # a throw-away package prefix and home folder (never the machine's own),
 # loads it in a fresh session, runs its tests and an array call, uninstalls
-# it; then builds the module with kestrom_build.m in a scratch copy of the
+# it; then builds the modules with kestrom_build.m in a scratch copy of the
 # package and calls the result.
 #   scripts/package_test.sh [WORKDIR]   (default: a new temporary folder)
 # KESTROM_JOBS (default: the number of processors) bounds pkg install's make.
@@ -57,6 +57,14 @@ octave "pkg load kestrom;
         [passed, total] = test ('kestrom_mex', 'quiet', stdout);
         printf ('package tests: %d of %d passed\n', passed, total);
         assert (total > 0 && passed == total);
+        assert (! isempty (strfind (evalc ('help kestrom_hypergeom'), 'kestrom_hypergeom (a, b, z)')));
+        assert (any (strcmp (lookfor ('hypergeometric'), 'kestrom_hypergeom')));
+        [y, status] = kestrom_hypergeom ([0.5 1], 2, z);
+        assert (y, 2 * (1 - sqrt (1 - z)) ./ z, -1e-10);
+        assert (status, zeros (2, 2));
+        [passed, total] = test ('kestrom_hypergeom', 'quiet', stdout);
+        printf ('package tests of kestrom_hypergeom: %d of %d passed\n', passed, total);
+        assert (total > 0 && passed == total);
         pkg test kestrom;"
 
 octave "pkg uninstall kestrom;
@@ -71,10 +79,13 @@ folder=$work/build/$name
 cd "$work/elsewhere"
 octave-cli --norc --no-history --quiet --no-window-system --eval "addpath ('$folder'); kestrom_build;"
 test -f "$folder/kestrom_mex.mex" -a -f "$folder/kestrom_mex.m"
+test -f "$folder/kestrom_hypergeom.mex" -a -f "$folder/kestrom_hypergeom.m"
 test -z "$(find "$folder" -name '*.o')"
 octave-cli --norc --no-history --quiet --no-window-system --eval "addpath ('$folder');
         assert (strcmp (which ('kestrom_mex'), '$folder/kestrom_mex.mex'));
         y = kestrom_mex ([], [], [1 2i; -1 0], 0, 0, 15);
         assert (y, exp ([1 2i; -1 0]), -1e-12);
-        assert (! isempty (strfind (evalc ('help kestrom_mex'), 'kestrom:stop')));"
+        assert (! isempty (strfind (evalc ('help kestrom_mex'), 'kestrom:stop')));
+        assert (strcmp (which ('kestrom_hypergeom'), '$folder/kestrom_hypergeom.mex'));
+        assert (kestrom_hypergeom ([], [], [1 2i; -1 0]), exp ([1 2i; -1 0]), -1e-12);"
 echo "kestrom_build: built in $folder and called"

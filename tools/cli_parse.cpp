@@ -210,7 +210,8 @@ Parsed<int> parse_int(std::string_view text) {
 Parsed<Options> parse_command_line(int argc, const char* const* argv) {
   Options opt;
   bool seen_a = false, seen_b = false, seen_z = false, seen_lnpfq = false, seen_log = false,
-       seen_nterms = false, seen_nsig = false, seen_batch = false, seen_jobs = false;
+       seen_nterms = false, seen_nsig = false, seen_batch = false, seen_jobs = false,
+       seen_continue = false, seen_regularized = false;
 
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
@@ -225,7 +226,8 @@ Parsed<Options> parse_command_line(int argc, const char* const* argv) {
       inline_value = arg.substr(eq + 1);
     }
 
-    const bool is_flag = name == "--help" || name == "-h" || name == "--log" || name == "--batch";
+    const bool is_flag = name == "--help" || name == "-h" || name == "--log" || name == "--batch" ||
+                         name == "--continue" || name == "--regularized";
     const bool takes_value = name == "--a" || name == "--b" || name == "--z" ||
                              name == "--lnpfq" || name == "--nterms" || name == "--nsig" ||
                              name == "--jobs";
@@ -236,7 +238,10 @@ Parsed<Options> parse_command_line(int argc, const char* const* argv) {
         opt.mode = Options::Mode::help;
         return Parsed<Options>{std::move(opt), {}};
       }
-      bool& seen = name == "--log" ? seen_log : seen_batch;
+      bool& seen = name == "--log"        ? seen_log
+                   : name == "--batch"    ? seen_batch
+                   : name == "--continue" ? seen_continue
+                                          : seen_regularized;
       if (seen) return failure<Options>(std::string(name) + " given more than once");
       seen = true;
       continue;
@@ -286,11 +291,17 @@ Parsed<Options> parse_command_line(int argc, const char* const* argv) {
 
   if (seen_log && seen_lnpfq) return failure<Options>("--log and --lnpfq both given");
   if (seen_log) opt.call.lnpfq = 1;
+  if (seen_regularized && !seen_continue) {
+    return failure<Options>("--regularized needs --continue (it is an option of the function)");
+  }
+  opt.function = seen_continue;
+  opt.regularized = seen_regularized;
 
   if (seen_batch) {
     if (seen_a || seen_b || seen_z || seen_lnpfq || seen_log || seen_nterms || seen_nsig) {
       return failure<Options>(
-          "--batch reads every call from standard input and takes no other option than --jobs");
+          "--batch reads every call from standard input and takes no other option than --jobs, "
+          "--continue and --regularized");
     }
     opt.mode = Options::Mode::batch;
     return Parsed<Options>{std::move(opt), {}};
@@ -363,7 +374,8 @@ std::string help_text() {
 
 Usage:
   kestrom --a LIST --b LIST --z NUMBER [--lnpfq N | --log] [--nterms N] [--nsig N]
-  kestrom --batch [--jobs N] < calls.txt
+          [--continue [--regularized]]
+  kestrom --batch [--jobs N] [--continue [--regularized]] < calls.txt
   kestrom --help
 
 Options:
@@ -375,6 +387,14 @@ Options:
   --nterms N    least number of digits of the summation (default 0)
   --nsig N      significant decimal figures wanted (default 15; more than 15
                 gives a warning and 15)
+  --continue    evaluate the function pFq wherever it is defined, not only
+                where its series converges: 2F1 and p = q + 1 for abs(z) > 1
+                (on the cut z > 1 the limit from below, Im z -> 0-), 2F0 by
+                its Borel integral or the U function, and a value that fits
+                a double though the partial sums do not; in a batch, for
+                every line
+  --regularized with --continue: the regularized function pFq / prod
+                Gamma(b(i)), finite where a b(i) is zero or a negative integer
   --batch       read one call per line from standard input
   --jobs N      evaluate a batch on N threads (default: every CPU the
                 process may use; 1 evaluates the lines one after another);

@@ -53,6 +53,10 @@ struct Options {
   Mode mode = Mode::single;
   Call call;          // for Mode::single
   unsigned jobs = 0;  // --jobs: the threads of a batch; 0 is every CPU the process may use
+  // --continue: every call evaluates the function wherever it is defined,
+  // not the series; --regularized (only with it): pFq / prod Gamma(b).
+  bool function = false;
+  bool regularized = false;
 };
 
 // Parses argv[1..argc-1]. Errors name the offending argument. Texts quoted

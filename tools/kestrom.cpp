@@ -1,5 +1,6 @@
 // kestrom: evaluates pFq(a; b; z) from the shell, one call from the command
-// line or many from standard input (--batch). See kestrom --help.
+// line or many from standard input (--batch), as the series or (--continue)
+// as the function. See kestrom --help.
 #include <poll.h>
 #include <unistd.h>
 
@@ -18,6 +19,12 @@
 namespace {
 
 using kestrom::cli::Call;
+
+// What every call of a run evaluates: the series, or the function (--continue).
+struct Evaluate {
+  bool function = false;
+  bool regularized = false;
+};
 
 constexpr int EXIT_STOPPED = 1;
 constexpr int EXIT_USAGE = 2;
@@ -85,17 +92,24 @@ bool print_outcome(Output& out, const kestrom::PfqOutcome& outcome, const std::s
   return true;
 }
 
-void fill(kestrom::ManySlot& slot, const Call& call) {
+kestrom::PfqCall engine_call(const Call& call, Evaluate what) {
+  kestrom::PfqCall c;
+  c.z = call.z;
+  c.lnpfq = call.lnpfq;
+  c.nterms = call.nterms;
+  c.nsig = call.nsig;
+  c.function = what.function;
+  c.regularized = what.regularized;
+  return c;
+}
+
+void fill(kestrom::ManySlot& slot, const Call& call, Evaluate what) {
   slot.parameters.assign(call.a.begin(), call.a.end());
   slot.parameters.insert(slot.parameters.end(), call.b.begin(), call.b.end());
-  slot.call = kestrom::PfqCall{};
+  slot.call = engine_call(call, what);
   slot.call.a = std::span<const kestrom::Complex>(slot.parameters.data(), call.a.size());
   slot.call.b =
       std::span<const kestrom::Complex>(slot.parameters.data() + call.a.size(), call.b.size());
-  slot.call.z = call.z;
-  slot.call.lnpfq = call.lnpfq;
-  slot.call.nterms = call.nterms;
-  slot.call.nsig = call.nsig;
 }
 
 // The lines of standard input as they arrive, read in blocks: only the
@@ -165,7 +179,7 @@ class LineReader {
 // for it; a malformed line ends the input there.
 class BatchFeed final : public kestrom::CallFeed {
  public:
-  explicit BatchFeed(Output& out) : out_(out) {}
+  BatchFeed(Output& out, Evaluate what) : out_(out), what_(what) {}
 
   Next next(kestrom::ManySlot& slot, bool may_wait) override {
     for (;;) {
@@ -180,7 +194,7 @@ class BatchFeed final : public kestrom::CallFeed {
         return Next::end;
       }
       if (!parsed.value) continue;
-      fill(slot, *parsed.value);
+      fill(slot, *parsed.value, what_);
       slot.tag = number_;
       return Next::call;
     }
@@ -202,15 +216,16 @@ class BatchFeed final : public kestrom::CallFeed {
 
  private:
   Output& out_;
+  Evaluate what_;
   LineReader reader_;
   std::size_t number_ = 0;
   bool stopped_ = false;
   std::optional<std::string> malformed_;
 };
 
-int run_batch(unsigned jobs) {
+int run_batch(unsigned jobs, Evaluate what) {
   Output out;
-  BatchFeed feed(out);
+  BatchFeed feed(out, what);
   kestrom::ManyOptions options;
   options.threads = jobs;
   options.end_at_first_stop = true;
@@ -228,15 +243,11 @@ int run_batch(unsigned jobs) {
   return 0;
 }
 
-int run_single(const Call& call) {
+int run_single(const Call& call, Evaluate what) {
   Output out;
-  kestrom::PfqCall c;
+  kestrom::PfqCall c = engine_call(call, what);
   c.a = call.a;
   c.b = call.b;
-  c.z = call.z;
-  c.lnpfq = call.lnpfq;
-  c.nterms = call.nterms;
-  c.nsig = call.nsig;
   const bool ok = print_outcome(out, kestrom::evaluate_call(c), "");
   return out.finish(ok ? 0 : EXIT_STOPPED);
 }
@@ -248,6 +259,7 @@ int main(int argc, char** argv) {
       kestrom::cli::parse_command_line(argc, argv);
   if (!parsed.ok()) return usage_error(parsed.error);
 
+  const Evaluate what{parsed.value.function, parsed.value.regularized};
   switch (parsed.value.mode) {
     case kestrom::cli::Options::Mode::help: {
       Output out;
@@ -255,9 +267,9 @@ int main(int argc, char** argv) {
       return out.finish(0);
     }
     case kestrom::cli::Options::Mode::batch:
-      return run_batch(parsed.value.jobs);
+      return run_batch(parsed.value.jobs, what);
     case kestrom::cli::Options::Mode::single:
       break;
   }
-  return run_single(parsed.value.call);
+  return run_single(parsed.value.call, what);
 }

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "common/io.hpp"
@@ -38,6 +39,8 @@ std::thread::id& host_thread() {
 }
 std::atomic<int> off_thread{0};
 long interrupt_countdown = LONG_MAX;
+int destroyed = 0;
+int foreign = 0;
 
 // Every host function counts a call from a thread other than the host's.
 void on_host_thread() {
@@ -118,6 +121,58 @@ void* mxGetImagData(const mxArray* a) {
 }
 
 bool mxIsSparse(const mxArray* a) { return a->sparse; }
+
+bool mxIsChar(const mxArray* a) {
+  on_host_thread();
+  return a->cls == mxCHAR_CLASS;
+}
+
+const char* mxGetClassName(const mxArray* a) {
+  on_host_thread();
+  if (a->object_class != nullptr) return a->object_class;
+  switch (a->cls) {
+    case mxCHAR_CLASS: return "char";
+    case mxDOUBLE_CLASS: return "double";
+    case mxLOGICAL_CLASS: return "logical";
+    case mxCELL_CLASS: return "cell";
+    default: return "numeric";
+  }
+}
+
+int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name) {
+  on_host_thread();
+  if (nlhs != 1 || nrhs != 1 || std::strcmp(name, "char") != 0 ||
+      prhs[0]->object_class == nullptr || std::strcmp(prhs[0]->object_class, "string") != 0) {
+    throw fake_mex::HostError{"fake:callMATLAB", std::string("cannot call ") + name, sink_alive()};
+  }
+  auto a = fake_mex::text(std::string(prhs[0]->data.begin(), prhs[0]->data.end()));
+  created().push_back(std::move(a));
+  plhs[0] = created().back().get();
+  return 0;
+}
+
+// Like the hosts: 0 when the whole text and its terminating NUL fit, else
+// 1 with as much as fits.
+int mxGetString(const mxArray* a, char* buf, mwSize buflen) {
+  on_host_thread();
+  if (a->cls != mxCHAR_CLASS || buflen == 0) return 1;
+  const std::size_t n = a->data.size() < buflen - 1 ? a->data.size() : buflen - 1;
+  std::memcpy(buf, a->data.data(), n);
+  buf[n] = '\0';
+  return n == a->data.size() ? 0 : 1;
+}
+
+void mxDestroyArray(mxArray* a) {
+  on_host_thread();
+  for (auto it = created().begin(); it != created().end(); ++it) {
+    if (it->get() == a) {
+      created().erase(it);
+      ++destroyed;
+      return;
+    }
+  }
+  ++foreign;
+}
 bool mxIsEmpty(const mxArray* a) { return count(a) == 0; }
 
 int mexPrintf(const char* format, ...) {
@@ -128,6 +183,15 @@ int mexPrintf(const char* format, ...) {
   va_end(args);
   fake_mex::console() += text;
   return static_cast<int>(text.size());
+}
+
+void mexWarnMsgIdAndTxt(const char* id, const char* format, ...) {
+  on_host_thread();
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  fake_mex::warnings().push_back({id, std::move(text)});
 }
 
 void mexErrMsgTxt(const char* text) {
@@ -167,8 +231,19 @@ std::string& console() {
   return text;
 }
 
+std::vector<Warning>& warnings() {
+  static std::vector<Warning> list;
+  return list;
+}
+
+int destroyed_arrays() { return destroyed; }
+int foreign_destroys() { return foreign; }
+
 void reset() {
   console().clear();
+  warnings().clear();
+  destroyed = 0;
+  foreign = 0;
   created().clear();
   host_thread() = std::this_thread::get_id();
   off_thread = 0;
@@ -187,6 +262,22 @@ std::unique_ptr<mxArray> matrix(mwSize m, mwSize n, std::vector<double> re,
   a->dims = {m, n};
   a->re = std::move(re);
   a->im = std::move(im);
+  return a;
+}
+
+std::unique_ptr<mxArray> text(const std::string& text) {
+  auto a = std::make_unique<mxArray>();
+  a->cls = mxCHAR_CLASS;
+  a->dims = {1, text.size()};
+  a->data.assign(text.begin(), text.end());
+  return a;
+}
+
+std::unique_ptr<mxArray> string_object(const std::string& text) {
+  auto a = fake_mex::text(text);
+  a->cls = mxUNKNOWN_CLASS;
+  a->object_class = "string";
+  a->dims = {1, 1};
   return a;
 }
 

@@ -23,6 +23,7 @@ enum mxClassID {
 // of its element type, in data and imag (mxGetPr gives null for those).
 struct mxArray {
   mxClassID cls = mxDOUBLE_CLASS;
+  const char* object_class = nullptr;  // the class name of an object (mxUNKNOWN_CLASS)
   bool sparse = false;
   std::vector<mwSize> dims{0, 0};
   std::vector<double> re;
@@ -46,7 +47,14 @@ mxClassID mxGetClassID(const mxArray* a);
 void* mxGetData(const mxArray* a);
 void* mxGetImagData(const mxArray* a);
 bool mxIsEmpty(const mxArray* a);
+bool mxIsChar(const mxArray* a);
+const char* mxGetClassName(const mxArray* a);
+// Only "char" of a "string" object (its text in data) is known here.
+int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name);
+int mxGetString(const mxArray* a, char* buf, mwSize buflen);
+void mxDestroyArray(mxArray* a);
 int mexPrintf(const char* format, ...);
+void mexWarnMsgIdAndTxt(const char* id, const char* format, ...);
 void mexErrMsgTxt(const char* text);
 void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
 
@@ -73,6 +81,18 @@ struct HostError {
 // Everything mexPrintf wrote since the last reset().
 std::string& console();
 
+// The warnings mexWarnMsgIdAndTxt issued since the last reset(), in order.
+struct Warning {
+  std::string id;
+  std::string message;
+};
+std::vector<Warning>& warnings();
+
+// Arrays the binding created and destroyed since the last reset(), and
+// destroyed arrays it had not created (none, when all is well).
+int destroyed_arrays();
+int foreign_destroys();
+
 // Forgets the console and frees every array the binding created; the
 // calling thread becomes the host's thread, and no interrupt is pending.
 void reset();
@@ -90,6 +110,10 @@ bool interrupt_pending();
 std::unique_ptr<mxArray> matrix(mwSize m, mwSize n, std::vector<double> re,
                                 std::vector<double> im = {});
 std::unique_ptr<mxArray> scalar(double re, double im = 0.0);
+// A char row holding `text`, as the host passes a name; and a MATLAB
+// string object holding it.
+std::unique_ptr<mxArray> text(const std::string& text);
+std::unique_ptr<mxArray> string_object(const std::string& text);
 // A 1 x n row.
 std::unique_ptr<mxArray> row(std::vector<double> re, std::vector<double> im = {});
 // The six inputs of an ordinary call: a = [0.5 1], b = 2, z = 0.5, lnpfq 0,

@@ -272,6 +272,30 @@ TEST(ParseCommandLine, HelpAndBatch) {
   EXPECT_EQ(parse_args({"--jobs=1", "--batch"}).value.jobs, 1u);
 }
 
+TEST(ParseCommandLine, ContinueAndRegularizedForASingleCallAndABatch) {
+  struct Case {
+    std::vector<const char*> args;
+    Options::Mode mode;
+    bool function, regularized;
+  };
+  const Case cases[] = {
+      {{"--a", "1", "--b", "2", "--z", "3"}, Options::Mode::single, false, false},
+      {{"--a", "1", "--b", "2", "--z", "3", "--continue"}, Options::Mode::single, true, false},
+      {{"--regularized", "--a", "1", "--b", "0", "--z", "3", "--continue"},
+       Options::Mode::single, true, true},
+      {{"--batch"}, Options::Mode::batch, false, false},
+      {{"--batch", "--continue"}, Options::Mode::batch, true, false},
+      {{"--continue", "--jobs", "2", "--regularized", "--batch"}, Options::Mode::batch, true, true},
+  };
+  for (const Case& c : cases) {
+    const Parsed<Options> p = parse_args(c.args);
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.value.mode, c.mode);
+    EXPECT_EQ(p.value.function, c.function);
+    EXPECT_EQ(p.value.regularized, c.regularized);
+  }
+}
+
 TEST(ParseCommandLine, RefusesMalformedCommandLinesNamingTheArgument) {
   struct Case {
     std::vector<const char*> args;
@@ -302,7 +326,14 @@ TEST(ParseCommandLine, RefusesMalformedCommandLinesNamingTheArgument) {
       {{"--a", "1", "--b", "2", "--z", "1", "--log", "--lnpfq", "1"}, "--log and --lnpfq both given"},
       {{"--a", "1", "--b", "2", "--z", "1", "--log=1"}, "--log takes no value"},
       {{"--batch", "--z", "1"},
-       "--batch reads every call from standard input and takes no other option than --jobs"},
+       "--batch reads every call from standard input and takes no other option than --jobs, "
+       "--continue and --regularized"},
+      {{"--a", "1", "--b", "2", "--z", "3", "--regularized"},
+       "--regularized needs --continue (it is an option of the function)"},
+      {{"--batch", "--regularized"}, "--regularized needs --continue (it is an option of the function)"},
+      {{"--a", "1", "--b", "2", "--z", "3", "--continue", "--continue"},
+       "--continue given more than once"},
+      {{"--a", "1", "--b", "2", "--z", "3", "--continue=1"}, "--continue takes no value"},
       {{"--batch", "--jobs", "0"}, "--jobs: at least 1 thread"},
       {{"--batch", "--jobs", "-3"}, "--jobs: at least 1 thread"},
       {{"--batch", "--jobs", "two"}, "--jobs: \"two\" is not an integer"},

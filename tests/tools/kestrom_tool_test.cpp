@@ -234,7 +234,7 @@ TEST(KestromTool, BatchEvaluatesLineByLineAndEndsAtAStop) {
        "kestrom --help\n"},
       {"--batch with another option", {"--batch", "--nsig", "10"}, "", 2, {},
        "kestrom: --batch reads every call from standard input and takes no other option than "
-       "--jobs; see kestrom --help\n"},
+       "--jobs, --continue and --regularized; see kestrom --help\n"},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }

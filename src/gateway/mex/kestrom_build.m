@@ -1,22 +1,23 @@
 function kestrom_build (varargin)
-% KESTROM_BUILD  Build kestrom_mex with the mex command of MATLAB or Octave.
+% KESTROM_BUILD  Build kestrom_mex and kestrom_hypergeom with the mex command of MATLAB or Octave.
 %
 %  -- kestrom_build
 %  -- kestrom_build (extra1, extra2, ...)
 %
 %   This file lies in the top folder of the unpacked kestrom package, with
 %   src/ and inst/; it builds there, whatever the current folder (put the
-%   folder on the path or cd into it to call it). It compiles every source
-%   listed in src/sources.txt with the include folder src/, C++20 and the
-%   floating-point flags the digit arithmetic needs, and leaves the module
-%   kestrom_mex (kestrom_mex.mex in Octave, kestrom_mex.mexa64 and the like
-%   in MATLAB) next to this file, with its help text kestrom_mex.m. Add that
-%   folder to the path to use it. Further arguments go to mex as they are.
+%   folder on the path or cd into it to call it). For each module it
+%   compiles every source listed in src/sources.txt and the module's entry
+%   point (src/gateway/mex/) with the include folder src/, C++20 and the
+%   floating-point flags the digit arithmetic needs, and leaves the modules
+%   kestrom_mex and kestrom_hypergeom (.mex in Octave, .mexa64 and the like
+%   in MATLAB) next to this file, with their help texts (.m). Add that
+%   folder to the path to use them. Further arguments go to mex as they are.
 %
 %   MATLAB builds with -R2017b (separate real and imaginary arrays, which
 %   the binding is written for); Octave's mex takes the same sources.
 %
-%   See also: mex, kestrom_mex.
+%   See also: mex, kestrom_mex, kestrom_hypergeom.
 
   here = fileparts (mfilename ('fullpath'));
   src = fullfile (here, 'src');
@@ -47,25 +48,31 @@ function kestrom_build (varargin)
   previous = pwd ();
   cleanup = onCleanup (@() leave_scratch (previous, scratch));
   cd (scratch);
+  modules = {'kestrom_mex', 'kestrom_hypergeom'};
+  entries = {'kestrom_mexfunction.cpp', 'kestrom_hypergeom_mexfunction.cpp'};
   if is_octave
     old_flags = getenv ('CXXFLAGS');
     default_flags = mkoctfile ('-p', 'CXXFLAGS');
     setenv ('CXXFLAGS', [strtrim(default_flags) ' ' flags]);
     restore = onCleanup (@() setenv ('CXXFLAGS', old_flags));
-    mex (['-I' src], '-pthread', sources{:}, '-ldl', '-o', fullfile (here, 'kestrom_mex.mex'), ...
-         varargin{:});
+  elseif ispc ()
+    compiler_flags = 'COMPFLAGS=$COMPFLAGS /std:c++20 /fp:precise';
+    linker_flags = {};
   else
-    if ispc ()
-      compiler_flags = 'COMPFLAGS=$COMPFLAGS /std:c++20 /fp:precise';
-      linker_flags = {};
-    else
-      compiler_flags = ['CXXFLAGS=$CXXFLAGS ' flags];
-      linker_flags = {'LDFLAGS=$LDFLAGS -pthread', '-ldl'};
-    end
-    mex ('-R2017b', compiler_flags, linker_flags{:}, ['-I' src], sources{:}, ...
-         '-output', 'kestrom_mex', '-outdir', here, varargin{:});
+    compiler_flags = ['CXXFLAGS=$CXXFLAGS ' flags];
+    linker_flags = {'LDFLAGS=$LDFLAGS -pthread', '-ldl'};
   end
-  copyfile (fullfile (here, 'inst', 'kestrom_mex.m'), fullfile (here, 'kestrom_mex.m'));
+  for k = 1:numel (modules)
+    entry = fullfile (src, 'gateway', 'mex', entries{k});
+    if is_octave
+      mex (['-I' src], '-pthread', sources{:}, entry, '-ldl', ...
+           '-o', fullfile (here, [modules{k} '.mex']), varargin{:});
+    else
+      mex ('-R2017b', compiler_flags, linker_flags{:}, ['-I' src], sources{:}, entry, ...
+           '-output', modules{k}, '-outdir', here, varargin{:});
+    end
+    copyfile (fullfile (here, 'inst', [modules{k} '.m']), fullfile (here, [modules{k} '.m']));
+  end
 end
 
 function leave_scratch (previous, scratch)

@@ -16,14 +16,8 @@
 // the error only after the scopes holding local storage have ended.
 #include "mex.h"
 
-#include <dlfcn.h>
-
 #include <cmath>
-#include <csignal>
-#include <cstdarg>
 #include <cstddef>
-#include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <optional>
@@ -35,29 +29,18 @@
 #include "evaluator/many.hpp"
 #include "gateway/kestrom_mex.hpp"
 #include "gateway/mx_copy.hpp"
+#include "gateway/mex/mex_host.hpp"
 
 namespace {
 
+using kestrom_host::HostError;
+using kestrom_host::HostInterrupt;
+using kestrom_host::numeric_class;
+using kestrom_host::report;
+using kestrom_host::to_double;
+
 constexpr int kInputs = 6;
 const char* const kInputNames[kInputs] = {"a", "b", "z", "lnpfq", "nterms", "nsig"};
-
-// A host error to raise once the call's C++ objects are gone.
-struct HostError {
-  const char* id;
-  char text[1024];
-};
-
-#if defined(__GNUC__)
-__attribute__((format(printf, 3, 4)))
-#endif
-bool report(HostError& error, const char* id, const char* format, ...) {
-  error.id = id;
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(error.text, sizeof error.text, format, args);
-  va_end(args);
-  return false;
-}
 
 bool refuse_input(HostError& error, int k, const char* what) {
   return report(error, "kestrom:input", "input %d (%s) %s", k + 1,
@@ -78,46 +61,6 @@ struct HostInputs {
 
   std::size_t count(int k) const { return m[k] * n[k]; }
 };
-
-// The classes the host's numeric functions accept: every numeric class and
-// logical, as full arrays; not char, cell, struct, sparse or objects.
-bool numeric_class(const mxArray* a) {
-  if (mxIsSparse(a)) return false;
-  switch (mxGetClassID(a)) {
-    case mxDOUBLE_CLASS: case mxSINGLE_CLASS: case mxLOGICAL_CLASS:
-    case mxINT8_CLASS: case mxUINT8_CLASS: case mxINT16_CLASS: case mxUINT16_CLASS:
-    case mxINT32_CLASS: case mxUINT32_CLASS: case mxINT64_CLASS: case mxUINT64_CLASS:
-      return true;
-    default:
-      return false;
-  }
-}
-
-template <typename T>
-void widen(const void* from, double* to, std::size_t count) {
-  const T* p = static_cast<const T*>(from);
-  for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<double>(p[i]);
-}
-
-// Converts count elements of class cls to double, as the host's double()
-// does (integers exactly up to 2^53, then to the nearest double; logical 0/1).
-void to_double(mxClassID cls, const void* from, double* to, std::size_t count) {
-  switch (cls) {
-    case mxSINGLE_CLASS: widen<float>(from, to, count); break;
-    case mxINT8_CLASS: widen<std::int8_t>(from, to, count); break;
-    case mxUINT8_CLASS: widen<std::uint8_t>(from, to, count); break;
-    case mxINT16_CLASS: widen<std::int16_t>(from, to, count); break;
-    case mxUINT16_CLASS: widen<std::uint16_t>(from, to, count); break;
-    case mxINT32_CLASS: widen<std::int32_t>(from, to, count); break;
-    case mxUINT32_CLASS: widen<std::uint32_t>(from, to, count); break;
-    case mxINT64_CLASS: widen<std::int64_t>(from, to, count); break;
-    case mxUINT64_CLASS: widen<std::uint64_t>(from, to, count); break;
-    default: {  // mxLOGICAL_CLASS, the one other class numeric_class accepts
-      const mxLogical* p = static_cast<const mxLogical*>(from);
-      for (std::size_t i = 0; i < count; ++i) to[i] = p[i] ? 1.0 : 0.0;
-    }
-  }
-}
 
 // Classes first; then the data addresses, before any size is asked for:
 // Octave 7 loses the cached dimensions of a complex input when mxGetPi
@@ -167,48 +110,6 @@ bool read_inputs(const mxArray* const prhs[], HostInputs& in, HostError& error) 
   }
   return true;
 }
-
-// The host's interrupt (Ctrl-C) flag. Neither host declares it in mex.h, so
-// both are looked up at run time: MATLAB's utIsInterruptPending and
-// utSetInterruptPending, Octave's octave_interrupt_state (> 0: pending). A
-// host with neither is never interrupted. Used on the host's thread only.
-struct HostInterrupt {
-  using Pending = bool (*)();
-  using SetPending = bool (*)(bool);
-
-  static void* find(const char* c_name, const char* cxx_name) {
-    void* f = dlsym(RTLD_DEFAULT, c_name);
-    return f != nullptr ? f : dlsym(RTLD_DEFAULT, cxx_name);
-  }
-
-  static const HostInterrupt& get() {
-    static const HostInterrupt h{
-        find("utIsInterruptPending", "_Z20utIsInterruptPendingv"),
-        find("utSetInterruptPending", "_Z21utSetInterruptPendingb"),
-        dlsym(RTLD_DEFAULT, "octave_interrupt_state")};
-    return h;
-  }
-
-  bool pending() const {
-    if (matlab_pending != nullptr) return reinterpret_cast<Pending>(matlab_pending)();
-    if (octave_state != nullptr) return *static_cast<volatile std::sig_atomic_t*>(octave_state) > 0;
-    return false;
-  }
-
-  // The interrupt is answered by the kestrom:interrupted error, which the
-  // caller may catch: it is no longer pending.
-  void clear() const {
-    if (matlab_pending != nullptr) {
-      if (matlab_set != nullptr) reinterpret_cast<SetPending>(matlab_set)(false);
-    } else if (octave_state != nullptr) {
-      *static_cast<volatile std::sig_atomic_t*>(octave_state) = 0;
-    }
-  }
-
-  void* matlab_pending;
-  void* matlab_set;
-  void* octave_state;
-};
 
 // The elements of z as calls of the engine; each outcome goes to the host on
 // its thread, in element order: the records to the console, the value into
