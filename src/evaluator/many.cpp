@@ -310,8 +310,12 @@ void on_workers(CallFeed& feed, const ManyOptions& options, unsigned threads, Ma
         break;
       }
 
-      // New calls while there is room, published in groups.
-      constexpr std::size_t GROUP = 32;
+      // New calls while there is room, published in groups of some eight
+      // per worker: each publication wakes every idle worker, and a group
+      // much smaller than the workers would hand each a call or two, so
+      // that calls of a few microseconds queue on the lock (on 13 threads,
+      // 10^5 calls of 4 us took 5 times as long with groups of 32).
+      const std::size_t GROUP = std::max<std::size_t>(32, 8 * std::size_t{threads});
       std::size_t published = produced;
       auto publish = [&] {
         if (published == produced) return;
