@@ -220,7 +220,9 @@ def _one_line(records):
 
 
 def _run(z, numerators, denominators, *, lnpfq, nterms, nsig, function, regularized, errors,
-         threads):
+         threads, stacklevel):
+    """Evaluates and gives the warnings; stacklevel is that of the caller's
+    caller, whose line the warnings name."""
     shape, zv, av, bv = _broadcast(z, numerators, denominators)
     real = all(v.dtype.kind != "c" for v in [zv] + av + bv)
     result = _kestrom.evaluate(
@@ -236,7 +238,7 @@ def _run(z, numerators, denominators, *, lnpfq, nterms, nsig, function, regulari
             _listing(len(indices), [s["message"] for s in stops])
         )
         warnings.warn(StopWarning(message, indices, [_stop_error(s) for s in stops]),
-                      stacklevel=3)
+                      stacklevel=stacklevel)
     if len(result["warned"]):
         indices = result["warned"]
         records = result["warned_records"]
@@ -244,7 +246,7 @@ def _run(z, numerators, denominators, *, lnpfq, nterms, nsig, function, regulari
             _listing(
             len(indices), [f"index {i}: {_one_line(r)}" for i, r in zip(indices, records)])
         )
-        warnings.warn(AccuracyWarning(message, indices, records), stacklevel=3)
+        warnings.warn(AccuracyWarning(message, indices, records), stacklevel=stacklevel)
     value = result["value"]
     return value[()] if value.ndim == 0 else value
 
@@ -313,7 +315,7 @@ def pfq(a, b, z, *, log=False, nterms=0, nsig=15, errors="raise", threads=None):
         ("z", zv), [("a", av, True)], [("b", bv, True)],
         lnpfq=int(_flag(log, "log")), nterms=_integer(nterms, "nterms"),
         nsig=_integer(nsig, "nsig"), function=False, regularized=False, errors=_errors(errors),
-        threads=_threads(threads),
+        threads=_threads(threads), stacklevel=3,
     )
 
 
@@ -323,7 +325,7 @@ def _function(z, numerators, denominators, log, nsig, nterms, regularized, error
         lnpfq=int(_flag(log, "log")), nterms=_integer(nterms, "nterms"),
         nsig=_integer(nsig, "nsig"), function=True,
         regularized=_flag(regularized, "regularized"), errors=_errors(errors),
-        threads=_threads(threads),
+        threads=_threads(threads), stacklevel=4,
     )
 
 
