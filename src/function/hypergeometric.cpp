@@ -180,9 +180,11 @@ Complex function_log(std::span<const Complex> a, std::span<const Complex> b, con
     case FunctionRoute::Binomial:
       return binomial_log(a[0], z);
     case FunctionRoute::F21Outside:
+      return f21_outside_log(a, b, z, nterms, nsig);
     case FunctionRoute::Inversion:
+      return inversion_log(a, b, z, nterms, nsig);
     case FunctionRoute::F20:
-      return series(a, b, z, 1, nterms, nsig, false);
+      return f20_log(a, z, nterms, nsig);
     case FunctionRoute::Divergent:
       divergent_stop(count(a.size()), count(b.size()));
   }

@@ -39,4 +39,57 @@ Complex function_log(std::span<const Complex> a, std::span<const Complex> b, con
 Complex function_eval(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
                       bool log, int nterms, int nsig);
 
+// ln of -z, with -z approached from above the real axis where z > 1 (the cut's lower side).
+Complex log_minus_z(const Complex& z);
+
+// The least distance of a_j - a_k (j < k) to an integer.
+double least_integer_distance(std::span<const Complex> a);
+// Differences closer than this to an integer are passed by the parameter circle.
+inline constexpr double PARAMETER_BAND = 0.05;
+
+// ln f(0) for f analytic in delta, from f on the circle |delta| = r (the trapezoidal rule of the
+// mean value), f(delta) given as the logarithms of parts that sum to it. *error: the estimated
+// relative error, from the rule with half the nodes and the cancellation among the parts.
+// Logarithms of parts of a sum, and the largest relative error of one part.
+struct Parts {
+  std::vector<Complex> L;
+  double unit = 0x1p-52;
+};
+// The relative error a series summed by pfq may carry (its parameters' split into digits).
+inline constexpr double PFQ_UNIT = 3e-11;
+
+Complex circle_mean_log(const std::function<Parts(const Complex&)>& parts, double r, double* error);
+
+// ln of the sum of the parts; *error: its estimated relative error, the parts' unit times the
+// largest part over the sum.
+Complex sum_of_parts(const Parts& P, double* error);
+
+// The record for a continued value whose estimated relative error exceeds 1e-10.
+void continued_accuracy_record(const char* form, double error);
+inline constexpr double CONTINUED_TOLERANCE = 1e-10;
+
+// A denominator parameter at zero or a negative integer, outside the series' reach: pfq's stop.
+void refuse_denominator_poles(std::span<const Complex> b);
+
+// ln pFq(a; b; w) by the plain sum of its series in long double; false where it does not settle
+// within two million terms or leaves the long double range. *error: the estimated relative error
+// from the largest term.
+bool plain_series_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& w,
+                      Complex& out, double* error);
+
+// The largest modulus of an argument whose series the routes sum plainly.
+inline constexpr double PLAIN_LIMIT = 0.95;
+
+// ln pFq, p = q + 1, |z| > 1: the q + 1 series at 1/z with gamma prefactors.
+Complex inversion_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
+                      int nterms, int nsig);
+
+// ln 2F1, |z| > 1: Pfaff's transformation to z/(z - 1) where its modulus is at most 1, the 1/z
+// form otherwise.
+Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
+                        int nterms, int nsig);
+
+// ln 2F0(a, b;; z) = ln of (-1/z)^a U(a, 1 + a - b, -1/z).
+Complex f20_log(std::span<const Complex> a, const Complex& z, int nterms, int nsig);
+
 }  // namespace kestrom

@@ -98,6 +98,18 @@ TEST(Hypergeometric, ValueFromLogarithmWhereValueModeOverflows) {
   EXPECT_EQ(big.records, big.stop->records());
 }
 
+// A continued form that cancels says how far its result may be off; one that does not, nothing.
+TEST(Hypergeometric, CancellingFormWritesItsErrorEstimate) {
+  const auto quiet = run_function({1.0, 1.0}, {}, -0.1);  // the Borel integral
+  ASSERT_FALSE(quiet.stop);
+  EXPECT_TRUE(quiet.records.empty());
+  const auto loud = run_function({1.0, 1.2}, {}, 0.05);  // on the positive axis: U, x = -20
+  ASSERT_FALSE(loud.stop);
+  ASSERT_EQ(loud.records.size(), 1u);
+  const std::string prefix = " WARNING - 2F0: ESTIMATED RELATIVE ERROR OF THE RESULT ";
+  EXPECT_EQ(loud.records[0].substr(0, prefix.size()), prefix) << loud.records[0];
+}
+
 TEST(Hypergeometric, NanInputGivesNanWithoutRecords) {
   const double nan = std::nan("");
   const std::vector<std::vector<std::vector<Complex>>> inputs = {

@@ -1,0 +1,37 @@
+// 2F1(a, b; c; z) with |z| > 1. Where Re z <= 1/2, |z/(z - 1)| <= 1 and Pfaff's transformation
+//   2F1(a, b; c; z) = (1 - z)^(-a) 2F1(a, c - b; c; z/(z - 1))
+// leaves a convergent series. Of it and the 1/z form of the inversion route, the one with the
+// smaller argument, its series summed plainly; where both arguments exceed 0.95 in modulus (near
+// e^(+-i pi/3)) pfq sums Pfaff's series (through 1 - z/(z - 1) = 1/(1 - z), with its limits for
+// integer b - a).
+#include <cmath>
+
+#include "evaluator/f21.hpp"
+#include "evaluator/pfq.hpp"
+#include "function/layer.hpp"
+
+namespace kestrom {
+
+Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
+                        int nterms, int nsig) {
+  Complex w = z / (z - 1.0);
+  const double rw = std::abs(w), rz = 1.0 / std::abs(z);
+  if (z.real() >= 0.5 || rw > 1.0 || (rz < rw && rz <= PLAIN_LIMIT)) return inversion_log(a, b, z, nterms, nsig);
+  // Use the parameter that makes the series terminate, else the smaller one.
+  const bool swap = non_positive_integer(b[0] - a[0]) ||
+                    (!non_positive_integer(b[0] - a[1]) &&
+                     std::abs(a[1]) + std::abs(b[0] - a[0]) < std::abs(a[0]) + std::abs(b[0] - a[1]));
+  const Complex e = swap ? a[1] : a[0];
+  const Complex A[2] = {e, b[0] - (swap ? a[0] : a[1])};
+  const Complex B[1] = {b[0]};
+  Complex h;
+  double error = 0.0;
+  if (rw > PLAIN_LIMIT || !plain_series_log(A, B, w, h, &error)) {
+    int ns = nsig;
+    h = pfq(A, B, 2, 1, w, 1, nterms, ns);
+  }
+  continued_accuracy_record("PFAFF'S FORM OF 2F1", error);
+  return principal_log(-e * std::log(1.0 - z) + h);
+}
+
+}  // namespace kestrom
