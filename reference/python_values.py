@@ -37,6 +37,14 @@ CASES = [
     ("hyp_4f3_real", "hyp", "Series", [-2.5, 1, 2, 3], [0.5, 1.5, 2.5], -0.9, 0, 0, 1e-10),
     ("hyp_polynomial_3f2_outside", "hyp", "Polynomial", [-3, 1.5, 2], [0.5, 4], -7.5, 0, 0, 1e-10),
     ("hyp_polynomial_2f0_complex", "hyp", "Polynomial", [-4, 2.5], [], 3 + 1j, 0, 0, 1e-10),
+    ("hyp_2f1_outside_real", "hyp", "F21Outside", [0.5, 1], [2], -3, 0, 0, 1e-12),
+    ("hyp_2f1_outside_complex", "hyp", "F21Outside", [0.25 + 0.5j, 1.5], [2.75], 4 - 3j, 0, 0,
+     1e-10),
+    ("hyp_2f1_outside_log", "hyp", "F21Outside", [0.5, 1.5], [2.5], -1e6, 1, 0, 1e-10),
+    ("hyp_3f2_inversion", "hyp", "Inversion", [1.5, 0.25, 2.25], [3, 1.75], -2.5, 0, 0, 1e-10),
+    ("hyp_3f2_inversion_complex", "hyp", "Inversion", [0.5, 0.75 + 0.5j, 1.25], [2, 2.5], 3 + 2j,
+     0, 0, 1e-10),
+    ("hyp_2f0_real", "hyp", "F20", [1.5, 2], [], -0.5, 0, 0, 1e-10),
     ("hyp_binomial_cut", "hyp", "Binomial", [0.5], [], 5, 0, 0, 1e-14),
     ("hyp_binomial_complex", "hyp", "Binomial", [1.5 - 0.5j], [], -3 + 2j, 0, 0, 1e-14),
     ("hyp_regularized_pole", "hyp", "Series", [1.5, 2], [-1], 0.3, 0, 1, 1e-10),
@@ -50,6 +58,8 @@ CASES = [
     ("hyp2f1_arcsin", "hyp2f1", "Series", [0.5, 0.5], [1.5], 0.25, 0, 0, 1e-12),
     ("hyp2f1_near_one", "hyp2f1", "Series", [0.5, 1], [2], 0.99, 0, 0, 1e-10),
     ("hyp2f1_unit_circle", "hyp2f1", "Series", [0.25, 0.5], [2], -1, 0, 0, 1e-10),
+    ("hyp2f1_outside_acceptance", "hyp2f1", "F21Outside", [0.5, 1], [2], -3, 0, 0, 1e-14),
+    ("hyp2f1_outside_on_the_cut", "hyp2f1", "F21Outside", [0.5, 1], [2], 3, 0, 0, 1e-12),
     ("hyp2f1_terminating_outside", "hyp2f1", "Polynomial", [-3, 2], [1.5], -10, 0, 0, 1e-12),
 ]
 
