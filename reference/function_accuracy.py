@@ -5,8 +5,8 @@
 <= 3), z uniform in log |z| over 1 < |z| <= 1e6 and in angle, one in eight on the cut z > 1.
 For each call: the relative error against mpmath at 40 digits (the limit from below on the cut),
 whether the layer wrote a record, and the time per call of each. Prints the worst error among
-the calls without a record, the number of calls with records or stops, the calls past 1e-10 with
-no record, and the median times.
+the calls without a record and among those with one, the number of calls with records or stops,
+the calls past 1e-10 with no record, and the median times.
 Run from the repository root after the default build:
     /usr/bin/python3 reference/function_accuracy.py [build/default]
 """
@@ -69,6 +69,7 @@ def main():
                           text=True, check=True)
     ours = [l.split() for l in proc.stdout.splitlines()]
     worst = (0.0, None)
+    worst_recorded = 0.0
     recorded = stopped = silent_bad = 0
     t_ours, t_mp = [], []
     bad = []
@@ -90,6 +91,7 @@ def main():
         err = abs(v - w) / abs(w) if w != 0 else abs(v)
         if records:
             recorded += 1
+            worst_recorded = max(worst_recorded, err)
             continue
         if err > 1e-10:
             silent_bad += 1
@@ -99,6 +101,7 @@ def main():
     print("calls", len(cs), "stopped", stopped, "with records", recorded, "past 1e-10 without record",
           silent_bad)
     print("worst error without a record %.3g at %s" % worst)
+    print("worst error with a record %.3g" % worst_recorded)
     print("median time per call: ours %.3g s, mpmath %.3g s, ratio %.3g" % (
         statistics.median(t_ours), statistics.median(t_mp), statistics.median(t_ours) / statistics.median(t_mp)))
     for e in sorted(bad, key=lambda t: -t[0])[:10]:

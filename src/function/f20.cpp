@@ -7,8 +7,9 @@
 //
 //   2F0 = 1/G(c) int_0^inf e^(-s) s^(c-1) (1 - z s)^(-d) ds,  {c, d} = {a, b}, Re c > 0,
 //
-// which has no cancellation: the trapezoidal rule after s = exp(u - e^(-u)), whose error is
-// estimated from the rule with twice the step; that route is taken where it is the more accurate.
+// which has no cancellation: the trapezoidal rule after s = exp(u - e^(-u)) along a ray, whose
+// error is estimated from the rule with twice the step; that route is taken where it is the more
+// accurate. On the positive real axis the value is the limit from above, z + i0.
 #include <cmath>
 #include <vector>
 
@@ -45,19 +46,28 @@ Parts f20_parts(const Complex& a, const Complex& b, const Complex& x, int nterms
   return parts;
 }
 
+constexpr double PI = 3.14159265358979323846;
 constexpr double BOREL_STEP = 1.0 / 32.0;
-constexpr double BOREL_FROM = -8.0, BOREL_TO = 5.0;
+constexpr double BOREL_FROM = -8.0, BOREL_TO = 6.0;
 
-// ln of the Borel integral, or false where it does not apply; *error its estimate.
+// ln of the Borel integral, or false where it does not apply; *error its estimate. The ray of
+// integration, s = e^(i phi) sigma, keeps an angle of pi/3 from the singular point s = 1/z: it
+// turns away from the positive axis where 1/z lies within pi/3 of it, to the side that leaves 1/z
+// where it is (on the axis itself, z + i0: the side mpmath takes).
 bool borel_log(const Complex& c, const Complex& d, const Complex& z, Complex& out, double* error) {
-  if (!(c.real() > 0.0) || (z.imag() == 0.0 && z.real() > 0.0)) return false;
+  if (!(c.real() > 0.0)) return false;
+  const double theta = z.imag() == 0.0 ? (z.real() > 0.0 ? -0.0 : PI) : std::arg(1.0 / z);
+  double phi = 0.0;
+  if (std::fabs(theta) < PI / 3.0) phi = std::signbit(theta) ? theta + PI / 3.0 : theta - PI / 3.0;
+  const Complex omega = std::polar(1.0, phi);
   Complex fine{}, coarse{};
   int k = 0;
   for (double u = BOREL_FROM; u <= BOREL_TO; u += BOREL_STEP, ++k) {
     const double e = std::exp(-u);
-    const double ls = u - e;  // ln s
-    const double s = std::exp(ls);
-    const Complex f = std::exp(-s + c * ls - d * std::log(1.0 - z * s)) * (1.0 + e);
+    const double ls = u - e;  // ln sigma
+    const double sigma = std::exp(ls);
+    const Complex f = std::exp(-omega * sigma + c * Complex(ls, phi) - d * std::log(1.0 - z * omega * sigma)) *
+                      (1.0 + e);
     if (!std::isfinite(f.real()) || !std::isfinite(f.imag())) return false;
     fine += f;
     if (k % 2 == 0) coarse += f;

@@ -2,7 +2,7 @@
 //   2F1(a, b; c; z) = (1 - z)^(-a) 2F1(a, c - b; c; z/(z - 1))
 // leaves a convergent series. Of it and the 1/z form of the inversion route, the one with the
 // smaller argument, its series summed plainly; where both arguments exceed 0.95 in modulus (near
-// e^(+-i pi/3)) pfq sums Pfaff's series (through 1 - z/(z - 1) = 1/(1 - z), with its limits for
+// e^(+-i pi/3)) Taylor steps of the differential equation, or pfq sums Pfaff's series (through 1 - z/(z - 1) = 1/(1 - z), with its limits for
 // integer b - a).
 #include <cmath>
 
@@ -26,6 +26,15 @@ Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, 
   const Complex B[1] = {b[0]};
   Complex h;
   double error = 0.0;
+  if (rw > PLAIN_LIMIT) {
+    // Near e^(+-i pi/3): the differential equation, else pfq's routes for Pfaff's series.
+    Complex L;
+    if (f21_ode_log(a[0], a[1], b[0], z, L, &error)) {
+      continued_accuracy_record("THE DIFFERENTIAL EQUATION OF 2F1", error);
+      return L;
+    }
+    error = 0.0;
+  }
   if (rw > PLAIN_LIMIT || !plain_series_log(A, B, w, h, &error)) {
     int ns = nsig;
     h = pfq(A, B, 2, 1, w, 1, nterms, ns);

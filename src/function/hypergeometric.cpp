@@ -36,8 +36,15 @@ Complex series(std::span<const Complex> a, std::span<const Complex> b, const Com
   Complex Z = z;
   int ns = nsig;
   if (polynomial) {
-    // pfq refuses |z| > 1 for p > q; a terminating sum converges everywhere.
+    // pfq refuses |z| > 1 for p > q; a terminating sum converges everywhere. Its terms may
+    // leave the digits' exact range at large z: the plain sum, then.
     if (count(a.size()) > 10 || count(b.size()) > 10) return pfq(a.data(), b.data(), count(a.size()), count(b.size()), Z, lnpfq, nterms, ns);
+    Complex L;
+    double error = 0.0;
+    if (plain_series_log(a, b, z, L, &error)) {
+      continued_accuracy_record("THE TERMINATING SUM CANCELS", error);
+      return lnpfq == 1 ? L : exp_within_range(L);
+    }
     return hyper(a.data(), b.data(), count(a.size()), count(b.size()), Z, lnpfq, nterms, ns);
   }
   return pfq(a.data(), b.data(), count(a.size()), count(b.size()), Z, lnpfq, nterms, ns);
@@ -196,8 +203,25 @@ Complex function_eval(std::span<const Complex> a, std::span<const Complex> b, co
   const FunctionRoute route = function_route(a, b, z);
   if (route == FunctionRoute::Series || route == FunctionRoute::Polynomial) {
     const bool poly = route == FunctionRoute::Polynomial;
-    if (log) return series(a, b, z, 1, nterms, nsig, poly);
-    return value_or_exp_of_log([&](int lnpfq) { return series(a, b, z, lnpfq, nterms, nsig, poly); });
+    auto run = [&]() -> Complex {
+      if (log) return series(a, b, z, 1, nterms, nsig, poly);
+      return value_or_exp_of_log([&](int lnpfq) { return series(a, b, z, lnpfq, nterms, nsig, poly); });
+    };
+    if (a.size() != 2 || b.size() != 1 || std::abs(z) <= 0.9) return run();
+    // 2F1 near e^(+-i pi/3), where pfq's transformed series converge too slowly: the differential
+    // equation instead, without the records of pfq's stop.
+    const Held held = held_run(run);
+    if (held.value) {
+      held.replay();
+      return *held.value;
+    }
+    Complex L;
+    double error = 0.0;
+    if (held.stop->kind() != StopKind::slow_convergence || !f21_ode_log(a[0], a[1], b[0], z, L, &error)) {
+      held.rethrow();
+    }
+    continued_accuracy_record("THE DIFFERENTIAL EQUATION OF 2F1", error);
+    return log ? L : exp_within_range(L);
   }
   const Complex L = function_log(a, b, z, nterms, nsig);
   return log ? L : exp_within_range(L);

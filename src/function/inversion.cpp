@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "common/format.hpp"
+#include "common/stop.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"
 #include "function/layer.hpp"
@@ -17,6 +19,21 @@
 namespace kestrom {
 
 namespace {
+
+// Closer to the unit circle than this the 1/z series are too slow for the plain sum, and pfq's
+// sum of them is slower still; with the circle of parameters (32 times the series) the limit is
+// lower.
+constexpr double RING_LIMIT = 0.99;
+constexpr double RING_LIMIT_CIRCLE = 0.995;
+
+[[noreturn]] void ring_stop(const Complex& z) {
+  StopRecords()
+      .record("")
+      .record(" PFQ AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) +
+              "): THE SERIES AT 1/Z CONVERGE TOO SLOWLY")
+      .record(" SO NEAR THE UNIT CIRCLE--NO VALUE IS RETURNED")
+      .stop(StopKind::slow_convergence);
+}
 
 Parts inversion_parts(std::span<const Complex> a, std::span<const Complex> b,
                                      const Complex& z, int nterms, int nsig) {
@@ -45,6 +62,7 @@ Parts inversion_parts(std::span<const Complex> a, std::span<const Complex> b,
     Complex h;
     double e = 0.0;
     if (!plain_series_log(A, std::span<const Complex>(B.data(), q), w, h, &e)) {
+      if (std::abs(w) > RING_LIMIT) ring_stop(z);
       Complex W = w;
       int ns = nsig;
       h = pfq(A.data(), B.data(), static_cast<int>(p), static_cast<int>(q), W, 1, nterms, ns);
@@ -69,6 +87,7 @@ Complex inversion_log(std::span<const Complex> a, std::span<const Complex> b, co
   } else {
     // s_j spread over [-1/2, 1/2]: on the circle every difference moves by r (s_j - s_k), at
     // least r / (p - 1), away from the integer it was near.
+    if (std::abs(z) * RING_LIMIT_CIRCLE < 1.0) ring_stop(z);
     const double r = std::fmin(0.8, std::fmax(0.4, 0.15 * static_cast<double>(p - 1)));
     std::vector<Complex> moved(a.begin(), a.end());
     out = circle_mean_log(

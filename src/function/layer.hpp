@@ -72,10 +72,15 @@ inline constexpr double CONTINUED_TOLERANCE = 1e-10;
 void refuse_denominator_poles(std::span<const Complex> b);
 
 // ln pFq(a; b; w) by the plain sum of its series in long double; false where it does not settle
-// within two million terms or leaves the long double range. *error: the estimated relative error
+// within a million terms or leaves the long double range. *error: the estimated relative error
 // from the largest term.
 bool plain_series_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& w,
                       Complex& out, double* error);
+
+// ln 2F1(a, b; c; z) by Taylor steps of its differential equation from z / (2|z|); false where the
+// steps do not settle. *error: the estimated relative error.
+bool f21_ode_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z, Complex& out,
+                 double* error);
 
 // The largest modulus of an argument whose series the routes sum plainly.
 inline constexpr double PLAIN_LIMIT = 0.95;

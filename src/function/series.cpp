@@ -11,7 +11,7 @@ namespace kestrom {
 
 namespace {
 using LComplex = std::complex<long double>;
-constexpr long MAX_TERMS = 2000000;
+constexpr long MAX_TERMS = 1000000;
 constexpr long double UNIT = 0x1p-63L;
 }  // namespace
 
@@ -25,18 +25,19 @@ bool plain_series_log(std::span<const Complex> a, std::span<const Complex> b, co
   long double top = 1.0L;
   for (long n = 0; n < MAX_TERMS; ++n) {
     const long double dn = static_cast<long double>(n);
-    LComplex ratio = W / (dn + 1.0L);
+    LComplex num = W, den = dn + 1.0L;
     bool ends = false;
     for (const Complex& x : a) {
       const LComplex f = LComplex(x.real(), x.imag()) + dn;
       if (f == LComplex(0.0L, 0.0L)) ends = true;
-      ratio *= f;
+      num *= f;
     }
     for (const Complex& x : b) {
       const LComplex f = LComplex(x.real(), x.imag()) + dn;
       if (f == LComplex(0.0L, 0.0L)) return false;  // a pole the series reaches
-      ratio /= f;
+      den *= f;
     }
+    const LComplex ratio = num / den;
     const long double q = std::abs(ratio);
     const long double size = std::abs(t);
     if (ends || (dn > 2.0 * big_parameter + 2.0 && q < 1.0L &&

@@ -103,7 +103,7 @@ TEST(Hypergeometric, CancellingFormWritesItsErrorEstimate) {
   const auto quiet = run_function({1.0, 1.0}, {}, -0.1);  // the Borel integral
   ASSERT_FALSE(quiet.stop);
   EXPECT_TRUE(quiet.records.empty());
-  const auto loud = run_function({1.0, 1.2}, {}, 0.05);  // on the positive axis: U, x = -20
+  const auto loud = run_function({-0.5, -1.25}, {}, 0.01);  // no Borel integral: U, x = -100
   ASSERT_FALSE(loud.stop);
   ASSERT_EQ(loud.records.size(), 1u);
   const std::string prefix = " WARNING - 2F0: ESTIMATED RELATIVE ERROR OF THE RESULT ";
