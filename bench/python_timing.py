@@ -30,7 +30,7 @@ except ImportError:  # scipy is optional: its columns stay empty
     scipy = None
     sc = None
 
-REPEATS = 5
+REPEATS = 3
 N = int(os.environ.get("KESTROM_BENCH_N", 10**6))
 SAMPLE = 400
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
