@@ -19,15 +19,24 @@ mkdir -p "$work"
 touch "$work/.kestrom_python_test"
 work=$(cd "$work" && pwd)
 
-# The tracked files the package is built from, as the working tree has them.
+# The files the package is built from, as the working tree has them: those
+# git tracks or would (outside a git tree, every file of those folders
+# but the package's own build output).
 tree=$work/tree
 mkdir -p "$tree"
-(cd "$root" && git ls-files -co --exclude-standard -- CMakeLists.txt LICENSE src python tests/data) |
-  while read -r f; do
-    [ -f "$root/$f" ] || continue
-    mkdir -p "$tree/$(dirname "$f")"
-    cp "$root/$f" "$tree/$f"
-  done
+files() {
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -co --exclude-standard -- CMakeLists.txt LICENSE src python tests/data
+  else
+    (cd "$root" && find CMakeLists.txt LICENSE src python tests/data -type f \
+       -not -path 'python/build/*' -not -path 'python/*.egg-info/*' -not -name '*.pyc')
+  fi
+}
+files | while read -r f; do
+  [ -f "$root/$f" ] || continue
+  mkdir -p "$tree/$(dirname "$f")"
+  cp "$root/$f" "$tree/$f"
+done
 
 /usr/bin/python3 -m venv --system-site-packages "$work/venv"
 KESTROM_BUILD_JOBS=${KESTROM_JOBS:-$(nproc)} \
