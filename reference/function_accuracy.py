@@ -8,11 +8,13 @@ whether the layer wrote a record, and the time per call of each. Prints the wors
 the calls without a record and among those with one, the number of calls with records or stops,
 the calls past 1e-10 with no record, and the median times.
 Run from the repository root after the default build:
-    /usr/bin/python3 reference/function_accuracy.py [build/default]
+    /usr/bin/python3 reference/function_accuracy.py [build/default [LARGEST]]
+with LARGEST (default 1e6) the largest |z| drawn, e.g. 1.1 for the ring near the unit circle.
 """
 import cmath
 import math
 import random
+import signal
 import statistics
 import subprocess
 import sys
@@ -33,7 +35,7 @@ def draw(rng, n, scale, integer_share=0.15):
     return out
 
 
-def calls(seed=24):
+def calls(seed=24, largest=1e6):
     rng = random.Random(seed)
     out = []
     for k in range(2000):
@@ -44,7 +46,7 @@ def calls(seed=24):
         # Denominators at poles and numerators that end the series are other routes: moved off.
         b = [x + 0.25 if x.imag == 0 and x.real <= 0 and x.real == int(x.real) else x for x in b]
         a = [x + 0.125 if x.imag == 0 and x.real <= 0 and x.real == int(x.real) else x for x in a]
-        r = math.exp(rng.uniform(math.log(1.0 + 1e-3), math.log(1e6)))
+        r = math.exp(rng.uniform(math.log(1.0 + 1e-3), math.log(largest)))
         z = complex(r, 0) if rng.random() < 0.125 else cmath.rect(r, rng.uniform(-math.pi, math.pi))
         out.append((a, b, z))
     return out
@@ -55,7 +57,28 @@ def line(a, b, z):
     return " ".join(str(x) for x in nums)
 
 
+class TooLong(Exception):
+    pass
+
+
+def alarm(signum, frame):
+    raise TooLong()
+
+
 def reference(a, b, z):
+    """mpmath's value, or TooLong after MPMATH_SECONDS."""
+    signal.signal(signal.SIGALRM, alarm)
+    signal.alarm(MPMATH_SECONDS)
+    try:
+        return reference_value(a, b, z)
+    finally:
+        signal.alarm(0)
+
+
+MPMATH_SECONDS = 10
+
+
+def reference_value(a, b, z):
     with mp.workdps(40):
         Z = mp.mpc(z.real, -mp.mpf(10) ** -60 if z.imag == 0 else z.imag)
         return complex(mp.hyper([mp.mpc(x) for x in a], [mp.mpc(x) for x in b], Z))
@@ -63,14 +86,14 @@ def reference(a, b, z):
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build/default"
-    cs = calls()
+    cs = calls(largest=float(sys.argv[2]) if len(sys.argv) > 2 else 1e6)
     text = "\n".join(line(*c) for c in cs) + "\n"
     proc = subprocess.run([build + "/tests/function_accuracy_driver"], input=text, capture_output=True,
                           text=True, check=True)
     ours = [l.split() for l in proc.stdout.splitlines()]
     worst = (0.0, None)
     worst_recorded = 0.0
-    recorded = stopped = silent_bad = 0
+    recorded = stopped = silent_bad = no_reference = 0
     t_ours, t_mp = [], []
     bad = []
     for (a, b, z), o in zip(cs, ours):
@@ -80,8 +103,9 @@ def main():
         t0 = time.perf_counter()
         try:
             w = reference(a, b, z)
-        except Exception:  # mpmath gives up: not counted
+        except Exception:  # mpmath gives up or takes longer than MPMATH_SECONDS: not counted
             t_mp.append(time.perf_counter() - t0)
+            no_reference += 1
             continue
         t_mp.append(time.perf_counter() - t0)
         if math.isnan(v.real):
@@ -98,7 +122,8 @@ def main():
             bad.append((err, a, b, z))
         if err > worst[0]:
             worst = (err, (a, b, z))
-    print("calls", len(cs), "stopped", stopped, "with records", recorded, "past 1e-10 without record",
+    print("calls", len(cs), "without a reference (mpmath over %d s)" % MPMATH_SECONDS, no_reference,
+          "stopped", stopped, "with records", recorded, "past 1e-10 without record",
           silent_bad)
     print("worst error without a record %.3g at %s" % worst)
     print("worst error with a record %.3g" % worst_recorded)

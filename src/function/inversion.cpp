@@ -80,6 +80,14 @@ Complex inversion_log(std::span<const Complex> a, std::span<const Complex> b, co
                       int nterms, int nsig) {
   refuse_denominator_poles(b);
   const std::size_t p = a.size();
+  if (std::abs(z) < (p > 2 ? ODE_RING : 1.0 / PLAIN_LIMIT)) {
+    Complex L;
+    double e = 0.0;
+    if (pfq_ode_log(a, b, z, L, &e)) {
+      continued_accuracy_record("THE DIFFERENTIAL EQUATION OF PFQ", e);
+      return L;
+    }
+  }
   double error = 0.0;
   Complex out;
   if (least_integer_distance(a) >= PARAMETER_BAND) {

@@ -82,6 +82,14 @@ bool plain_series_log(std::span<const Complex> a, std::span<const Complex> b, co
 bool f21_ode_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z, Complex& out,
                  double* error);
 
+// ln pFq, p = q + 1, by Taylor steps of its differential equation from z0, |z0| = 1/2; false
+// where the steps do not settle. *error: the estimated relative error.
+bool pfq_ode_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z, Complex& out,
+                 double* error);
+// Within this modulus of z the differential equation serves p = q + 1 > 2 (2F1: within
+// 1/PLAIN_LIMIT, where the 1/z form is taken).
+inline constexpr double ODE_RING = 1.1;
+
 // The largest modulus of an argument whose series the routes sum plainly.
 inline constexpr double PLAIN_LIMIT = 0.95;
 
