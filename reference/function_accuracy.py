@@ -92,7 +92,7 @@ def main():
                           text=True, check=True)
     ours = [l.split() for l in proc.stdout.splitlines()]
     worst = (0.0, None)
-    worst_recorded = 0.0
+    worst_recorded = (0.0, "", None)
     recorded = stopped = silent_bad = no_reference = 0
     t_ours, t_mp = [], []
     bad = []
@@ -115,7 +115,8 @@ def main():
         err = abs(v - w) / abs(w) if w != 0 else abs(v)
         if records:
             recorded += 1
-            worst_recorded = max(worst_recorded, err)
+            if err > worst_recorded[0]:
+                worst_recorded = (err, o[4].replace("_", " "), (a, b, z))
             continue
         if err > 1e-10:
             silent_bad += 1
@@ -126,7 +127,7 @@ def main():
           "stopped", stopped, "with records", recorded, "past 1e-10 without record",
           silent_bad)
     print("worst error without a record %.3g at %s" % worst)
-    print("worst error with a record %.3g" % worst_recorded)
+    print("worst error with a record %.3g, record %r at %s" % worst_recorded)
     print("median time per call: ours %.3g s, mpmath %.3g s, ratio %.3g" % (
         statistics.median(t_ours), statistics.median(t_mp), statistics.median(t_ours) / statistics.median(t_mp)))
     for e in sorted(bad, key=lambda t: -t[0])[:10]:

@@ -17,6 +17,9 @@ the one through Kummer's U.
 Run from the repository root:
     /usr/bin/python3 reference/function_values.py
 """
+import cmath
+import math
+
 import mpmath as mp
 
 from table import exact, exact_list, value17, write_table
@@ -101,6 +104,10 @@ CASES = [
     ("f21_corner_complex", "F21Outside", [1.5 - 2j, 0.25], [3.5 + 1j], 1.02 * (0.5 + 0.8660254037844386j), 1, 0, 1e-10),
     ("f32_near_integer_differences", "Inversion", [1, 2.01, 3.5], [4.5, 1.25], 4 - 7j, 0, 0, 1e-10),
     ("f32_ring_plain", "Inversion", [0.5, 1.25, 2.75], [3, 1.5], 1.003 * (0.6 + 0.8j), 0, 0, 1e-10),
+    ("f32_ring_ode_near_cut", "Inversion", [0.5, 1.25, 2.75], [3, 1.5], 1.02 * cmath.exp(-0.02j * math.pi), 0, 0, 1e-10),
+    ("f32_ring_ode_close", "Inversion", [0.5, 1.5, 2.5], [3, 1.25], 1.00001 * (0.6 + 0.8j), 0, 0, 1e-10),
+    ("f43_ring_ode_log", "Inversion", [0.5 + 1j, 1.25, -1.75, 2], [3, 2.5 - 0.5j, 1.5], -1.08, 1, 0, 1e-10),
+    ("f21_ring_near_one", "F21Outside", [0.5, 1.5], [2.25], 1.0001 + 1e-4j, 0, 0, 1e-10),
     ("f32_regularized_b0", "Inversion", [0.5, 1.25, 2.75], [0, 1.5], -30, 0, 1, 1e-10),
     ("f32_regularized_log_1e6", "Inversion", [0.5, 1.25, 2.75], [-1, 1.5], 1e6j, 1, 1, 1e-10),
     ("f20_positive_axis", "F20", [1, 1.2], [], 0.05, 0, 0, 1e-10),

@@ -9,14 +9,15 @@
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"
 #include "function/layer.hpp"
+#include "function/route.hpp"
 
 namespace kestrom {
 
 Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
                         int nterms, int nsig) {
+  const F21OutsideForm form = f21_outside_form(z);
+  if (form == F21OutsideForm::Inversion) return inversion_log(a, b, z, nterms, nsig);
   Complex w = z / (z - 1.0);
-  const double rw = std::abs(w), rz = 1.0 / std::abs(z);
-  if (z.real() >= 0.5 || rw > 1.0 || (rz < rw && rz <= PLAIN_LIMIT)) return inversion_log(a, b, z, nterms, nsig);
   // Use the parameter that makes the series terminate, else the smaller one.
   const bool swap = non_positive_integer(b[0] - a[0]) ||
                     (!non_positive_integer(b[0] - a[1]) &&
@@ -26,7 +27,7 @@ Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, 
   const Complex B[1] = {b[0]};
   Complex h;
   double error = 0.0;
-  if (rw > PLAIN_LIMIT) {
+  if (form == F21OutsideForm::Equation) {
     // Near e^(+-i pi/3): the differential equation, else pfq's routes for Pfaff's series.
     Complex L;
     if (f21_ode_log(a[0], a[1], b[0], z, L, &error)) {
@@ -35,12 +36,24 @@ Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, 
     }
     error = 0.0;
   }
-  if (rw > PLAIN_LIMIT || !plain_series_log(A, B, w, h, &error)) {
+  if (form == F21OutsideForm::Equation || !plain_series_log(A, B, w, h, &error)) {
     int ns = nsig;
     h = pfq(A, B, 2, 1, w, 1, nterms, ns);
   }
-  continued_accuracy_record("PFAFF'S FORM OF 2F1", error);
-  return principal_log(-e * std::log(1.0 - z) + h);
+  Complex out = principal_log(-e * std::log(1.0 - z) + h);
+  const char* name = "PFAFF'S FORM OF 2F1";
+  if (error > CONTINUED_TOLERANCE && std::abs(z) < ODE_SECOND_OPINION) {
+    bool ok = false;
+    double e2 = 0.0;
+    const Complex L = checked_ode_log(a, b, z, ok, &e2);
+    if (ok && e2 < error) {
+      out = L;
+      error = e2;
+      name = "THE DIFFERENTIAL EQUATION OF PFQ";
+    }
+  }
+  continued_accuracy_record(name, error);
+  return out;
 }
 
 }  // namespace kestrom

@@ -30,6 +30,13 @@ bool has_nan(std::span<const Complex> v) {
   return false;
 }
 
+bool all_finite(std::span<const Complex> v) {
+  for (const Complex& x : v) {
+    if (!std::isfinite(x.real()) || !std::isfinite(x.imag())) return false;
+  }
+  return true;
+}
+
 // The series route, or the terminating sum at any z, by the summation engine.
 Complex series(std::span<const Complex> a, std::span<const Complex> b, const Complex& z, int lnpfq,
                int nterms, int nsig, bool polynomial) {
@@ -232,6 +239,12 @@ Complex hypergeometric(std::span<const Complex> a, std::span<const Complex> b, C
   if (std::isnan(z.real()) || std::isnan(z.imag()) || has_nan(a) || has_nan(b)) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return {nan, nan};
+  }
+  if (!std::isfinite(z.real()) || !std::isfinite(z.imag()) || !all_finite(a) || !all_finite(b)) {
+    // pfq's refusal, with its record.
+    Complex Z = z;
+    int ns = options.nsig;
+    return pfq(a.data(), b.data(), count(a.size()), count(b.size()), Z, options.log ? 1 : 0, options.nterms, ns);
   }
   if (options.regularized) return regularized(a, b, z, options);
   return function_eval(a, b, z, options.log, options.nterms, options.nsig);

@@ -85,7 +85,15 @@ bool f21_ode_log(const Complex& a, const Complex& b, const Complex& c, const Com
 // ln pFq, p = q + 1, by Taylor steps of its differential equation from z0, |z0| = 1/2; false
 // where the steps do not settle. *error: the estimated relative error.
 bool pfq_ode_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z, Complex& out,
-                 double* error);
+                 double* error, double start = 0.5);
+
+// The same from two starting points, |z0| = 1/2 and 0.35: *error also counts their difference,
+// which the growth of other solutions along the path would show. ok: both settled.
+Complex checked_ode_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
+                        bool& ok, double* error);
+// A continued form whose estimate exceeds the tolerance is checked against the equation within
+// this modulus of z.
+inline constexpr double ODE_SECOND_OPINION = 4.0;
 // Within this modulus of z the differential equation serves p = q + 1 > 2 (2F1: within
 // 1/PLAIN_LIMIT, where the 1/z form is taken).
 inline constexpr double ODE_RING = 1.1;

@@ -5,7 +5,7 @@
 //
 // written as sum_k C_k(z) D^k f = 0 with C_k(z) = alpha_k z^k - beta_k z^(k+1) (theta^m =
 // sum_k S(m, k) z^k D^k, S the Stirling numbers of the second kind), C_p = z^p (1 - z). The
-// derivatives start at z0 (|z0| = 1/2) from plain series, f^(m) = prod (a)_m / prod (b)_m
+// derivatives start at z0 (|z0| = start) from plain series, f^(m) = prod (a)_m / prod (b)_m
 // pFq(a + m; b + m; z0). Each step is at most half the distance to 0 and 1; a path near the
 // positive axis goes round 1 on the side of z (below it on the cut). Long double throughout.
 #include <cmath>
@@ -158,11 +158,11 @@ bool walk(const Equation& e, LComplex& t, const LComplex& end, std::vector<LComp
 }  // namespace
 
 bool pfq_ode_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z, Complex& out,
-                 double* error) {
+                 double* error, double start) {
   const int p = static_cast<int>(a.size());
   const double phi = z.imag() == 0.0 && z.real() > 0.0 ? -0.0 : std::arg(z);
   const bool round_one = std::fabs(phi) < PI / 6.0;
-  const Complex z0 = round_one ? Complex(0.5, 0.0) : 0.5 * z / std::abs(z);
+  const Complex z0 = round_one ? Complex(start, 0.0) : start * z / std::abs(z);
   // The derivatives at z0.
   std::vector<LComplex> d(p);
   std::vector<Complex> am(a.begin(), a.end()), bm(b.begin(), b.end());
@@ -199,6 +199,18 @@ bool pfq_ode_log(std::span<const Complex> a, std::span<const Complex> b, const C
   out = principal_log(Complex(static_cast<double>(L.real()), static_cast<double>(L.imag())));
   *error = e0 + static_cast<double>(8.0L * UNIT * loss) + 1e-17;
   return std::isfinite(out.real());
+}
+
+Complex checked_ode_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
+                        bool& ok, double* error) {
+  Complex L1, L2;
+  double e1 = 0.0, e2 = 0.0;
+  ok = pfq_ode_log(a, b, z, L1, &e1, 0.5) && pfq_ode_log(a, b, z, L2, &e2, 0.35);
+  if (!ok) return {};
+  Complex d = L1 - L2;
+  d = principal_log(d);  // the same value up to 2 pi i
+  *error = std::fmax(std::fmax(e1, e2), std::abs(d));
+  return L1;
 }
 
 }  // namespace kestrom

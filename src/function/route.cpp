@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "evaluator/f21.hpp"
+#include "function/layer.hpp"
 
 namespace kestrom {
 
@@ -21,6 +22,14 @@ FunctionRoute function_route(std::span<const Complex> a, std::span<const Complex
   }
   if (p == 2 && q == 0) return FunctionRoute::F20;
   return FunctionRoute::Divergent;
+}
+
+F21OutsideForm f21_outside_form(const Complex& z) {
+  const Complex w = z / (z - 1.0);
+  const double rw = std::abs(w), rz = 1.0 / std::abs(z);
+  if (z.real() >= 0.5 || rw > 1.0 || (rz < rw && rz <= PLAIN_LIMIT)) return F21OutsideForm::Inversion;
+  if (rw > PLAIN_LIMIT) return F21OutsideForm::Equation;
+  return F21OutsideForm::Pfaff;
 }
 
 }  // namespace kestrom

@@ -21,4 +21,12 @@ enum class FunctionRoute {
 FunctionRoute function_route(std::span<const Complex> a, std::span<const Complex> b,
                              const Complex& z);
 
+// How the F21Outside route evaluates 2F1(a, b; c; z), |z| > 1. A pure function.
+enum class F21OutsideForm {
+  Pfaff,      // (1 - z)^(-a) 2F1(a, c - b; c; z/(z - 1)), its series summed plainly
+  Inversion,  // the 1/z form (with the circle of parameters for integer a - b)
+  Equation,   // both arguments beyond 0.95 in modulus: Taylor steps of the differential equation
+};
+F21OutsideForm f21_outside_form(const Complex& z);
+
 }  // namespace kestrom

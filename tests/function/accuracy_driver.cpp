@@ -1,5 +1,6 @@
 // Reads calls "p q a... b... z" (complex numbers as RE IM pairs) from standard input, one a line,
-// and writes for each "RE IM SECONDS RECORDS" (NaN NaN on a stop): the program the accuracy
+// and writes for each "RE IM SECONDS RECORDS LAST" (NaN NaN on a stop; LAST the last record
+// written, blanks as '_', or '-'): the program the accuracy
 // script reference/function_accuracy.py runs against mpmath.
 #include "function/hypergeometric.hpp"
 #include "common/io.hpp"
@@ -30,7 +31,12 @@ int main() {
     for (int i = 0; i < q; ++i) b.push_back(read());
     const Complex z = read();
     int records = 0;
-    kestrom::SinkGuard guard([&records](std::string_view) { ++records; });
+    std::string last = "-";
+    kestrom::SinkGuard guard([&](std::string_view r) {
+      ++records;
+      last.assign(r);
+      for (char& ch : last) ch = ch == ' ' ? '_' : ch;
+    });
     Complex v(NAN, NAN);
     const auto t0 = std::chrono::steady_clock::now();
     try {
@@ -38,6 +44,6 @@ int main() {
     } catch (const kestrom::Stop&) {
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%.17g %.17g %.3e %d\n", v.real(), v.imag(), s, records);
+    std::printf("%.17g %.17g %.3e %d %s\n", v.real(), v.imag(), s, records, last.c_str());
   }
 }

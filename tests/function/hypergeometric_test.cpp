@@ -50,6 +50,40 @@ TEST(Hypergeometric, ReferenceValuesByRoute) {
   }
 }
 
+// The form of 2F1 outside the disc: the smaller argument, the equation near e^(+-i pi/3).
+TEST(Hypergeometric, F21OutsideFormFollowsTheSmallerArgument) {
+  struct Case {
+    Complex z;
+    F21OutsideForm form;
+  };
+  const Complex corner(0.5, 0.8660254037844386), past = std::polar(1.0, 1.0471975511965976 + 0.03);
+  const std::vector<Case> cases = {
+      {{-3.0, 0.0}, F21OutsideForm::Inversion},     // z/(z - 1) = 0.75, 1/z = -0.33
+      {{-1.5, 0.0}, F21OutsideForm::Pfaff},         // 0.6 against 0.67
+      {{5.0, 0.0}, F21OutsideForm::Inversion},      // on the cut
+      {{0.5, 3.0}, F21OutsideForm::Inversion},      // Re z = 1/2: |z/(z - 1)| = 1
+      {{-0.2, 1.05}, F21OutsideForm::Pfaff},        // 0.67 against 0.94
+      {past * 1.01, F21OutsideForm::Equation},      // 0.98 against 0.99
+      {std::conj(past) * 1.02, F21OutsideForm::Equation},
+      {corner * 1.01, F21OutsideForm::Inversion},   // Re z > 1/2
+      {corner * 1.2, F21OutsideForm::Inversion},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(static_cast<int>(f21_outside_form(c.z)), static_cast<int>(c.form)) << c.z;
+  }
+}
+
+// Infinite inputs are refused as pfq refuses them, at any z.
+TEST(Hypergeometric, InfiniteInputIsPfqsRefusal) {
+  for (const Complex z : {Complex(INFINITY, 0.0), Complex(0.5, 0.0), Complex(-3.0, 1.0)}) {
+    const bool z_infinite = std::isinf(z.real());
+    const auto out = run_function({0.5, z_infinite ? 1.0 : INFINITY}, {2.0}, z);
+    ASSERT_TRUE(out.stop);
+    EXPECT_EQ(out.stop->kind(), StopKind::bad_argument);
+    EXPECT_EQ(out.records, std::vector<std::string>{"  ERROR IN INPUT ARGUMENTS: A, B AND Z MUST BE FINITE"});
+  }
+}
+
 // Where the series serves, the value is pfq's, bit for bit, with pfq's records.
 TEST(Hypergeometric, SeriesRouteIsPfqBitForBit) {
   struct Case {
