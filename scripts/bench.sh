@@ -5,6 +5,8 @@
 #   scripts/bench.sh [Google Benchmark flags, e.g. --benchmark_filter=2f1]
 #   scripts/bench.sh --scaling        (the scaling alone)
 #   scripts/bench.sh --speed          (the speed table alone)
+#   scripts/bench.sh --python         (the Python package against SciPy and
+#     mpmath alone: bench/python_timing.py, bench/results/python.md)
 #   BEFORE=<commit> scripts/bench.sh   also times our pfq at that commit, in
 #     the same session (built from git archive in a temporary folder outside
 #     the repository; both timed in five alternating rounds before this
@@ -18,7 +20,13 @@ scripts/deps.sh bench
 
 scaling_only=0
 speed_only=0
-if [[ "${1:-}" == "--scaling" ]]; then
+if [[ "${1:-}" == "--python" ]]; then
+  jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench -j"$jobs" --target kestrom_python >/dev/null
+  PYTHONPATH=build/bench/python /usr/bin/python3 bench/python_timing.py
+  exit 0
+elif [[ "${1:-}" == "--scaling" ]]; then
   scaling_only=1
   shift
 elif [[ "${1:-}" == "--speed" ]]; then

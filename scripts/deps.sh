@@ -6,8 +6,11 @@ set -euo pipefail
 need=(cmake g++ make libgtest-dev)
 case "${1:-test}" in
   build) ;;
-  test) need+=(libgmp-dev octave octave-dev clang libclang-rt-14-dev parallel python3) ;;
-  bench) need+=(libbenchmark-dev libflint-arb-dev libflint-dev libboost-dev python3-matplotlib python3-numpy) ;;
+  test) need+=(libgmp-dev octave octave-dev clang libclang-rt-14-dev parallel python3
+               python3-dev python3-numpy python3-pybind11 pybind11-dev python3-pytest python3-venv
+               python3-setuptools) ;;
+  bench) need+=(libbenchmark-dev libflint-arb-dev libflint-dev libboost-dev python3-matplotlib python3-numpy
+                python3-dev python3-pybind11 pybind11-dev python3-scipy python3-mpmath) ;;
   instructions) need+=(valgrind python3) ;;
   reference) need+=(python3-mpmath) ;;
   *) echo "usage: $0 build|test|bench|instructions|reference" >&2; exit 2 ;;

@@ -141,7 +141,9 @@ void work(Shared& sh) {
     const std::size_t waiting = std::min(sh.produced, sh.limit) - first;
     const std::size_t count = std::clamp<std::size_t>(waiting / (2 * sh.threads), 1, MOST_AT_ONCE);
     sh.taken = first + count;
+    const bool more = sh.idle > 0 && sh.taken < std::min(sh.produced, sh.limit);
     lock.unlock();
+    if (more) sh.work.notify_one();  // the next worker, for the calls left
     std::exception_ptr failure[MOST_AT_ONCE];
     for (std::size_t i = 0; i < count; ++i) {
       try {
@@ -310,8 +312,12 @@ void on_workers(CallFeed& feed, const ManyOptions& options, unsigned threads, Ma
         break;
       }
 
-      // New calls while there is room, published in groups.
-      constexpr std::size_t GROUP = 32;
+      // New calls while there is room, published in groups of some eight
+      // per worker: a group much smaller than the workers would hand each
+      // woken worker a call or two, so that calls of a few microseconds
+      // queue on the lock (on 13 threads, 10^5 calls of 4 us took 5 times
+      // as long with groups of 32).
+      const std::size_t GROUP = std::max<std::size_t>(32, 8 * std::size_t{threads});
       std::size_t published = produced;
       auto publish = [&] {
         if (published == produced) return;
@@ -321,7 +327,9 @@ void on_workers(CallFeed& feed, const ManyOptions& options, unsigned threads, Ma
           sh.produced = produced;
           wake = sh.idle > 0;
         }
-        if (wake) sh.work.notify_all();
+        // One worker woken: it wakes the next while calls are left (work()),
+        // so that this thread does not spend its time waking them all.
+        if (wake) sh.work.notify_one();
         published = produced;
       };
       while (!input_end && produced - delivered < window) {
