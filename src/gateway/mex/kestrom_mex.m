@@ -54,9 +54,18 @@
 %       (for 2F1 at z = 1.5), even when a parameter that is zero or a
 %       negative integer ends the series. With p > q + 1 the series
 %       diverges for every z other than 0 unless a parameter ends it: for
-%       abs(z) <= 1 the sum runs on and either stops with the exponent
-%       message below or returns a number that is not the function's value,
-%       without a warning.
+%       abs(z) <= 1, where a term falls below 10^-nsig of the partial sum
+%       before the terms grow again, the result is the sum truncated there
+%       (near its smallest term), with the warning
+%         " WARNING - IP= 2   IQ= 0   AND ABS(Z)= 0.10000E-01"
+%         " THE SERIES DIVERGES: THE RESULT IS ITS SUM TRUNCATED AT A TERM
+%         NEAR THE SMALLEST,"
+%         " WITH AN ESTIMATED RELATIVE ERROR OF 0.71815E-16"
+%       (the terms from there to the smallest and the smallest itself,
+%       relative to the sum); otherwise the call stops (the same kind,
+%       "series does not converge") with " THE SERIES DIVERGES AND NO TERM
+%       FALLS BELOW THE TOLERANCE 0.10000E-14 OF THE SUM" and " BEFORE THE
+%       TERMS GROW AGAIN--NO VALUE IS RETURNED".
 %     - Parameters whose magnitude, plus the number of terms the sum needs,
 %       reaches 65 536: the digit products stop being exact and the call
 %       stops with " ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE
