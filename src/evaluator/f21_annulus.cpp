@@ -27,8 +27,20 @@ Complex real_out(const Complex& v, int LNPFQ) {
   return {v.real(), std::fabs(v.imag()) < 0.5 * PI ? 0.0 : PI};
 }
 
-// A result in logarithmic form, handed out as the caller asked.
-Complex from_log(const Complex& L, int LNPFQ) {
+// A result in logarithmic form, handed out as the caller asked. A logarithm
+// that is itself no finite double (gamma values of parameters near the
+// double range give inf - inf) is beyond what either mode can return, and
+// stops; a zero value's -inf + finite i is returned.
+Complex from_log(const Complex& L, int LNPFQ, const Complex& z) {
+  const bool zero = L.real() == -INFINITY && std::isfinite(L.imag());
+  if (!finite(L) && !zero) {
+    StopRecords()
+        .record("")
+        .record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) +
+                "): THE LOGARITHM OF THE VALUE LIES BEYOND THE DOUBLE RANGE")
+        .record(" OR IS NOT A NUMBER--NO VALUE IS RETURNED")
+        .stop(StopKind::out_of_range);
+  }
   return LNPFQ == 1 ? principal_log(L) : f21_exp(L);
 }
 
@@ -118,7 +130,7 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
       if (non_positive_integer(c - a) || non_positive_integer(c - b)) {
         r = LNPFQ == 1 ? Complex(-INFINITY, 0.0) : Complex(0.0, 0.0);
       } else {
-        r = from_log(gauss_log(a, b, c), LNPFQ);
+        r = from_log(gauss_log(a, b, c), LNPFQ, z);
       }
       break;
     case F21Route::Euler: {
@@ -180,7 +192,7 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
         }
       }
       if (stop) f21_cancel_stop(z);
-      r = from_log(L, LNPFQ);
+      r = from_log(L, LNPFQ, z);
       break;
     }
   }
