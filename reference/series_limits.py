@@ -5,7 +5,8 @@ of the series path, in four families:
   double range (fits: 1 where both parts of the value are finite doubles);
 - log_near_one: p = q + 1 with 0.99 <= |z| < 1, where the sum takes
   thousands of terms;
-- long_sum: 3F2 to 5F4 near |z| = 1, sums of 700 terms and more;
+- long_sum: 1F0 to 4F3 near |z| = 1 at exact binary inputs, sums of
+  hundreds to tens of thousands of terms;
 - divergent: 2F0 and 3F1 (p > q + 1), whose series diverges; mpmath gives
   the Borel sum, which the sum truncated at its smallest term approximates.
 
@@ -40,11 +41,12 @@ CASES = [
     ("1F0(-2.25) -0.9975", "log_near_one", [-2.25], [], -0.9975),
     ("3F2(2.5 1.5 1;3 0.75) 0.99+0.05i", "log_near_one", [2.5, 1.5, 1.0], [3.0, 0.75], 0.99 + 0.05j),
     ("4F3(1.5 2 2 0.5;1 1 3) -0.998", "log_near_one", [1.5, 2.0, 2.0, 0.5], [1.0, 1.0, 3.0], -0.998),
-    ("3F2(1 1 1;2 2) 0.99", "long_sum", [1.0, 1.0, 1.0], [2.0, 2.0], 0.99),
-    ("3F2(0.5 1.5 2;1.25 3.5) 0.999", "long_sum", [0.5, 1.5, 2.0], [1.25, 3.5], 0.999),
-    ("3F2(1 2 3;4 5) -0.9995", "long_sum", [1.0, 2.0, 3.0], [4.0, 5.0], -0.9995),
-    ("4F3(1 1 1 1;2 2 2) 0.998i", "long_sum", [1.0] * 4, [2.0] * 3, 0.998j),
-    ("5F4(0.5 ..;1.5 ..) 0.9985", "long_sum", [0.5] * 5, [1.5] * 4, 0.9985),
+    ("3F2(6 3 1;2 2) 0.998046875", "long_sum", [6.0, 3.0, 1.0], [2.0, 2.0], 0.998046875),
+    ("4F3(4 4 2 1;2 2 2) 0.998046875", "long_sum", [4.0, 4.0, 2.0, 1.0], [2.0, 2.0, 2.0], 0.998046875),
+    ("3F2(5 2.5 1.5;1.5 2) -0.998046875", "long_sum", [5.0, 2.5, 1.5], [1.5, 2.0], -0.998046875),
+    ("1F0(6) 0.9990234375", "long_sum", [6.0], [], 0.9990234375),
+    ("3F2(3 3 3;1.25 1.5) 0.99609375i", "long_sum", [3.0, 3.0, 3.0], [1.25, 1.5], 0.99609375j),
+    ("3F2(1 1 1;2 2) 0.9921875", "long_sum", [1.0, 1.0, 1.0], [2.0, 2.0], 0.9921875),
     ("2F0(1 1) 0.01", "divergent", [1.0, 1.0], [], 0.01),
     ("2F0(1 1) 0.02+0.01i", "divergent", [1.0, 1.0], [], 0.02 + 0.01j),
     ("2F0(0.5 1.5) -0.02", "divergent", [0.5, 1.5], [], -0.02),

@@ -125,4 +125,43 @@ TEST(SeriesLimits, DivergentSeriesSaysWhatItReturnsOrStops) {
   EXPECT_GT(stops, 0);
 }
 
+// p = q + 1 with 0.99 <= |z| < 1, value and logarithm: right to 1e-9 (the
+// logarithm of max(1, |ln F|)), or the exactness stop of a sum that needs
+// more terms than the exact range allows. Before, the conversion of the
+// quotient was off by up to 1e-10 at the exponents of such sums, and a pass
+// whose logarithm jumped by less than that noise passed the relative test
+// early: 1F0(8; ; 1 - 2^-10) came back 1.7e-7 off.
+TEST(SeriesLimits, LogarithmNearOneIsRightOrStops) {
+  for (const ReferenceRow* r : family("log_near_one")) {
+    for (int lnpfq : {0, 1}) {
+      SCOPED_TRACE(r->text("name") + " LNPFQ=" + std::to_string(lnpfq));
+      const Outcome out = kestrom::testing::run(call_of(*r, lnpfq), Entry::pfq);
+      if (out.stopped) {
+        EXPECT_EQ(out.kind, StopKind::exactness_bound);
+        continue;
+      }
+      const double err = lnpfq == 0 ? std::abs(out.value - r->value()) / std::abs(r->value())
+                                    : log_error(out.value, r->complex("log"));
+      EXPECT_LE(err, 1e-9) << out.value;
+    }
+  }
+}
+
+// Long sums at exact binary inputs reach the accuracy of short ones: 1e-11
+// in both modes. Before, the noise of the conversion set a floor of 5e-11 to
+// 2e-10 that did not depend on the digit count.
+TEST(SeriesLimits, LongSumsHaveNoConversionFloor) {
+  for (const ReferenceRow* r : family("long_sum")) {
+    for (int lnpfq : {0, 1}) {
+      SCOPED_TRACE(r->text("name") + " LNPFQ=" + std::to_string(lnpfq));
+      const Outcome out = kestrom::testing::run(call_of(*r, lnpfq), Entry::pfq);
+      ASSERT_FALSE(out.stopped) << out.message;
+      EXPECT_TRUE(out.records.empty());
+      const double err = lnpfq == 0 ? std::abs(out.value - r->value()) / std::abs(r->value())
+                                    : log_error(out.value, r->complex("log"));
+      EXPECT_LE(err, 1e-11) << out.value;
+    }
+  }
+}
+
 }  // namespace

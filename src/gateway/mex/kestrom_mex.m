@@ -25,7 +25,12 @@
 %             element: y(k) is pFq(a; b; z(k)), and y has the size of z
 %             (an empty z gives an empty y).
 %     lnpfq   0 returns the value, 1 its natural logarithm (principal
-%             branch), for results beyond the range of a double.
+%             branch, phase in (-pi, pi]), for results beyond the range of
+%             a double. z and the parameters enter the sum rounded to
+%             multiples of 2^-38, so the phase of a value next to the
+%             negative real axis follows the value at the rounded z:
+%             kestrom_mex([], [], 3.141592653589793i, 1, 0, 15) has a
+%             phase near -pi, that z being rounded past pi.
 %     nterms  least number of digits of the working arithmetic; 0 lets the
 %             function choose (use 0).
 %     nsig    significant decimal figures wanted; 15, the precision of a
@@ -69,7 +74,7 @@
 %     - Parameters whose magnitude, plus the number of terms the sum needs,
 %       reaches 65 536: the digit products stop being exact and the call
 %       stops with " ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE
-%       DIGIT ARITHMETIC" (1F1(1; 65534; 0.5) stops, 1F1(1; 65533; 0.5)
+%       DIGIT ARITHMETIC" (1F1(1; 65533; 0.5) stops, 1F1(1; 65532; 0.5)
 %       does not).
 %     - The digit limit: a sum whose largest term needs 777 or more digits
 %       stops with " ERROR IN FN HYPER: L MUST BE <  777", even with
