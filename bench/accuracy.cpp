@@ -1,4 +1,4 @@
-// Accuracy report: a fixed-seed grid of pFq calls in sixteen families, each
+// Accuracy report: a fixed-seed grid of pFq calls in nineteen families, each
 // evaluated by our pfq, Arb's double wrappers, Boost.Math (real calls) and a
 // naive double sum, and compared with Arb ball arithmetic at 256 bits (more
 // when the ball is wider than 64 bits). Prints Markdown tables per family: the
@@ -283,6 +283,37 @@ std::vector<Family> families() {
            }
          }
          if (k >= 24) pr.lnpfq = 1;
+         return pr;
+       }},
+      {"complex z near the exponent limit",
+       [](Rng& g, int k) {
+         // Re z from 690 to 745: values from 1e300 to beyond the double range.
+         Problem pr = make(g, k % 3 == 0 ? 0 : 1, k % 3 == 0 ? 0 : 1, 0.5, 4, 0.5, 4, 0, 0, false);
+         pr.z = Complex(r4(g.uniform(690, 745)), r4(g.uniform(-60, 60)));
+         if (k % 5 == 4) pr.lnpfq = 1;
+         return pr;
+       }},
+      {"p = q + 1, 0.99 <= |z| < 1",
+       [](Rng& g, int k) {
+         static const int qs[] = {0, 2, 3};
+         const int q = qs[k % 3];
+         Problem pr = make(g, q + 1, q, 0.2, 6, 0.5, 6, 0, 0, false);
+         const double r = g.uniform(0.99, 0.9995);
+         const double t = k % 2 == 0 ? g.uniform(-std::numbers::pi, std::numbers::pi) : 0.0;
+         pr.z = Complex(r4(r * std::cos(t)), r4(r * std::sin(t)));
+         if (std::abs(pr.z) >= 1.0) pr.z *= 0.999;
+         pr.lnpfq = k % 2;
+         return pr;
+       }},
+      {"p > q + 1 (divergent series)",
+       [](Rng& g, int k) {
+         const int q = k % 2;
+         Problem pr = make(g, q + 2, q, 0.2, 3, 0.5, 3, 0, 0, false);
+         const double r = std::pow(10.0, -g.uniform(0.5, 4));
+         const double t = g.uniform(-std::numbers::pi, std::numbers::pi);
+         pr.z = Complex(r4(r * std::cos(t)), r4(r * std::sin(t)));
+         if (pr.z == Complex(0.0, 0.0)) pr.z = 0.25;
+         pr.lnpfq = k % 4 == 3 ? 1 : 0;
          return pr;
        }},
   };

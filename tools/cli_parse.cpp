@@ -383,6 +383,7 @@ Options:
   --b LIST      denominator parameters b(1..q), at most 10
   --z NUMBER    the argument z
   --lnpfq N     0: the value of pFq (default); 1: its natural logarithm
+                (principal branch, phase in (-pi, pi])
   --log         the same as --lnpfq 1
   --nterms N    least number of digits of the summation (default 0)
   --nsig N      significant decimal figures wanted (default 15; more than 15
@@ -414,6 +415,11 @@ with A and B lists and Z a number as above; an empty field is an empty list.
 # starts a comment; blank lines are skipped. The input is read as it comes,
 in blocks of bounded size; a line is answered as soon as it and every line
 before it are evaluated.
+
+Logarithms: z and the parameters enter the sum rounded to multiples of 2^-38
+(about 3.6e-12), so a value next to the negative real axis takes the side the
+rounded z gives it: --a "" --b "" --z 0+3.141592653589793i --log has a phase
+near -pi, not pi, because that z was rounded past pi.
 
 Output: the evaluator's messages, then the result, for each call in input
 order, whatever the number of threads; a result is one line "RE IM", each

@@ -12,7 +12,7 @@ namespace kestrom {
 // Why an evaluation stopped; every stop has exactly one kind.
 enum class StopKind {
   bad_argument,      // LNPFQ not 0 or 1, a part not finite, IP or IQ outside 0..10
-  divergent_series,  // IP > IQ and |z| > 1
+  divergent_series,  // IP > IQ and |z| > 1; IP > IQ + 1 with no term below the tolerance
   pole,              // a denominator parameter the series reaches is zero or a
                      // negative integer, or a gamma argument lies at a pole ("010801")
   out_of_range,      // a value needs an exponent beyond the double range, or a gamma

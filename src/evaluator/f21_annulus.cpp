@@ -28,8 +28,24 @@ Complex real_out(const Complex& v, int LNPFQ) {
   return {v.real(), std::fabs(v.imag()) < 0.5 * PI ? 0.0 : PI};
 }
 
+// A logarithm that is itself no finite double (gamma values of parameters
+// near the double range give inf - inf, NaN) is beyond what either mode can
+// return: the call stops. A zero value's -inf + finite i is a logarithm.
+void check_log(const Complex& L, const Complex& z) {
+  const bool zero = L.real() == -INFINITY && std::isfinite(L.imag());
+  if (!finite(L) && !zero) {
+    StopRecords()
+        .record("")
+        .record(" 2F1 AT Z=(" + fmt_e12(z.real()) + "," + fmt_e12(z.imag()) +
+                "): THE LOGARITHM OF THE VALUE LIES BEYOND THE DOUBLE RANGE")
+        .record(" OR IS NOT A NUMBER--NO VALUE IS RETURNED")
+        .stop(StopKind::out_of_range);
+  }
+}
+
 // A result in logarithmic form, handed out as the caller asked.
-Complex from_log(const Complex& L, int LNPFQ) {
+Complex from_log(const Complex& L, int LNPFQ, const Complex& z) {
+  check_log(L, z);
   return LNPFQ == 1 ? principal_log(L) : f21_exp(L);
 }
 
@@ -96,7 +112,7 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
       if (non_positive_integer(c - a) || non_positive_integer(c - b)) {
         r = LNPFQ == 1 ? Complex(-INFINITY, 0.0) : Complex(0.0, 0.0);
       } else {
-        r = from_log(gauss_log(a, b, c), LNPFQ);
+        r = from_log(gauss_log(a, b, c), LNPFQ, z);
       }
       break;
     case F21Route::Euler: {
@@ -159,12 +175,19 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
           ode = true;
         }
       }
-      r = ode ? pfq_ode(A, B, IP, IQ, z, LNPFQ, NTERMS, NSIG) : from_log(L, LNPFQ);
+      r = ode ? pfq_ode(A, B, IP, IQ, z, LNPFQ, NTERMS, NSIG) : from_log(L, LNPFQ, z);
       break;
     }
   }
   if (is_real(a) && is_real(b) && is_real(c) && is_real(z) && z.real() <= 1.0) {
     r = real_out(r, LNPFQ);
+  }
+  // The transformed forms combine parts in doubles: a part beyond the
+  // double range can leave no number.
+  if (LNPFQ == 1) {
+    check_log(r, z);
+  } else if (!finite(r)) {
+    exponent_limit_stop();
   }
   return r;
 }

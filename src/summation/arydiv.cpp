@@ -21,21 +21,39 @@ namespace {
 // The scaling of a leading value depends on the exponent alone: the
 // scalings met are kept with their powers of ten in a small table indexed by
 // the exponent (the evaluation's storage), which the next terms mostly meet
-// again. The logarithms are the library's, taken once.
+// again.
 constexpr std::size_t MEMO_SIZE = DECADE_MEMO_SIZE;
 
+// log10(2) in two parts: the double nearest to it and the rest.
+constexpr double LOG10_TWO_HI = 0x1.34413509f79ffp-2;
+constexpr double LOG10_TWO_LO = -0x1.9dc1da994fd21p-59;
+
+// The decades of a leading value of exponent e: E10 = (e - 2) (NBITS/2)
+// log10(2) = N10 + F, N10 = trunc of its rounded value and P = 10^F. F is
+// formed to a few units of rounding whatever the size of E10 (the product
+// by the leading part split exactly by fma, the rest of log10(2) added):
+// with the rounded E10 alone, F would be off by |E10| units, 1e-10 of the
+// value at the exponents of sums of tens of thousands of terms, and the
+// quotients of two arrays with different exponents off by as much.
+// Beyond |k| = 2^40 (no sum gets there) the rounded value is kept: the
+// correction would no longer be small, and P must stay near [0.1, 10].
+inline void decades(double e, double& N10, double& P) {
+  const double k = (e - 2.0) * static_cast<double>(NBITS / 2);
+  const double hi = k * LOG10_TWO_HI;
+  N10 = std::trunc(hi);
+  double f = hi - N10;
+  if (std::fabs(k) < 0x1p40) f += std::fma(k, LOG10_TWO_LO, std::fma(k, LOG10_TWO_HI, -hi));
+  P = std::pow(10.0, f);
+}
+
 inline DecadeMemo& scaling(DecadeMemo* memo, double e) {
-  static const double log10_two = std::log10(CONSTS.TWO);
-  static const double log10_ten = std::log10(CONSTS.TEN);
   std::size_t slot = 0;
   if (std::fabs(e) < 0x1p52) {
     slot = static_cast<std::size_t>(static_cast<std::int64_t>(e)) & (MEMO_SIZE - 1);
   }
   DecadeMemo& m = memo[slot];
   if (!(e == m.e)) {
-    const double E10 = (e - 2.0) * static_cast<double>(NBITS / 2) * log10_two / log10_ten;
-    m.N10 = std::trunc(E10);
-    m.P = std::pow(10.0, E10 - m.N10);
+    decades(e, m.N10, m.P);
     m.e = e;
   }
   return m;

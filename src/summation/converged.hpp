@@ -7,6 +7,20 @@
 
 namespace kestrom::detail {
 
+// With finite parts the moduli |p - c| and |c| can still overflow (parts
+// near the largest double): the test is then decided on the values scaled
+// by 1/4, exactly, where an infinite |c| would pass any distance.
+inline bool moduli_fit(const Complex& p, const Complex& c, double tol) {
+  const double cm = std::abs(c);
+  if (cm <= 0x1.fffffffffffffp1023) return true;
+  if (!(std::isfinite(p.real()) && std::isfinite(p.imag()) && std::isfinite(c.real()) &&
+        std::isfinite(c.imag()))) {
+    return true;
+  }
+  const Complex ps = p * 0.25, cs = c * 0.25;
+  return std::abs(ps - cs) < tol * std::abs(cs);
+}
+
 // std::abs(p - c) < tol * std::abs(c), decided where it can be on the
 // squared moduli, without the two hypot calls. With a = |p - c|^2 and
 // b = |c|^2 formed in doubles (the difference rounded as p - c rounds it)
@@ -31,7 +45,7 @@ inline bool converged(const Complex& p, const Complex& c, double tol) {
       if (a > t * (1.0 + gap)) return false;
     }
   }
-  return std::abs(d) < tol * std::abs(c);
+  return std::abs(d) < tol * std::abs(c) && moduli_fit(p, c, tol);
 }
 
 }  // namespace kestrom::detail

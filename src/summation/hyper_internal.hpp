@@ -49,6 +49,12 @@ bool split_is_integer(double high, double low, double& n);
 void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
                        const HyperStorage& h, int nsig, double tiny);
 
+// For IP > IQ + 1, the series diverges: a warning where the loop's sum ends
+// near the smallest term (with that sum's estimated error), else a stop of
+// kind divergent_series (summation/divergent_series.cpp).
+void divergent_series(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
+                      int nsig);
+
 // Split form of one real part: PSCALE * x ~ high + low / RADIX.
 void split_part(double x, double& high, double& low);
 

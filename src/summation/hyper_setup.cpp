@@ -161,6 +161,7 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
   }
 
   accuracy_warnings(A, B, Z, c, h, NSIG, tiny);
+  divergent_series(A, B, Z, c, NSIG);
   return false;
 }
 

@@ -100,4 +100,46 @@ TEST(FuzzRegression, TerminatingSumBeyondTheDoubleRangeStops) {
   EXPECT_EQ(log.value.imag(), 0.0);
 }
 
+// 2F1 with a parameter near the double range: the transformed forms combine
+// logarithms of gamma values that give inf - inf, and the logarithm came back
+// NaN + NaN i, reported as success. The logarithm of such a value is itself
+// beyond the double range: the call stops, in both modes (out_of_range). Found by the pfq
+// fuzz target: Gauss's sum at z = 1 (crash-d0fba6ac, NTERMS = 8, NSIG = 772)
+// and a transformed series on |z| = 1 (crash-b7b09a1e).
+TEST(FuzzRegression, TransformedFormWhoseLogarithmIsNoDoubleStops) {
+  struct Case {
+    Call call;
+    const char* at;  // the point, as the record writes it
+  };
+  Case cases[] = {
+      {{{{0x1.05e353f7ced91p+0, 0.0}, {-0x1.4d20200406p+1019, 0x0.0010d030127p-1022}},
+        {{0x1.0604300005ep-1019, 0.0}},
+        {1.0, 0.0}},
+       "( 0.10000E+01, 0.00000E+00)"},
+      {{{{-0x1.0000000000018p+769, 0x0.000000000f1p-1022}, {0x0.000000000014p-1022, 0.0}},
+        {{0x0.00000400cp-1022, 0.0}},
+        {0x1.6a09e667f3bcdp-1, 0x1.6a09e667f3bccp-1}},
+       "( 0.70711E+00, 0.70711E+00)"},
+  };
+  cases[0].call.nterms = 8;
+  cases[0].call.nsig = 772;
+  for (Case& c : cases) {
+    for (int lnpfq : {1, 0}) {
+      c.call.lnpfq = lnpfq;
+      const Outcome out = kestrom::testing::run(c.call, Entry::pfq);
+      ASSERT_TRUE(out.stopped) << describe(c.call) << "\n" << describe(out);
+      EXPECT_EQ(out.kind, kestrom::StopKind::out_of_range);
+      // The value stops with the exponent message or with this one, as the
+      // route meets the range first.
+      if (lnpfq == 0) continue;
+      const std::vector<std::string> records = {
+          "",
+          std::string(" 2F1 AT Z=") + c.at +
+              ": THE LOGARITHM OF THE VALUE LIES BEYOND THE DOUBLE RANGE",
+          " OR IS NOT A NUMBER--NO VALUE IS RETURNED"};
+      EXPECT_EQ(out.stop_records, records) << describe(c.call);
+    }
+  }
+}
+
 }  // namespace

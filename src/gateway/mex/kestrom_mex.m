@@ -28,7 +28,12 @@
 %             element: y(k) is pFq(a; b; z(k)), and y has the size of z
 %             (an empty z gives an empty y).
 %     lnpfq   0 returns the value, 1 its natural logarithm (principal
-%             branch), for results beyond the range of a double.
+%             branch, phase in (-pi, pi]), for results beyond the range of
+%             a double. z and the parameters enter the sum rounded to
+%             multiples of 2^-38, so the phase of a value next to the
+%             negative real axis follows the value at the rounded z:
+%             kestrom_mex([], [], 3.141592653589793i, 1, 0, 15) has a
+%             phase near -pi, that z being rounded past pi.
 %     nterms  least number of digits of the working arithmetic; 0 lets the
 %             function choose (use 0).
 %     nsig    significant decimal figures wanted; 15, the precision of a
@@ -57,13 +62,22 @@
 %       (for 2F1 at z = 1.5), even when a parameter that is zero or a
 %       negative integer ends the series. With p > q + 1 the series
 %       diverges for every z other than 0 unless a parameter ends it: for
-%       abs(z) <= 1 the sum runs on and either stops with the exponent
-%       message below or returns a number that is not the function's value,
-%       without a warning.
+%       abs(z) <= 1, where a term falls below 10^-nsig of the partial sum
+%       before the terms grow again, the result is the sum truncated there
+%       (near its smallest term), with the warning
+%         " WARNING - IP= 2   IQ= 0   AND ABS(Z)= 0.10000E-01"
+%         " THE SERIES DIVERGES: THE RESULT IS ITS SUM TRUNCATED AT A TERM
+%         NEAR THE SMALLEST,"
+%         " WITH AN ESTIMATED RELATIVE ERROR OF 0.71815E-16"
+%       (the terms from there to the smallest and the smallest itself,
+%       relative to the sum); otherwise the call stops (the same kind,
+%       "series does not converge") with " THE SERIES DIVERGES AND NO TERM
+%       FALLS BELOW THE TOLERANCE 0.10000E-14 OF THE SUM" and " BEFORE THE
+%       TERMS GROW AGAIN--NO VALUE IS RETURNED".
 %     - Parameters whose magnitude, plus the number of terms the sum needs,
 %       reaches 65 536: the digit products stop being exact and the call
 %       stops with " ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE
-%       DIGIT ARITHMETIC" (1F1(1; 65534; 0.5) stops, 1F1(1; 65533; 0.5)
+%       DIGIT ARITHMETIC" (1F1(1; 65533; 0.5) stops, 1F1(1; 65532; 0.5)
 %       does not).
 %     - The digit limit: a sum whose largest term needs 777 or more digits
 %       stops with " ERROR IN FN HYPER: L MUST BE <  777", even with

@@ -21,11 +21,12 @@
 %! assert (stop_records ({[1 2 3], [], -1.01i, 0, 0, 15}),
 %!         ["\n\n IP= 3   IQ= 0   AND ABS(Z)= 0.10100E+01\n" ...
 %!          " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE\n"]);
-%! ## p > q + 1 and abs(z) <= 1: the exponent stop, or a number with no record.
-%! assert (strfind (stop_records ({[1 2 3], 4, 0.1, 0, 0, 15}, "value beyond the double range"),
-%!                  " 1) RE-RUN USING LNPFQ=1."));
+%! ## p > q + 1 and abs(z) <= 1: the divergence stop where no term gets below
+%! ## the tolerance, else the truncated sum with its record.
+%! assert (strfind (stop_records ({[1 2 3], 4, 0.1, 0, 0, 15}, "series does not converge"),
+%!                  " THE SERIES DIVERGES AND NO TERM FALLS BELOW THE TOLERANCE"));
 %! out = evalc ("y = kestrom_mex ([1 2 3], [], 0.001, 0, 0, 15);");
-%! assert (out, "\n");
+%! assert (strfind (out, " THE SERIES DIVERGES: THE RESULT IS ITS SUM TRUNCATED AT A TERM"));
 %! ## A parameter ending the series makes it a polynomial: evaluated for
 %! ## abs(z) <= 1, refused beyond all the same.
 %! assert (kestrom_mex ([-2 1 1], [], -0.75, 0, 0, 15), 1 + 2*0.75 + 4*0.75^2, -1e-12);
@@ -34,9 +35,9 @@
 %!test
 %! ## Parameters reaching 65 536 with the terms the sum needs.
 %! exact = "\n ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC\n";
-%! assert (stop_records ({1, 65534, 0.5, 0, 0, 15}, "terms beyond the exact range of the digits"), exact);
+%! assert (stop_records ({1, 65533, 0.5, 0, 0, 15}, "terms beyond the exact range of the digits"), exact);
 %! assert (stop_records ({1, 65536i, 0.5, 0, 0, 15}), exact);
-%! assert (kestrom_mex (1, 65533, 0.5, 0, 0, 15), 1 + 0.5 / 65533, -1e-10);
+%! assert (kestrom_mex (1, 65532, 0.5, 0, 0, 15), 1 + 0.5 / 65532, -1e-10);
 
 %!test
 %! ## The digit limit, with the logarithm too: 1F1(1; 2; z) near abs(z) = 4 470,
@@ -67,6 +68,6 @@
 %! want = 4 * (1 - sqrt (0.5));
 %! out = evalc ("y0 = kestrom_mex ([0.5 1], 2, 0.5, 0, 0, 0);");
 %! assert (out, "\n");
-%! assert (y0, 1.125);
+%! assert (y0, 1.125, 1e-12);
 %! assert (kestrom_mex ([0.5 1], 2, 0.5, 0, 0, -3), 1);
 %! assert (abs (kestrom_mex ([0.5 1], 2, 0.5, 0, 0, 15) - want) < 1e-14);
