@@ -19,6 +19,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/ln_abs_gamma.hpp"
+
 namespace kestrom {
 
 namespace {
@@ -50,7 +52,7 @@ std::vector<Complex> shift(const std::vector<Complex>& p, const Complex& c) {
 }
 
 double log_binom(int k, int l) {
-  return std::lgamma(k + 1.0) - std::lgamma(l + 1.0) - std::lgamma(k - l + 1.0);
+  return ln_abs_gamma(k + 1.0) - ln_abs_gamma(l + 1.0) - ln_abs_gamma(k - l + 1.0);
 }
 
 // One Taylor step from s.z to s.z + h. False where the remainder cannot be

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "common/ln_abs_gamma.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "evaluator/f21.hpp"
@@ -95,7 +96,7 @@ struct Shifted {
 Shifted shift_past_poles(std::span<const Complex> a, std::span<const Complex> b, const Complex& z, long M) {
   Shifted s;
   const double m1 = static_cast<double>(M + 1);
-  Complex L = m1 * std::log(z) - std::lgamma(m1 + 1.0);
+  Complex L = m1 * std::log(z) - ln_abs_gamma(m1 + 1.0);
   for (const Complex& x : a) {
     L += log_pochhammer(x, M + 1);
     s.a.push_back(x + m1);
