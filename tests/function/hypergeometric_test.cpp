@@ -70,6 +70,21 @@ TEST(Hypergeometric, RealInputsGiveRealValues) {
   }
 }
 
+// 1F0 = (1 - z)^(-a) on the unit circle, z != 1, where its series does not settle.
+TEST(Hypergeometric, BinomialOnTheUnitCircle) {
+  const ReferenceTable table("binomial_circle.csv");
+  for (const auto& row : table.rows()) {
+    SCOPED_TRACE(row.text("name"));
+    FunctionOptions o;
+    o.log = row.integer("log") == 1;
+    const auto out = run_function(row.list("a"), {}, row.complex("z"), o);
+    ASSERT_FALSE(out.stop) << out.stop->message();
+    EXPECT_TRUE(out.records.empty());
+    EXPECT_LE(relative_error(out.value, row.value(), o.log), row.number("tol"))
+        << out.value << " want " << row.value();
+  }
+}
+
 // The form of 2F1 outside the disc: the smaller argument, the equation near e^(+-i pi/3).
 TEST(Hypergeometric, F21OutsideFormFollowsTheSmallerArgument) {
   struct Case {
