@@ -46,24 +46,12 @@ def test_value_against_mpmath(row):
     assert abs(complex(got) - expected) <= float(row.tol) * scale
 
 
-# Real inputs whose value the function layer gives with an imaginary part of
-# rounding size (its transformations run in complex arithmetic): complex128.
-ROUNDED_IMAGINARY = {"hyp_2f1_outside_real", "hyp_2f1_outside_log", "hyp_3f2_inversion",
-                     "hyp2f1_outside_acceptance"}
-
-
-def dtype_case(row):
-    mark = pytest.mark.xfail(strict=True, reason="imaginary part of rounding size")
-    return pytest.param(row, id=row.name, marks=[mark] if row.name in ROUNDED_IMAGINARY else [])
-
-
-@pytest.mark.parametrize("row", [dtype_case(r) for r in VALUES])
+@pytest.mark.parametrize("row", VALUES, ids=[r.name for r in VALUES])
 def test_result_is_real_where_the_inputs_and_the_value_are(row):
     real = row.dtype == "float64" and complex_cell(row.value).imag == 0
     assert call(row).dtype == (np.float64 if real else np.complex128)
 
 
-@pytest.mark.xfail(strict=True, reason="imaginary part of rounding size")
 def test_the_example_of_the_readme():
     assert str(kestrom.hyp2f1(0.5, 1, 2, -3)) == "0.6666666666666666"
 

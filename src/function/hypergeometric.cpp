@@ -231,7 +231,14 @@ Complex function_eval(std::span<const Complex> a, std::span<const Complex> b, co
     continued_accuracy_record("THE DIFFERENTIAL EQUATION OF 2F1", error);
     return log ? L : exp_within_range(L);
   }
+  const bool real = real_where_real(a, b, z);
+  double v = 0.0;
+  if (real && real_continued_value(a, b, z.real(), v)) {
+    if (!log) return {v, 0.0};
+    return {std::log(std::fabs(v)), v < 0.0 ? PI : 0.0};
+  }
   const Complex L = function_log(a, b, z, nterms, nsig);
+  if (real) return real_part_only(log ? L : exp_within_range(L), log);
   return log ? L : exp_within_range(L);
 }
 
@@ -247,8 +254,9 @@ Complex hypergeometric(std::span<const Complex> a, std::span<const Complex> b, C
     int ns = options.nsig;
     return pfq(a.data(), b.data(), count(a.size()), count(b.size()), Z, options.log ? 1 : 0, options.nterms, ns);
   }
-  if (options.regularized) return regularized(a, b, z, options);
-  return function_eval(a, b, z, options.log, options.nterms, options.nsig);
+  const Complex out = options.regularized ? regularized(a, b, z, options)
+                                           : function_eval(a, b, z, options.log, options.nterms, options.nsig);
+  return real_where_real(a, b, z) ? real_part_only(out, options.log) : out;
 }
 
 }  // namespace kestrom

@@ -110,6 +110,19 @@ Complex inversion_log(std::span<const Complex> a, std::span<const Complex> b, co
 Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
                         int nterms, int nsig);
 
+// Every parameter and z real, and the function real there (p <= q; z < 1 for p = q + 1; z < 0
+// for 2F0; any z for a polynomial).
+bool real_where_real(std::span<const Complex> a, std::span<const Complex> b, const Complex& z);
+
+// v with its imaginary part exactly 0; of a logarithm, 0 or pi.
+Complex real_part_only(const Complex& v, bool log);
+
+// The value of a continued route (1F0, Pfaff's form, the 1/z form away from the ring and the
+// circle of parameters) in real long double arithmetic, where real_where_real holds; false where
+// that form is not the route's, or its estimated error exceeds the tolerance, or it leaves the
+// double range: the general route then.
+bool real_continued_value(std::span<const Complex> a, std::span<const Complex> b, double z, double& v);
+
 // ln 2F0(a, b;; z) = ln of (-1/z)^a U(a, 1 + a - b, -1/z).
 Complex f20_log(std::span<const Complex> a, const Complex& z, int nterms, int nsig);
 

@@ -50,6 +50,41 @@ TEST(Hypergeometric, ReferenceValuesByRoute) {
   }
 }
 
+// Real parameters and a real z where the function is real: a real value (the logarithm's imaginary
+// part 0 or pi), its real part within the row's units in the last place of mpmath's double.
+TEST(Hypergeometric, RealInputsGiveRealValues) {
+  const ReferenceTable table("function_real_values.csv");
+  for (const auto& row : table.rows()) {
+    SCOPED_TRACE(row.text("name"));
+    FunctionOptions o;
+    o.log = row.integer("log") == 1;
+    o.regularized = row.integer("regularized") == 1;
+    const auto out = run_function(row.list("a"), row.list("b"), row.complex("z"), o);
+    ASSERT_FALSE(out.stop) << out.stop->message();
+    EXPECT_TRUE(out.records.empty());
+    const Complex want = row.value();
+    EXPECT_EQ(out.value.imag(), want.imag()) << out.value;
+    const double ulp = std::nextafter(std::fabs(want.real()), INFINITY) - std::fabs(want.real());
+    EXPECT_LE(std::fabs(out.value.real() - want.real()) / ulp, row.number("ulps"))
+        << std::hexfloat << out.value.real() << " want " << want.real();
+  }
+}
+
+// 1F0 = (1 - z)^(-a) on the unit circle, z != 1, where its series does not settle.
+TEST(Hypergeometric, BinomialOnTheUnitCircle) {
+  const ReferenceTable table("binomial_circle.csv");
+  for (const auto& row : table.rows()) {
+    SCOPED_TRACE(row.text("name"));
+    FunctionOptions o;
+    o.log = row.integer("log") == 1;
+    const auto out = run_function(row.list("a"), {}, row.complex("z"), o);
+    ASSERT_FALSE(out.stop) << out.stop->message();
+    EXPECT_TRUE(out.records.empty());
+    EXPECT_LE(relative_error(out.value, row.value(), o.log), row.number("tol"))
+        << out.value << " want " << row.value();
+  }
+}
+
 // The form of 2F1 outside the disc: the smaller argument, the equation near e^(+-i pi/3).
 TEST(Hypergeometric, F21OutsideFormFollowsTheSmallerArgument) {
   struct Case {

@@ -79,6 +79,11 @@
 %! assert (isreal (y));
 %! assert (y, 2 * (1 - sqrt (1 - z)) ./ z, -1e-10);
 %! assert (all (status(:) == 0));
+%! ## Beyond the disc as well, where the function is real (real z < 1).
+%! z = [-1.5 -3 -10 -1e4];
+%! y = kestrom_hypergeom ([0.5 1], 2, z);
+%! assert (isreal (y));
+%! assert (y, 2 * (1 - sqrt (1 - z)) ./ z, -1e-15);
 %! y = kestrom_hypergeom ([], [], [1 2i]);
 %! assert (iscomplex (y));
 %! assert (y, exp ([1 2i]), -1e-14);
