@@ -77,12 +77,13 @@ SEEDS = {
 }
 
 
-# Inputs that are not seeds, under bounded/: the call of the most summation
+# Inputs that are not seeds, under bounded/: a call of the most summation
 # work there is, ten numerator parameters with NTERMS = 776 digits and a
-# complex z so near 1 that the series runs to the exactness bound (65536
-# passes), which the short run must cut short within its bound.
+# complex z as near 1 as the series itself is summed for 10F9 (beyond
+# |z| = 0.97 the continuation along the differential equation takes it),
+# which the short run must cut short within its bound.
 BOUNDED = {
-    "worst_work": seed([1.5 + 0.25j] * 10, [1.5] * 9, 0.9999 * complex(math.cos(0.01), math.sin(0.01)),
+    "worst_work": seed([1.5 + 0.25j] * 10, [1.5] * 9, 0.969 * complex(math.cos(0.01), math.sin(0.01)),
                        raw=[0, 776, 15]),
 }
 
