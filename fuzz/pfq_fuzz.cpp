@@ -101,7 +101,7 @@ int draw_control(Bytes& in, int small_range, int offset) {
 // Summation work allowed to one input of the short run, in the units of
 // WorkBudget (digits times multipliers a pass, four times that on a complex
 // pass): under half a second in the fuzz build here. The worst inputs
-// take hundreds of times this.
+// take many times this.
 constexpr std::int64_t WORK_LIMIT = 10'000'000;
 
 // Counts the inputs whose summation the budget cut short; prints the count
