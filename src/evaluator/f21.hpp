@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/types.hpp"
-#include "evaluator/continuation.hpp"
+#include "evaluator/f21_one_minus_z.hpp"
 
 namespace kestrom {
 
