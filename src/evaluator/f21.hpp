@@ -3,7 +3,8 @@
 #pragma once
 
 #include "common/types.hpp"
-#include "evaluator/continuation.hpp"
+#include "evaluator/f21_one_minus_z.hpp"
+#include "evaluator/log_gamma.hpp"
 
 namespace kestrom {
 
@@ -94,10 +95,6 @@ bool f21_integer_log(const Complex& a, const Complex& b, int m, const Complex& z
 Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
                      int NTERMS, int& nsig, double* lost = nullptr);
 
-// ln Gamma(x) (phase not reduced), also where cgamma's Stirling series is
-// unreliable (left half-plane, small imaginary part).
-Complex log_gamma(const Complex& x);
-
 // ln(sum of exp(L[i])) without overflow; the imaginary part in (-pi, pi].
 Complex log_sum_exp(const Complex* L, int n);
 
@@ -106,6 +103,5 @@ Complex f21_exp(const Complex& L);
 
 // The principal value of the imaginary part of a logarithm.
 Complex principal_log(const Complex& L);
-
 
 }  // namespace kestrom

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "evaluator/pfq.hpp"
-
 namespace kestrom {
 
 int truncate_control(double x) noexcept {
@@ -20,19 +18,6 @@ int parameter_count(std::size_t m, std::size_t n) noexcept {
   if (m == 0 || n == 0) return 0;
   if (m > static_cast<std::size_t>(INT_MAX) / n) return INT_MAX;
   return static_cast<int>(m * n);
-}
-
-void kestrom_mex(Complex& result, const Complex* a, std::size_t m1, std::size_t n1,
-                 const Complex* b, std::size_t m2, std::size_t n2, Complex z, double lnpfq,
-                 double nterms, double nsig) {
-  const int IP = parameter_count(m1, n1);
-  const int IQ = parameter_count(m2, n2);
-  // Column-order storage is already the contiguous list the evaluator reads.
-  const int LNPFQ = truncate_control(lnpfq);
-  const int NTERMS = truncate_control(nterms);
-  int NSIG = truncate_control(nsig);
-  // z is this call's copy: pfq may write into it.
-  result = pfq(a, b, IP, IQ, z, LNPFQ, NTERMS, NSIG);
 }
 
 PfqCall host_call(const Complex* a, std::size_t m1, std::size_t n1, const Complex* b,

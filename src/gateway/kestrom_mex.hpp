@@ -21,19 +21,10 @@ int truncate_control(double x) noexcept;
 // at the largest int, which the summation engine refuses as too many.
 int parameter_count(std::size_t m, std::size_t n) noexcept;
 
-// result = pFq(a; b; z), or its logarithm when lnpfq truncates to 1.
-// a is an m1 x n1 array and b an m2 x n2 array, stored in column order; all
-// of their elements are the parameters, in storage order. z is taken by
-// value: what the evaluator writes back into its argument (a part set to
-// zero) and into NSIG (lowered to the working precision) stays here.
-// Throws kestrom::Stop after the diagnostic records when the evaluation
-// cannot go on; result is then left unchanged.
-void kestrom_mex(Complex& result, const Complex* a, std::size_t m1, std::size_t n1,
-                 const Complex* b, std::size_t m2, std::size_t n2, Complex z, double lnpfq,
-                 double nterms, double nsig);
-
-// The call of element z of an array: the parameters as kestrom_mex reads
-// them (a points to m1 x n1 values, b to m2 x n2), the controls truncated.
+// The call of element z of an array: the parameters as the plug-in reads
+// them (a points to m1 x n1 values, b to m2 x n2, in column order: all of
+// their elements are the parameters, in storage order), the controls
+// truncated.
 PfqCall host_call(const Complex* a, std::size_t m1, std::size_t n1, const Complex* b,
                   std::size_t m2, std::size_t n2, Complex z, double lnpfq, double nterms,
                   double nsig) noexcept;

@@ -97,9 +97,15 @@ inline ::testing::AssertionResult normalised(const DigitArray& a, int L, double 
 
 // The seeded generator of the randomized digit tests.
 struct Rng {
-  std::mt19937_64 g{20261222};
+  explicit Rng(std::uint64_t seed = 20261222) : g(seed) {}
+  std::mt19937_64 g;
   std::uint64_t below(std::uint64_t n) { return g() % n; }
   bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
+  bool one_in(int n) { return below(static_cast<std::uint64_t>(n)) == 0; }
+  // Uniform in [lo, hi].
+  std::int64_t in(std::int64_t lo, std::int64_t hi) {
+    return lo + static_cast<std::int64_t>(below(static_cast<std::uint64_t>(hi - lo + 1)));
+  }
 };
 
 // The zero DigitArray of L digits (the sentinel beyond L+1).

@@ -31,21 +31,7 @@ using testing::normalised;
 using testing::same_digits;
 using testing::untouched_beyond;
 
-// Deterministic generator (splitmix64).
-struct Rng {
-  std::uint64_t s;
-  std::uint64_t next() {
-    std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // Uniform in [lo, hi].
-  std::int64_t in(std::int64_t lo, std::int64_t hi) {
-    return lo + static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(hi - lo + 1));
-  }
-  bool chance(int one_in) { return next() % static_cast<std::uint64_t>(one_in) == 0; }
-};
+using testing::Rng;
 
 struct Exact {
   int sign;    // +1 or -1
@@ -161,12 +147,12 @@ struct Gen {
 
   DigitArray number(long exponent) {
     DigitArray a = blank();
-    if (rng.chance(16)) {
+    if (rng.one_in(16)) {
       for (int i = -1; i <= L + 1; ++i) a[i] = 0.0;
       a[-1] = 1.0;
       return a;
     }
-    a[-1] = rng.chance(2) ? 1.0 : -1.0;
+    a[-1] = rng.one_in(2) ? 1.0 : -1.0;
     a[0] = 0.0;
     const int mode = static_cast<int>(rng.in(0, 3));
     for (int i = 1; i <= L; ++i) {
@@ -177,16 +163,16 @@ struct Gen {
     return a;
   }
 
-  long exponent() { return rng.chance(20) ? rng.in(-3000, 3000) : rng.in(-12, 12); }
+  long exponent() { return rng.one_in(20) ? rng.in(-3000, 3000) : rng.in(-12, 12); }
 
   // A partner for x: exponents 0..L+1 apart, often of nearly the same size.
   DigitArray partner(const DigitArray& x) {
-    if (rng.chance(4) && !is_zero(x)) {
+    if (rng.one_in(4) && !is_zero(x)) {
       DigitArray y = x;
-      if (rng.chance(2)) y[-1] = -y[-1];
+      if (rng.one_in(2)) y[-1] = -y[-1];
       const int from = static_cast<int>(rng.in(1, L));
       for (int i = from; i <= L; ++i) {
-        if (rng.chance(2)) y[i] = digit();
+        if (rng.one_in(2)) y[i] = digit();
       }
       if (y[1] < 1.0) y[1] = 1.0;
       return y;
@@ -208,7 +194,7 @@ struct Gen {
       case 5: c = rng.in(1, r); break;
       default: c = rng.in(1, top); break;
     }
-    return rng.chance(2) ? -c : c;
+    return rng.one_in(2) ? -c : c;
   }
 };
 
@@ -221,7 +207,7 @@ void check_sums(Gen& g, int cases) {
   for (int n = 0; n < cases; ++n) {
     const DigitArray x0 = g.number(g.exponent());
     const DigitArray y0 = g.partner(x0);
-    const bool subtract = g.rng.chance(2);
+    const bool subtract = g.rng.one_in(2);
     const int into = static_cast<int>(g.rng.in(0, 2));
     DigitArray x = x0, y = y0, own = junk(L);
     DigitArray& s = into == IntoX ? x : into == IntoY ? y : own;
@@ -260,7 +246,7 @@ void check_products(Gen& g, int cases) {
   for (int n = 0; n < cases; ++n) {
     const DigitArray x0 = g.number(g.exponent());
     const std::int64_t c = g.multiplier();
-    const bool shared = g.rng.chance(2);
+    const bool shared = g.rng.one_in(2);
     DigitArray x = x0, own = junk(L);
     DigitArray& y = shared ? x : own;
     armult(x, static_cast<double>(c), y, L);
@@ -277,9 +263,9 @@ void check_complex_products(Gen& g, int cases) {
   const double R = g.rx.r;
   for (int n = 0; n < cases; ++n) {
     const DigitArray xr0 = g.number(g.exponent());
-    const DigitArray xi0 = g.rng.chance(2) ? g.partner(xr0) : g.number(g.exponent());
+    const DigitArray xi0 = g.rng.one_in(2) ? g.partner(xr0) : g.number(g.exponent());
     const std::int64_t br = g.multiplier(), bi = g.multiplier();
-    const bool shared = g.rng.chance(2);
+    const bool shared = g.rng.one_in(2);
     DigitArray xr = xr0, xi = xi0, ownr = junk(L), owni = junk(L);
     DigitArray& yr = shared ? xr : ownr;
     DigitArray& yi = shared ? xi : owni;
@@ -305,8 +291,8 @@ void check_complex_sums(Gen& g, int cases) {
   for (int n = 0; n < cases; ++n) {
     const DigitArray xr0 = g.number(g.exponent()), xi0 = g.number(g.exponent());
     const DigitArray yr0 = g.partner(xr0), yi0 = g.partner(xi0);
-    const bool subtract = g.rng.chance(2);
-    const bool shared = g.rng.chance(2);
+    const bool subtract = g.rng.one_in(2);
+    const bool shared = g.rng.one_in(2);
     DigitArray xr = xr0, xi = xi0, yr = yr0, yi = yi0, ownr = junk(L), owni = junk(L);
     DigitArray& sr = shared ? xr : ownr;
     DigitArray& si = shared ? xi : owni;

@@ -11,6 +11,7 @@
 #include "evaluator/pfq_ode.hpp"
 #include "evaluator/pfq_route.hpp"
 #include "summation/hyper_support.hpp"
+#include "support/beyond_continuation.hpp"
 #include "support/reference_table.hpp"
 
 #include <gtest/gtest.h>
@@ -199,13 +200,15 @@ TEST(CircleRoutes, ContinuesTheFunctionWhereTheSeriesDivergesOnTheCircle) {
 // one tenth (parameters far beyond 10 on the arc): its records.
 TEST(CircleRoutes, ContinuationStopsWhereItCannotBoundItsError) {
   for (int lnpfq : {0, 1}) {
-    const Outcome o = testing::run({{300.5, -250.25}, {10.3}, Complex(0.5, std::sqrt(0.75)), lnpfq}, Entry::pfq);
+    const Outcome o = testing::run({{testing::BEYOND_CONTINUATION_A[0], testing::BEYOND_CONTINUATION_A[1]},
+                                    {testing::BEYOND_CONTINUATION_B},
+                                    testing::E_I_PI_3,
+                                    lnpfq},
+                                   Entry::pfq);
     ASSERT_TRUE(o.stopped);
     EXPECT_EQ(o.kind, StopKind::slow_convergence);
-    EXPECT_EQ(o.records,
-              (std::vector<std::string>{
-                  "", " PFQ AT Z=( 0.50000E+00, 0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION",
-                  " CANNOT BOUND ITS ERROR BELOW ONE TENTH--NO VALUE IS RETURNED"}));
+    EXPECT_EQ(o.records, (std::vector<std::string>(std::begin(testing::BEYOND_CONTINUATION_RECORDS),
+                                                   std::end(testing::BEYOND_CONTINUATION_RECORDS))));
   }
 }
 

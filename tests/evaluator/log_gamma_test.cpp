@@ -2,7 +2,7 @@
 // also far left of the imaginary axis with a small imaginary part, where
 // cgamma's unshifted Stirling series misses a term and a shift by as many
 // steps as |Re x| is no option.
-#include "evaluator/f21.hpp"
+#include "evaluator/log_gamma.hpp"
 #include "support/reference_table.hpp"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "evaluator/many.hpp"
+#include "support/beyond_continuation.hpp"
 #include "support/records.hpp"
 
 namespace kestrom {
@@ -23,8 +24,8 @@ const Complex kThree[3] = {{1.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}};
 const Complex kSlowA[3] = {{0.5, 0.0}, {1.5, 0.0}, {2.5, 0.0}};
 const Complex kSlowB[2] = {{3.0, 0.0}, {1.25, 0.0}};
 const Complex kNegative[1] = {{-2.0, 0.0}};
-const Complex kSlowestA[2] = {{300.5, 0.0}, {-250.25, 0.0}};
-const Complex kSlowestB[1] = {{10.3, 0.0}};
+const Complex kSlowestA[2] = {testing::BEYOND_CONTINUATION_A[0], testing::BEYOND_CONTINUATION_A[1]};
+const Complex kSlowestB[1] = {testing::BEYOND_CONTINUATION_B};
 
 // A mixed list: ordinary values, set-to-zero and precision warnings, a slow
 // element among quick ones, stops (one of the 2F1 routes) in the middle, and
@@ -50,7 +51,7 @@ std::vector<PfqCall> mixed_calls() {
     if (k == 60) add(kHalfOne, kTwo, Complex(0.5, 0.0), 15, 2);          // LNPFQ stop
     if (k == 80) add(kThree, kTwo, Complex(1.5, 0.0));                   // divergent
     if (k == 90) add(kHalfOne, kNegative, Complex(0.5, 0.0));            // pole
-    if (k == 100) add(kSlowestA, kSlowestB, Complex(0.5, 0.8660254037844386));  // e^(i pi/3), beyond the continuation
+    if (k == 100) add(kSlowestA, kSlowestB, testing::E_I_PI_3);  // beyond the continuation
   }
   return calls;
 }

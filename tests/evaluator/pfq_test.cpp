@@ -2,6 +2,7 @@
 // and the caller's variables. The refused arguments are the table of
 // tests/robustness/bad_input_test.cpp.
 #include "summation/hyper_support.hpp"
+#include "support/beyond_continuation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,12 @@ TEST(Pfq, EveryStopHasItsKindAndMessage) {
        "evaluation stopped: value beyond the double range (ERROR - VALUE OF EXPONENT REQUIRED FOR "
        "SUMMATION WAS LARGER THAN THE MAXIMUM MACHINE EXPONENT 322 SUGGESTIONS: 1) RE-RUN USING "
        "LNPFQ=1. 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION)"},
-      {{{300.5, -250.25}, {10.3}, {0.5, 0.8660254037844386}}, StopKind::slow_convergence, "",
-       "evaluation stopped: no transformed series converges fast enough (PFQ AT Z=( 0.50000E+00, "
-       "0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION CANNOT BOUND ITS ERROR "
-       "BELOW ONE TENTH--NO VALUE IS RETURNED)"},
+      {{{testing::BEYOND_CONTINUATION_A[0], testing::BEYOND_CONTINUATION_A[1]},
+        {testing::BEYOND_CONTINUATION_B},
+        testing::E_I_PI_3},
+       StopKind::slow_convergence,
+       "",
+       testing::BEYOND_CONTINUATION_MESSAGE},
       {{{1.0}, {2.0}, {0.5, 0.0}, 0, 777}, StopKind::digit_limit, "",
        "evaluation stopped: more digits needed than the arrays hold (ERROR IN FN HYPER: L MUST BE < "
        "777)"},

@@ -10,10 +10,15 @@
 #include "common/stop.hpp"
 #include "gateway/kestrom_mex.hpp"
 #include "gateway/mx_copy.hpp"
+#include "support/gateway_calls.hpp"
 #include "support/records.hpp"
 
 namespace kestrom {
 namespace {
+
+using testing::kestrom_mex;
+using testing::mxCopyComplex16ToPtr;
+using testing::mxCopyPtrToReal8;
 
 TEST(TruncateControl, TowardZeroAndSaturated) {
   struct Case {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gateway/fake_mex.hpp"
+#include "support/beyond_continuation.hpp"
 
 namespace {
 
@@ -410,7 +411,7 @@ TEST_F(MexFunction, StopsBecomeHostErrorsAndTheNextCallWorks) {
     std::vector<double> a, b;
     Complex z;
     double lnpfq;
-    const char* records;
+    std::string records;
     const char* message;
   };
   const Case cases[] = {
@@ -423,12 +424,12 @@ TEST_F(MexFunction, StopsBecomeHostErrorsAndTheNextCallWorks) {
        "GREATER THAN ONE--SERIES DOES NOT CONVERGE)"},
       {{1.0}, {-2.0}, 0.5, 0, " ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER\n",
        "evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER)"},
-      {{300.5, -250.25}, {10.3}, Complex(0.5, 0.8660254037844386), 0,
-       "\n PFQ AT Z=( 0.50000E+00, 0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION\n"
-       " CANNOT BOUND ITS ERROR BELOW ONE TENTH--NO VALUE IS RETURNED\n",
-       "evaluation stopped: no transformed series converges fast enough (PFQ AT Z=( 0.50000E+00, "
-       "0.86603E+00): THE CONTINUATION ALONG THE DIFFERENTIAL EQUATION CANNOT BOUND ITS ERROR "
-       "BELOW ONE TENTH--NO VALUE IS RETURNED)"},
+      {{kestrom::testing::BEYOND_CONTINUATION_A[0], kestrom::testing::BEYOND_CONTINUATION_A[1]},
+       {kestrom::testing::BEYOND_CONTINUATION_B},
+       kestrom::testing::E_I_PI_3,
+       0,
+       kestrom::testing::beyond_continuation_console(),
+       kestrom::testing::BEYOND_CONTINUATION_MESSAGE},
   };
   for (const Case& c : cases) {
     fake_mex::reset();

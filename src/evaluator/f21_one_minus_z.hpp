@@ -1,4 +1,4 @@
-// The continuation of 2F1 near the unit circle, which pfq chooses.
+// 2F1 near the unit circle through the connection formula in 1 - z.
 #pragma once
 
 #include "common/types.hpp"

@@ -11,18 +11,12 @@
 #include "common/cplx_ops.hpp"
 #include "evaluator/cgamma.hpp"
 #include "evaluator/f21.hpp"
+#include "evaluator/log_gamma.hpp"
 #include "summation/hyper.hpp"
 
 namespace kestrom {
 
 namespace {
-
-// A complex gamma argument in the left half-plane with |x| >= 10 and a small
-// imaginary part: cgamma itself is unreliable there.
-bool stirling_unreliable(const Complex& x) {
-  return x.imag() != CONSTS.ZERO && x.real() < CONSTS.ZERO && std::fabs(x.imag()) < 6.0 &&
-         std::hypot(x.real(), x.imag()) >= CONSTS.TEN;
-}
 
 // ln of the largest term's modulus of 2F1(a, b; c; w), |w| < 1, from the
 // term ratios in doubles: below the double range's end the sum is summed as a

@@ -2,7 +2,7 @@
 // two transformed summations, and its values against mpmath.
 #include "common/stop.hpp"
 #include "evaluator/cgamma.hpp"
-#include "evaluator/continuation.hpp"
+#include "evaluator/f21_one_minus_z.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"
 #include "summation/hyper.hpp"
