@@ -10,6 +10,7 @@
 #include "common/consts.hpp"
 #include "common/cplx_ops.hpp"
 #include "evaluator/cgamma.hpp"
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/log_gamma.hpp"
 #include "summation/hyper.hpp"
