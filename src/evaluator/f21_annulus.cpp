@@ -118,7 +118,7 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
     case F21Route::OneMinusZ: {
       double lost = 0.0;
       if (LNPFQ == 0) {
-        r = f21_continuation(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG, &lost);
+        r = f21_one_minus_z(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG, &lost);
       } else {
         Complex L[2];
         Complex z1 = w;
