@@ -10,6 +10,7 @@
 #include "common/types.hpp"
 #include "expform/decades.hpp"
 #include "expform/expform.hpp"
+#include "support/expform/routines.hpp"
 #include "expform/pow10.hpp"
 #include "summation/arydiv.hpp"
 #include "summation/storage.hpp"
