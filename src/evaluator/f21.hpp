@@ -95,13 +95,4 @@ bool f21_integer_log(const Complex& a, const Complex& b, int m, const Complex& z
 Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
                      int NTERMS, int& nsig, double* lost = nullptr);
 
-// ln(sum of exp(L[i])) without overflow; the imaginary part in (-pi, pi].
-Complex log_sum_exp(const Complex* L, int n);
-
-// e^L, or the exponent message and stop where it leaves the double range.
-Complex f21_exp(const Complex& L);
-
-// The principal value of the imaginary part of a logarithm.
-Complex principal_log(const Complex& L);
-
 }  // namespace kestrom

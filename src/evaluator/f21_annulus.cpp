@@ -7,6 +7,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/once_each.hpp"
 #include "evaluator/pfq_ode.hpp"
@@ -53,33 +54,6 @@ Complex from_log(const Complex& L, int LNPFQ, const Complex& z) {
 Complex gauss_log(const Complex& a, const Complex& b, const Complex& c) {
   return log_gamma(c) + log_gamma(c - (a + b)) - log_gamma(c - a) - log_gamma(c - b);
 }
-
-}  // namespace
-
-Complex f21_exp(const Complex& L) {
-  const Complex v = std::exp(L);
-  if (!finite(v)) exponent_limit_stop();
-  return v;
-}
-
-Complex principal_log(const Complex& L) {
-  double im = std::remainder(L.imag(), 2.0 * PI);
-  if (im <= -PI) im += 2.0 * PI;
-  return {L.real(), im};
-}
-
-Complex log_sum_exp(const Complex* L, int n) {
-  double M = -INFINITY;
-  for (int i = 0; i < n; ++i) M = std::fmax(M, L[i].real());
-  Complex s(0.0, 0.0);
-  for (int i = 0; i < n; ++i) {
-    if (L[i].real() == -INFINITY) continue;
-    s += std::exp(L[i] - M);
-  }
-  return principal_log(Complex(M, 0.0) + std::log(s));
-}
-
-namespace {
 
 // Whether the two halves of a split form cancel by more than
 // F21_CANCELLATION (lost is ln of their sum of moduli over the result's):
@@ -144,7 +118,7 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
     case F21Route::OneMinusZ: {
       double lost = 0.0;
       if (LNPFQ == 0) {
-        r = f21_continuation(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG, &lost);
+        r = f21_one_minus_z(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG, &lost);
       } else {
         Complex L[2];
         Complex z1 = w;

@@ -18,6 +18,7 @@
 #include "common/io.hpp"
 
 #include "common/cplx_ops.hpp"
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/nearest_int.hpp"
 #include "evaluator/once_each.hpp"

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "common/cplx_ops.hpp"
+#include "evaluator/complex_log.hpp"
 #include "evaluator/digamma.hpp"
 #include "evaluator/f21.hpp"
 

@@ -10,6 +10,7 @@
 #include "common/consts.hpp"
 #include "common/cplx_ops.hpp"
 #include "evaluator/cgamma.hpp"
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/log_gamma.hpp"
 #include "summation/hyper.hpp"
@@ -79,8 +80,8 @@ Complex f21_one_minus_z_log(const Complex& a1, const Complex& a2, const Complex&
   return out;
 }
 
-Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
-                         int LNPFQ, int NTERMS, int& NSIG, double* lost) {
+Complex f21_one_minus_z(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
+                        int LNPFQ, int NTERMS, int& NSIG, double* lost) {
   if (lost) *lost = 0.0;
   const Complex a1 = A[0];
   const Complex a2 = A[1];

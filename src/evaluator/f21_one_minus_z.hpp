@@ -9,7 +9,7 @@ namespace kestrom {
 // formula; gamma values or products beyond the double range are combined as
 // logarithms. *lost (if given) is ln of the halves' sum of moduli over the
 // result's modulus, 0 where the series itself was summed instead.
-Complex f21_continuation(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
-                         int LNPFQ, int NTERMS, int& nsig, double* lost = nullptr);
+Complex f21_one_minus_z(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
+                        int LNPFQ, int NTERMS, int& nsig, double* lost = nullptr);
 
 }  // namespace kestrom

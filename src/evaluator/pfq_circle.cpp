@@ -5,6 +5,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq_at_one.hpp"
 #include "evaluator/pfq_ode.hpp"

@@ -1,4 +1,5 @@
 // pFq, p = q + 1, by continuation along its differential equation.
+#include "evaluator/complex_log.hpp"
 #include "evaluator/pfq_ode.hpp"
 
 #include <cmath>

@@ -6,6 +6,7 @@
 
 #include "common/format.hpp"
 #include "common/io.hpp"
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "function/layer.hpp"
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"
 #include "function/layer.hpp"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "function/layer.hpp"
 

@@ -6,6 +6,7 @@
 // integer b - a).
 #include <cmath>
 
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq.hpp"
 #include "function/layer.hpp"

@@ -1,5 +1,6 @@
 // The function layer's entry: NaN inputs, the regularized function, the route, and the value taken
 // from the logarithm where the value mode would leave the double range.
+#include "evaluator/complex_log.hpp"
 #include "function/hypergeometric.hpp"
 
 #include <climits>

@@ -12,6 +12,7 @@
 #include <complex>
 #include <vector>
 
+#include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "function/layer.hpp"
 

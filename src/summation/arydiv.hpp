@@ -29,9 +29,8 @@ inline LeadingDigits leading_digits(const DigitArray& A, int L) {
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
             const LeadingDigits& DI, Complex& V, int LNPFQ, DecadeMemoTable& memo);
 
-// The same quotient composed of the exponent-form routines one by one
-// (ecpdiv, conv21, emult, eadd): the doubles arydiv must give, bit for bit.
-void arydiv_composed(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-                     const LeadingDigits& DI, Complex& V, int LNPFQ);
+// The leading value of A from its first three digits, A ~ MF * 10^N10, with
+// the scaling of its exponent looked up in (or added to) `memo`.
+void leading_value(const LeadingDigits& A, DecadeMemo* memo, double& MF, double& N10);
 
 }  // namespace kestrom

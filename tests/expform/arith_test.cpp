@@ -8,6 +8,7 @@
 #include "summation/storage.hpp"
 #include "expform/exp_support.hpp"
 #include "expform/expform.hpp"
+#include "support/expform/routines.hpp"
 
 namespace kestrom {
 namespace {

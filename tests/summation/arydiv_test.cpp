@@ -13,6 +13,7 @@
 #include "common/stop.hpp"
 #include "digits/digits.hpp"
 #include "summation/arydiv.hpp"
+#include "support/arydiv_composed.hpp"
 #include "support/records.hpp"
 
 namespace kestrom {

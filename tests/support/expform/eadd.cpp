@@ -1,5 +1,6 @@
 #include "expform/eops.hpp"
 #include "expform/expform.hpp"
+#include "support/expform/routines.hpp"
 
 namespace kestrom {
 

@@ -1,4 +1,5 @@
 #include "expform/expform.hpp"
+#include "support/expform/routines.hpp"
 
 namespace kestrom {
 

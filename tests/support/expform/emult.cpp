@@ -1,5 +1,6 @@
 #include "common/consts.hpp"
 #include "expform/expform.hpp"
+#include "support/expform/routines.hpp"
 
 #include <cmath>
 
