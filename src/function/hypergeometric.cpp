@@ -216,21 +216,7 @@ Complex function_eval(std::span<const Complex> a, std::span<const Complex> b, co
       if (log) return series(a, b, z, 1, nterms, nsig, poly);
       return value_or_exp_of_log([&](int lnpfq) { return series(a, b, z, lnpfq, nterms, nsig, poly); });
     };
-    if (a.size() != 2 || b.size() != 1 || std::abs(z) <= 0.9) return run();
-    // 2F1 near e^(+-i pi/3), where pfq's transformed series converge too slowly: the differential
-    // equation instead, without the records of pfq's stop.
-    const Held held = held_run(run);
-    if (held.value) {
-      held.replay();
-      return *held.value;
-    }
-    Complex L;
-    double error = 0.0;
-    if (held.stop->kind() != StopKind::slow_convergence || !f21_ode_log(a[0], a[1], b[0], z, L, &error)) {
-      held.rethrow();
-    }
-    continued_accuracy_record("THE DIFFERENTIAL EQUATION OF 2F1", error);
-    return log ? L : exp_within_range(L);
+    return run();
   }
   const bool real = real_where_real(a, b, z);
   double v = 0.0;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,34 @@ TEST(Hypergeometric, BinomialOnTheUnitCircle) {
     EXPECT_TRUE(out.records.empty());
     EXPECT_LE(relative_error(out.value, row.value(), o.log), row.number("tol"))
         << out.value << " want " << row.value();
+  }
+}
+
+// 2F1 inside the disc near e^(+-i pi/3): pfq's outcome, a value within 1e-10 of mpmath's or pfq's
+// stop where its continuation cannot bound the error, never a value far off.
+TEST(Hypergeometric, F21NearTheArcIsPfqsOutcome) {
+  const ReferenceTable table("function_arc_values.csv");
+  for (const auto& row : table.rows()) {
+    SCOPED_TRACE(row.text("name"));
+    const auto a = row.list("a"), b = row.list("b");
+    const auto out = run_function(a, b, row.complex("z"));
+    Complex Z = row.complex("z");
+    int nsig = 15;
+    std::optional<Stop> pfq_stop;
+    Complex pfq_value;
+    try {
+      pfq_value = pfq(a.data(), b.data(), 2, 1, Z, 0, 0, nsig);
+    } catch (const Stop& s) {
+      pfq_stop = s;
+    }
+    if (pfq_stop) {
+      ASSERT_TRUE(out.stop) << out.value << " want " << row.value();
+      EXPECT_EQ(out.stop->kind(), pfq_stop->kind());
+      continue;
+    }
+    ASSERT_FALSE(out.stop) << out.stop->message();
+    EXPECT_EQ(out.value, pfq_value);
+    EXPECT_LE(relative_error(out.value, row.value(), false), 1e-10) << out.value << " want " << row.value();
   }
 }
 
