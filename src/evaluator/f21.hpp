@@ -62,9 +62,41 @@ inline constexpr double F21_RHO_MAX = 0.97;
 inline constexpr double F21_BAND = 0.05;
 inline constexpr double F21_INTEGER_TOL = 1e-13;
 
-// 2F1 for 0.9 < |z| <= 1 by its route; pfq's entry for that case.
+// 2F1 for 0.9 < |z| <= 1 by its route, and by another where that route's
+// result cannot be trusted; pfq's entry for that case.
 Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
                     int NTERMS, int& nsig);
+
+// One call of f21_annulus: pfq's arguments, and a = A[0], b = A[1], c = B[0],
+// z = Z as the call received them.
+struct F21Call {
+  const Complex* A;
+  const Complex* B;
+  int IP, IQ;
+  Complex& Z;
+  int LNPFQ, NTERMS;
+  int& NSIG;
+  Complex a, b, c, z;
+};
+
+// The routes of F21Route, each for the call as it is: the value, or its
+// logarithm for LNPFQ = 1.
+Complex f21_series(F21Call& f);  // Direct
+Complex f21_ode(F21Call& f);     // Ode
+Complex f21_gauss(F21Call& f);   // Gauss
+Complex f21_euler(F21Call& f);   // Euler
+Complex f21_pfaff(F21Call& f);   // Pfaff
+
+// The 1 - z formula (OneMinusZ): the value form for LNPFQ = 0, else the
+// logarithm of its halves.
+F21Halves f21_halves(F21Call& f);
+
+// The route's value or logarithm as the call returns it: real where the
+// function is real, and stopped where it left the double range.
+Complex f21_finish(const F21Call& f, Complex r);
+
+// A logarithm L handed out as the call asked (its value e^L for LNPFQ = 0).
+Complex f21_from_log(const F21Call& f, const Complex& L);
 
 // The same formula as a logarithm, for parameters a, b, c. Each summation
 // runs as a value (its logarithm taken after) where its terms stay inside
@@ -89,9 +121,14 @@ void f21_halves_log(const Complex& a, const Complex& b, const Complex& c, const 
 // interpolates).
 bool f21_integer_log(const Complex& a, const Complex& b, int m, const Complex& z, Complex& out);
 
-// c - a - b within F21_BAND of an integer (or at it): ln 2F1 by an
-// expansion in the distance to the integer. *lost (if given): ln of the
-// largest half on its circle of nodes over the result's modulus.
+// Whether the expansion of f21_band_log reaches c - a - b: its distance to
+// the integer lies within half the radius of its circle of nodes.
+bool f21_band_reaches(const Complex& a, const Complex& b, const Complex& c);
+
+// c - a - b within F21_BAND of an integer (or at it), where
+// f21_band_reaches: ln 2F1 by an expansion in the distance to the integer.
+// *lost (if given): ln of the largest half on its circle of nodes over the
+// result's modulus.
 Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
                      int NTERMS, int& nsig, double* lost = nullptr);
 

@@ -48,23 +48,39 @@ Complex expm1_over_x(const Complex& x) {
   return s;
 }
 
+// c - a - b = m + e: the integer m, the distance e and the radius r of the
+// circle of nodes. A and B are analytic for |e| < 1 but where c meets a pole
+// of 2F1.
+struct Band {
+  std::int32_t m = 0;
+  Complex e;
+  Complex c0;
+  double r;
+  Band(const Complex& a, const Complex& b, const Complex& c) {
+    const Complex s = c - (a + b);
+    nearest_int32(s.real(), m);
+    e = Complex(s.real() - m, s.imag());
+    c0 = a + b + static_cast<double>(m);
+    r = std::fmin(0.35, distance_to_pole(c0) / 3.0);
+  }
+};
+
 }  // namespace
+
+// The rule on the circle of nodes errs by about (|e|/r)^NODES: beyond half
+// the radius (1e-12) the formula itself loses fewer digits.
+bool f21_band_reaches(const Complex& a, const Complex& b, const Complex& c) {
+  const Band band(a, b, c);
+  return std::abs(band.e) < BAND_REACH * band.r;
+}
 
 Complex f21_band_log(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
                      int NTERMS, int& NSIG, double* lost) {
-  const Complex s = c - (a + b);
-  std::int32_t m = 0;
-  nearest_int32(s.real(), m);
-  const Complex e(s.real() - m, s.imag());
-  const Complex c0 = a + b + static_cast<double>(m);
+  const Band band(a, b, c);
+  const Complex e = band.e, c0 = band.c0;
+  const double r = band.r;
   const Complex w(1.0 - z.real(), 0.0 - z.imag());
   const Complex lw = std::log(w);
-
-  // A and B are analytic for |e| < 1 but where c meets a pole of 2F1. The
-  // rule on the circle of nodes errs by about (|e|/r)^NODES: beyond half the
-  // radius (1e-12) the formula itself, which then loses fewer digits.
-  const double r = std::fmin(0.35, distance_to_pole(c0) / 3.0);
-  if (!(std::abs(e) < BAND_REACH * r)) return f21_one_minus_z_log(a, b, c, z, NTERMS, NSIG, lost);
 
   // Real a, b and z with real e: the values at conjugate nodes are conjugate.
   const bool mirror = a.imag() == 0.0 && b.imag() == 0.0 && z.imag() == 0.0 && e.imag() == 0.0;

@@ -80,9 +80,8 @@ Complex f21_one_minus_z_log(const Complex& a1, const Complex& a2, const Complex&
   return out;
 }
 
-Complex f21_one_minus_z(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
-                        int LNPFQ, int NTERMS, int& NSIG, double* lost) {
-  if (lost) *lost = 0.0;
+F21Halves f21_one_minus_z(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
+                          int LNPFQ, int NTERMS, int& NSIG) {
   const Complex a1 = A[0];
   const Complex a2 = A[1];
   const Complex c = B[0];
@@ -117,12 +116,7 @@ Complex f21_one_minus_z(const Complex* A, const Complex* B, int IP, int IQ, Comp
     const Complex result = t1 + t2;
     if (finite(result)) {
       const double parts = std::abs(t1) + std::abs(t2);
-      if (parts > F21_CANCELLATION * std::abs(result) &&
-          f21_series_settles(a1, a2, c, Z, F21_SLOW_TERMS)) {
-        return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG);
-      }
-      if (lost) *lost = std::log(parts / std::abs(result));
-      return result;
+      return {result, std::log(parts / std::abs(result)), parts > F21_CANCELLATION * std::abs(result)};
     }
   }
   Complex lg[7];
@@ -130,8 +124,14 @@ Complex f21_one_minus_z(const Complex* A, const Complex* B, int IP, int IQ, Comp
   const Complex L[2] = {lg[0] + lg[1] - lg[2] - lg[3] + std::log(h1),
                         lg[0] + args[1] * std::log(w) + lg[4] - lg[5] - lg[6] + std::log(h2)};
   const Complex sum = log_sum_exp(L, 2);
-  if (lost) *lost = f21_halves_lost(L, sum);
-  return f21_exp(sum);
+  return {f21_exp(sum), f21_halves_lost(L, sum)};
+}
+
+F21Halves f21_halves(F21Call& f) {
+  if (f.LNPFQ == 0) return f21_one_minus_z(f.A, f.B, f.IP, f.IQ, f.Z, f.LNPFQ, f.NTERMS, f.NSIG);
+  F21Halves h;
+  h.value = f21_one_minus_z_log(f.a, f.b, f.c, f.z, f.NTERMS, f.NSIG, &h.lost);
+  return h;
 }
 
 }  // namespace kestrom

@@ -5,11 +5,19 @@
 
 namespace kestrom {
 
+// The formula's result, as a value or as a logarithm, with how far its two
+// halves cancel.
+struct F21Halves {
+  Complex value;
+  double lost = 0.0;       // ln of the halves' sum of moduli over the result's
+  bool cancelled = false;  // the value form's own test: the halves as values
+                           // exceed F21_CANCELLATION times their sum
+};
+
 // 2F1(A; B; Z) through 1 - Z for LNPFQ = 0, where f21_route has chosen that
 // formula; gamma values or products beyond the double range are combined as
-// logarithms. *lost (if given) is ln of the halves' sum of moduli over the
-// result's modulus, 0 where the series itself was summed instead.
-Complex f21_one_minus_z(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
-                        int LNPFQ, int NTERMS, int& nsig, double* lost = nullptr);
+// logarithms.
+F21Halves f21_one_minus_z(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
+                          int LNPFQ, int NTERMS, int& nsig);
 
 }  // namespace kestrom

@@ -1,4 +1,6 @@
-// The choice of route for 2F1 on the annulus 0.9 < |z| <= 1.
+// The choice of route for 2F1 on the annulus 0.9 < |z| <= 1, and the one
+// switch that takes it: the route, and where its result cannot be trusted
+// (its halves cancel), the route that takes over.
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -6,6 +8,7 @@
 #include "common/probes.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/nearest_int.hpp"
+#include "evaluator/once_each.hpp"
 
 namespace kestrom {
 
@@ -80,6 +83,67 @@ F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const C
     if (dist < F21_BAND) return F21Route::Band;
   }
   return F21Route::OneMinusZ;
+}
+
+namespace {
+
+// Whether the two halves of a split form cancel by more than
+// F21_CANCELLATION (lost is ln of their sum of moduli over the result's):
+// then their double error is multiplied, and the result never leaves. The
+// series itself takes over where it settles; elsewhere the continuation
+// along the differential equation.
+bool cancelled(double lost) { return lost > std::log(F21_CANCELLATION); }
+
+bool series_settles(const F21Call& f) { return f21_series_settles(f.a, f.b, f.c, f.z, F21_SLOW_TERMS); }
+
+}  // namespace
+
+Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
+                    int NTERMS, int& NSIG) {
+  F21Call f{A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG, A[0], A[1], B[0], Z};
+  const F21Route route = f21_route(f.a, f.b, f.c, f.z);
+  switch (route) {
+    case F21Route::Direct:
+      return f21_series(f);
+    case F21Route::Ode:
+      return f21_finish(f, f21_ode(f));
+    case F21Route::Gauss:
+      return f21_finish(f, f21_gauss(f));
+    case F21Route::Euler:
+      return f21_finish(f, f21_euler(f));
+    case F21Route::Pfaff:
+      return f21_finish(f, f21_pfaff(f));
+    case F21Route::OneMinusZ: {
+      const F21Halves h = f21_halves(f);
+      // The value form's own test first: its series result is finished as
+      // the form's own would have been.
+      if (h.cancelled && series_settles(f)) return f21_finish(f, f21_series(f));
+      if (!cancelled(h.lost)) return f21_finish(f, h.value);
+      if (series_settles(f)) return f21_series(f);
+      return f21_finish(f, f21_ode(f));
+    }
+    case F21Route::Integer:
+    case F21Route::Band: {
+      Complex L;
+      double lost = 0.0;
+      {
+        // The series after the halves repeats their set-up warnings.
+        const OnceEach once;
+        const int m = static_cast<int>(std::lround((f.c - (f.a + f.b)).real()));
+        // The integer limit, where its double sums keep their digits; else
+        // the expansion in the distance to the integer, where it reaches;
+        // else the 1 - z formula itself.
+        if (route == F21Route::Band || !f21_integer_log(f.a, f.b, m, f.z, L)) {
+          L = f21_band_reaches(f.a, f.b, f.c)
+                  ? f21_band_log(f.a, f.b, f.c, f.z, NTERMS, NSIG, &lost)
+                  : f21_one_minus_z_log(f.a, f.b, f.c, f.z, NTERMS, NSIG, &lost);
+        }
+        if (cancelled(lost) && series_settles(f)) return f21_series(f);
+      }
+      return f21_finish(f, cancelled(lost) ? f21_ode(f) : f21_from_log(f, L));
+    }
+  }
+  return f21_series(f);  // not reached: every route returns above
 }
 
 }  // namespace kestrom
