@@ -1,5 +1,6 @@
-// The host-free layer: control truncation, parameter counts, the copy
-// helpers, and kestrom_mex over local data.
+// The host-free layer: control truncation, parameter counts, the copy of
+// the host's separate parts into complex storage, and kestrom_mex over local
+// data.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -17,8 +18,6 @@ namespace kestrom {
 namespace {
 
 using testing::kestrom_mex;
-using testing::mxCopyComplex16ToPtr;
-using testing::mxCopyPtrToReal8;
 
 TEST(TruncateControl, TowardZeroAndSaturated) {
   struct Case {
@@ -50,7 +49,7 @@ TEST(ParameterCount, EveryElementCountsAndSaturates) {
   EXPECT_EQ(parameter_count(65536, 32767), 65536 * 32767);
 }
 
-TEST(CopyHelpers, SplitAndJoinInStorageOrder) {
+TEST(CopyHelpers, JoinInStorageOrder) {
   const double pr[] = {1, 2, 3, 4};
   const double pi[] = {-1, -2, -3, -4};
   const Complex untouched(99, 99);
@@ -65,22 +64,8 @@ TEST(CopyHelpers, SplitAndJoinInStorageOrder) {
   mxCopyPtrToComplex16(pr, nullptr, y.data(), 4);
   EXPECT_EQ(y[3], Complex(4, 0));
 
-  std::vector<double> r(3, 99.0);
-  mxCopyPtrToReal8(pr, r.data(), 2);
-  EXPECT_EQ(r, (std::vector<double>{1, 2, 99}));
-
-  const Complex c[] = {{5, 6}, {7, -8}};
-  double re[3] = {0, 0, 99};
-  double im[3] = {0, 0, 99};
-  mxCopyComplex16ToPtr(c, re, im, 2);
-  EXPECT_EQ(re[1], 7.0);
-  EXPECT_EQ(im[1], -8.0);
-  EXPECT_EQ(re[2], 99.0);
-  EXPECT_EQ(im[2], 99.0);
-
   // Nothing to copy: the host may give no address at all.
   mxCopyPtrToComplex16(nullptr, nullptr, y.data(), 0);
-  mxCopyComplex16ToPtr(c, nullptr, nullptr, 0);
 }
 
 TEST(KestromMex, AllElementsOfAnyShapeAreParameters) {

@@ -1,6 +1,5 @@
 // The plug-in's layer over local data, for tests: one call of pFq from
-// host-shaped arguments (kestrom_mex), and the copies back from complex
-// storage into a host's separate real and imaginary arrays.
+// host-shaped arguments (kestrom_mex).
 #pragma once
 
 #include <cstddef>
@@ -25,19 +24,6 @@ inline void kestrom_mex(Complex& result, const Complex* a, std::size_t m1, std::
   int nsig_in_out = truncate_control(nsig);
   result = pfq(a, b, parameter_count(m1, n1), parameter_count(m2, n2), z,
                truncate_control(lnpfq), truncate_control(nterms), nsig_in_out);
-}
-
-// The first n real parts into y.
-inline void mxCopyPtrToReal8(const double* pr, double* y, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k) y[k] = pr[k];
-}
-
-// The n complex values of y split into pr and pi.
-inline void mxCopyComplex16ToPtr(const Complex* y, double* pr, double* pi, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k) {
-    pr[k] = y[k].real();
-    pi[k] = y[k].imag();
-  }
 }
 
 }  // namespace kestrom::testing
