@@ -24,16 +24,7 @@ import math
 
 import mpmath as mp
 
-from table import exact, exact_list, value17, write_table
-
-
-def on_circle(deg):
-    t = math.radians(deg)
-    x, y = math.cos(t), math.sin(t)
-    while math.hypot(x, y) > 1.0:
-        x *= 1.0 - 2.0**-53
-        y *= 1.0 - 2.0**-53
-    return complex(x, y)
+from table import exact, exact_list, on_circle, value17, write_table
 
 
 def cases():
@@ -41,16 +32,16 @@ def cases():
     # 2F1 on the arc: points across it, complex parameters, integer
     # c - a - b (0, 1, -2), |z| = 1 exactly and down to 0.95.
     for deg in (58.5, 59.5, 60, 61, 62, -60, -58.5):
-        c.append(("Ode", [0.3, 0.7], [1.9], on_circle(deg)))
-        c.append(("Ode", [0.25 + 0.5j, 1.5], [2.75 - 0.5j], on_circle(deg)))
+        c.append(("Ode", [0.3, 0.7], [1.9], on_circle(math.radians(deg))))
+        c.append(("Ode", [0.25 + 0.5j, 1.5], [2.75 - 0.5j], on_circle(math.radians(deg))))
     for r in (0.95, 0.97, 0.99):
-        c.append(("Ode", [0.3, 0.7], [2.1], r * on_circle(60)))
-        c.append(("Ode", [-2.5 + 1j, 3.25], [-1.5 + 0.5j], r * on_circle(-60)))
+        c.append(("Ode", [0.3, 0.7], [2.1], r * on_circle(math.radians(60))))
+        c.append(("Ode", [-2.5 + 1j, 3.25], [-1.5 + 0.5j], r * on_circle(math.radians(-60))))
     for m in (0, 1, -2):
-        c.append(("Ode", [0.25, 0.625], [0.875 + m], on_circle(60)))
-        c.append(("Ode", [0.25 + 0.5j, -0.375 + 0.25j], [-0.125 + 0.75j + m], on_circle(-61)))
-    c.append(("Ode", [7.5, -6.25], [9.75], on_circle(60)))
-    c.append(("Ode", [-9.5, 8.25 + 2j], [-7.3], 0.98 * on_circle(59)))
+        c.append(("Ode", [0.25, 0.625], [0.875 + m], on_circle(math.radians(60))))
+        c.append(("Ode", [0.25 + 0.5j, -0.375 + 0.25j], [-0.125 + 0.75j + m], on_circle(math.radians(-61))))
+    c.append(("Ode", [7.5, -6.25], [9.75], on_circle(math.radians(60))))
+    c.append(("Ode", [-9.5, 8.25 + 2j], [-7.3], 0.98 * on_circle(math.radians(59))))
     # Where Pfaff's series would have c within 0.04 of a pole.
     c.append(("Ode", [0.3, 0.7], [-2.97], complex(-0.95, 0)))
     c.append(("Ode", [1.2072102555464275 + 2.878420434271473j, 6.04139532517223],
@@ -61,7 +52,7 @@ def cases():
     c.append(("Cancel", [8, 9], [17.02], complex(0.96, 0.28)))
     # p = q + 1 other than 2F1.
     c.append(("Binomial", [4], [], complex(-0.99951171875, 0)))
-    c.append(("Binomial", [-1.5 + 0.5j], [], on_circle(100)))
+    c.append(("Binomial", [-1.5 + 0.5j], [], on_circle(math.radians(100))))
     c.append(("Binomial", [2.5], [], complex(0.9999, 0)))
     c.append(("AtOne", [0.5, 0.75, 1], [1.25, 2.5], complex(1, 0)))
     c.append(("AtOne", [1, 1, 1], [2, 2], complex(1, 0)))
@@ -74,10 +65,10 @@ def cases():
     c.append(("Ode", [1, 1, 1], [2, 2], complex(0.9999, 0)))
     c.append(("Ode", [0.5, 0.75, 1], [1.25, 2.5], complex(0.999999, 0)))
     c.append(("Ode", [0.5, 0.75, 1, 1.5], [1.25, 2.5, 3], complex(-1, 0)))
-    c.append(("Ode", [0.5, 0.75, 1, 1.5], [1.25, 2.5, 3], on_circle(137)))
-    c.append(("Ode", [0.5 + 0.5j, 1.25, 0.75 - 1j], [2.5, 1.75 + 0.5j], on_circle(-33)))
+    c.append(("Ode", [0.5, 0.75, 1, 1.5], [1.25, 2.5, 3], on_circle(math.radians(137))))
+    c.append(("Ode", [0.5 + 0.5j, 1.25, 0.75 - 1j], [2.5, 1.75 + 0.5j], on_circle(math.radians(-33))))
     c.append(("Ode", [1, 2, 3], [4, 5], complex(0.99, 0)))
-    c.append(("Ode", [0.25, 0.5, 1.5], [1.75, 2.25], 0.9995 * on_circle(3)))
+    c.append(("Ode", [0.25, 0.5, 1.5], [1.75, 2.25], 0.9995 * on_circle(math.radians(3))))
     c.append(("Ode", [1.5, 0.5, 2, 1], [3, 2.5, 1.25], complex(0.98, -0.1)))
     # Higher orders take shorter steps.
     c.append(("Ode", [1] * 8, [2] * 7, complex(-1, 0)))

@@ -29,7 +29,7 @@ import math
 
 import mpmath as mp
 
-from table import exact, exact_list, value17, write_table
+from table import exact, exact_list, on_circle, value17, write_table
 
 RHO_MAX = 0.97
 BAND = 0.05
@@ -151,15 +151,6 @@ def value_at(a, b, c, z, lnpfq, dps):
         return mp.log(v) if lnpfq else v
 
 
-def on_circle(deg):
-    t = math.radians(deg)
-    x, y = math.cos(t), math.sin(t)
-    while math.hypot(x, y) > 1.0:
-        x *= 1.0 - 2.0**-53
-        y *= 1.0 - 2.0**-53
-    return complex(x, y)
-
-
 def cases():
     c = []
     # The calls of the issue: silently wrong before, stopped before.
@@ -202,12 +193,12 @@ def cases():
             c.append((0.25 + 0.5j, -0.375 + 0.25j, complex(-0.125 + m, 0.75 + d), 0.95 + 0.2j))
     # Twelve angles on the unit circle.
     for k in range(12):
-        z = on_circle(30 * k)
+        z = on_circle(math.radians(30 * k))
         c.append((0.3, 0.7, 2.1, z))
         c.append((0.25 + 0.5j, 1.5, 2.75 - 0.5j, z))
     # Terminating by Euler's transformation at e^(i pi/3), where no series
     # converges fast.
-    c.append((2.5, 0.3, 0.5, on_circle(60)))
+    c.append((2.5, 0.3, 0.5, on_circle(math.radians(60))))
     # |1 - z| from 1e-15 to 1.
     for e in (1e-15, 1e-12, 1e-9, 1e-6, 1e-3, 0.1, 0.5, 0.9, 1.0):
         for t in (0.0, 1.0, 2.5):

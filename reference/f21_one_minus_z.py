@@ -1,30 +1,21 @@
 #!/usr/bin/python3
 """Reference values of 2F1(a1, a2; c; z) near the unit circle, from mpmath.
 
-Writes tests/data/f21_continuation.csv, one case a row: a (a1 a2), b (c), z,
+Writes tests/data/f21_one_minus_z.csv, one case a row: a (a1 a2), b (c), z,
 the value of 2F1 (20 digits), and the cancellation factor of the connection
 formula's two halves.
 Every number is a double; mpmath evaluates at the exact double values with
-50 digits. Rows with |1 - z| < 1 are evaluated by the continuation, the others
+50 digits. Rows with |1 - z| < 1 are evaluated by the 1 - z formula, the others
 by direct summation. Run with the system interpreter:
-    /usr/bin/python3 reference/f21_continuation.py
+    /usr/bin/python3 reference/f21_one_minus_z.py
 """
 import math
 
 import mpmath as mp
 
-from table import exact, exact_list, value_digits, write_table
+from table import exact, exact_list, on_circle, value_digits, write_table
 
 mp.mp.dps = 50
-
-
-def on_circle(theta):
-    """e^(i theta) as doubles, pulled inside the unit circle if rounding put it outside."""
-    x, y = math.cos(theta), math.sin(theta)
-    while math.sqrt(x * x + y * y) > 1.0 or math.hypot(x, y) > 1.0:
-        x *= 1.0 - 2.0**-53
-        y *= 1.0 - 2.0**-53
-    return complex(x, y)
 
 
 # Screening of c - a1 - a2 (kept in step with the evaluator): next to an
@@ -92,7 +83,7 @@ CASES = [
     (0.5, 0.5, 1.00005, 0.95),              # 5e-5
     (0.3, 0.7, complex(2.0, 0.04), 0.95),   # 1 + 0.04i
     (0.3, 0.4, 165.0, 0.95),
-    # kept by the continuation
+    # kept by the 1 - z formula
     (0.3, 0.7, complex(2.0, 0.06), 0.95),   # 1 + 0.06i
     (0.3, 0.69, 2.0, 1.0),                  # 1.01 at z = 1
     (0.3, 0.7, 1.9, complex(0.95, 1e-13)),  # Im(1 - z) below the split's resolution
@@ -113,7 +104,7 @@ def main():
         val = mp.hyp2f1(*[mp.mpc(v.real, v.imag) for v in (a1, a2, c, z)])
         rows.append([exact_list([a1, a2]), exact(c), exact(z), value_digits(val, 20),
                      mp.nstr(cancellation(a1, a2, c, z), 4)])
-    write_table("f21_continuation.csv", "reference/f21_continuation.py (mpmath, 50 digits)",
+    write_table("f21_one_minus_z.csv", "reference/f21_one_minus_z.py (mpmath, 50 digits)",
                 ["a", "b", "z", "value", "cancellation"], rows)
 
 

@@ -9,6 +9,7 @@ words. Inputs are written exactly (repr of each double); values with the
 digits each generator gives them.
 """
 
+import math
 import os
 
 from mpmath import mp, mpc, hyper, log, nstr
@@ -24,6 +25,15 @@ def exact(v):
 
 def exact_list(values):
     return " ".join(exact(v) for v in values)
+
+
+def on_circle(theta):
+    """e^(i theta) as doubles, pulled inside the unit circle if rounding put it outside."""
+    x, y = math.cos(theta), math.sin(theta)
+    while math.hypot(x, y) > 1.0:
+        x *= 1.0 - 2.0**-53
+        y *= 1.0 - 2.0**-53
+    return complex(x, y)
 
 
 def value17(v):

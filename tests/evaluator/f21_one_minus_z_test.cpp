@@ -93,16 +93,16 @@ struct RefRow {
 
 std::vector<RefRow> reference_rows() {
   std::vector<RefRow> rows;
-  const testing::ReferenceTable table("f21_continuation.csv");
+  const testing::ReferenceTable table("f21_one_minus_z.csv");
   for (const testing::ReferenceRow& r : table.rows()) {
     const std::vector<Complex> a = r.list("a");
-    if (a.size() != 2) throw std::runtime_error("f21_continuation.csv: a row without a1, a2");
+    if (a.size() != 2) throw std::runtime_error("f21_one_minus_z.csv: a row without a1, a2");
     rows.push_back({{a[0], a[1], r.complex("b"), r.complex("z")}, r.value(), r.number("cancellation")});
   }
   return rows;
 }
 
-// Against mpmath (reference/f21_continuation.py), for 0.9 < |z| <= 1: by the
+// Against mpmath (reference/f21_one_minus_z.py), for 0.9 < |z| <= 1: by the
 // 1 - z formula where |1 - z| < |z/(z - 1)|, by Pfaff's transformation
 // elsewhere, by the series itself where it settles within a hundred terms.
 // Each series is summed with its parameters and its argument held to 2^-38

@@ -1,5 +1,5 @@
 // Writes tests/data/golden/golden_bits.tsv: every call of the reference tables
-// (pfq_reference.csv, f21_continuation.csv and the cases of hyper_values.csv),
+// (pfq_reference.csv, f21_one_minus_z.csv and the cases of hyper_values.csv),
 // the benchmark set, a set of special cases and a fixed-seed grid, each with
 // the exact outcome that this build of the evaluator gives.
 //
@@ -38,12 +38,12 @@ void add(std::vector<GoldenCall>& out, std::string name, std::vector<C> a, std::
 std::vector<GoldenCall> all_calls() {
   std::vector<GoldenCall> out;
 
-  // Every call of tests/data/pfq_reference.csv and f21_continuation.csv.
+  // Every call of tests/data/pfq_reference.csv and f21_one_minus_z.csv.
   const testing::ReferenceTable reference("pfq_reference.csv");
   for (const testing::ReferenceRow& r : reference.rows()) {
     add(out, "ref " + r.text("name"), r.list("a"), r.list("b"), r.complex("z"), r.integer("lnpfq"));
   }
-  const testing::ReferenceTable continuation("f21_continuation.csv");
+  const testing::ReferenceTable continuation("f21_one_minus_z.csv");
   int row = 0;
   for (const testing::ReferenceRow& r : continuation.rows()) {
     add(out, "cont " + std::to_string(++row), r.list("a"), r.list("b"), r.complex("z"));
