@@ -75,28 +75,48 @@ CDD from(const Complex& x, double k) { return {two_sum(x.real(), k), {x.imag(), 
 double mod(const CDD& x) { return std::hypot(x.re.hi, x.im.hi); }
 Complex to_complex(const CDD& x) { return {x.re.hi + x.re.lo, x.im.hi + x.im.lo}; }
 
+// The terms of pFq(a; b; z), p = q + 1, one after another: t (from t_0 = 1)
+// and et, a running bound on its rounding.
+struct Terms {
+  const Complex* a;
+  const Complex* b;
+  int q;
+  CDD zz;
+  // Per term: p + q + 1 products, one quotient (8 operations each), the sum.
+  double gamma = 8.0 * (2 * q + 5) * UDD;
+  CDD t = from(Complex(1.0, 0.0));
+  double et = 0.0;
+  double at = 0.0;  // |t|
+
+  Terms(const Complex* a_, const Complex* b_, int q_, const Complex& z) : a(a_), b(b_), q(q_), zz(from(z)) {}
+
+  // t_k to t_(k+1); false where it leaves the double range.
+  bool next(int k) {
+    const double dk = k;
+    CDD num = zz, den = from(Complex(dk + 1.0, 0.0));
+    for (int i = 0; i < q + 1; ++i) num = num * from(a[i], dk);
+    for (int j = 0; j < q; ++j) den = den * from(b[j], dk);
+    t = t * (num / den);
+    at = mod(t);
+    if (!std::isfinite(at)) return false;
+    et = et * (mod(num) / mod(den)) * (1.0 + 4.0 * U) + gamma * at;
+    return true;
+  }
+};
+
 }  // namespace
 
 bool pfq_series_dd(const Complex* a, const Complex* b, int q, const Complex& z, Complex& sum,
                    double& err) {
-  const int p = q + 1;
   const double rz = std::abs(z);
-  // Per term: p + q + 1 products, one quotient (8 operations each), the sum.
-  const double gamma = 8.0 * (p + q + 4) * UDD;
-  const CDD zz = from(z);
-  CDD t = from(Complex(1.0, 0.0));
-  CDD s = t;
-  double et = 0.0, ssum = 0.0;
+  Terms T(a, b, q, z);
+  CDD s = T.t;
+  double ssum = 0.0;
   for (int k = 0; k < 20000; ++k) {
     const double dk = k;
-    CDD num = zz, den = from(Complex(dk + 1.0, 0.0));
-    for (int i = 0; i < p; ++i) num = num * from(a[i], dk);
-    for (int j = 0; j < q; ++j) den = den * from(b[j], dk);
-    t = t * (num / den);
-    const double at = mod(t);
-    if (!std::isfinite(at)) return false;
-    et = et * (mod(num) / mod(den)) * (1.0 + 4.0 * U) + gamma * at;
-    s = s + t;
+    if (!T.next(k)) return false;
+    const double at = T.at, et = T.et;
+    s = s + T.t;
     ssum += et + 4.0 * UDD * mod(s);
     // Every later ratio: |z| prod |a_j + n| / |b_j + n| times |a_p + n| / (n + 1), n > k.
     const double K = dk + 1.0;
@@ -119,32 +139,18 @@ bool pfq_series_dd(const Complex* a, const Complex* b, int q, const Complex& z, 
   return false;
 }
 
-}  // namespace kestrom
-
-namespace kestrom {
-
 bool pfq_partial_dd(const Complex* a, const Complex* b, int q, const Complex& z, int N,
                     Complex& sum, double& err, Complex& next) {
-  const int p = q + 1;
-  const double gamma = 8.0 * (p + q + 4) * UDD;
-  const CDD zz = from(z);
-  CDD t = from(Complex(1.0, 0.0));
+  Terms T(a, b, q, z);
   CDD s{};
-  double et = 0.0, ssum = 0.0;
+  double ssum = 0.0;
   for (int k = 0; k < N; ++k) {
-    s = s + t;
-    ssum += et + 4.0 * UDD * mod(s);
-    const double dk = k;
-    CDD num = zz, den = from(Complex(dk + 1.0, 0.0));
-    for (int i = 0; i < p; ++i) num = num * from(a[i], dk);
-    for (int j = 0; j < q; ++j) den = den * from(b[j], dk);
-    t = t * (num / den);
-    const double at = mod(t);
-    if (!std::isfinite(at)) return false;
-    et = et * (mod(num) / mod(den)) * (1.0 + 4.0 * U) + gamma * at;
+    s = s + T.t;
+    ssum += T.et + 4.0 * UDD * mod(s);
+    if (!T.next(k)) return false;
   }
   sum = to_complex(s);
-  next = to_complex(t);
+  next = to_complex(T.t);
   err = ssum + 2.0 * U * std::abs(sum);
   return std::isfinite(err);
 }

@@ -14,10 +14,6 @@ namespace kestrom {
 bool pfq_series_dd(const Complex* a, const Complex* b, int q, const Complex& z, Complex& sum,
                    double& err);
 
-}  // namespace kestrom
-
-namespace kestrom {
-
 // The first N terms of the same series at z (any modulus), summed in
 // double-double: their sum rounded to doubles, a bound on its error, and the
 // term of index N. False where a term leaves the double range.

@@ -3,23 +3,21 @@
 //   z (1 - z) f'' + (c - (a + b + 1) z) f' - a b f = 0
 // along the ray from z0 = z / (2 |z|), where f and f' = (a b / c) 2F1(a + 1, b + 1; c + 1; z0) are
 // plain series. Each step is at most half the distance to the singular points 0 and 1, so its
-// Taylor series converges at least as 2^-n. Long double throughout; the path never meets the cut.
+// Taylor series converges at least as 2^-n (long_double.hpp). Long double throughout; the path
+// never meets the cut.
 #include <cmath>
 #include <complex>
 
 #include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "function/layer.hpp"
+#include "function/long_double.hpp"
 
 namespace kestrom {
 
 namespace {
-using LComplex = std::complex<long double>;
-constexpr long double UNIT = 0x1p-63L;
 constexpr int MAX_ORDER = 400;
 constexpr double START = 0.5;
-
-LComplex lc(const Complex& x) { return {x.real(), x.imag()}; }
 
 // One Taylor step of length h from t0 with (f, g = f'); false where it does not settle.
 bool step(const LComplex& a, const LComplex& b, const LComplex& c, const LComplex& t0, const LComplex& h,
@@ -40,7 +38,7 @@ bool step(const LComplex& a, const LComplex& b, const LComplex& c, const LComple
     top = std::fmax(top, std::abs(next));
     cn = cn1;
     cn1 = next;
-    if (n > 4 && std::abs(cn) + std::abs(cn1) <= UNIT * std::abs(F)) {
+    if (n > 4 && std::abs(cn) + std::abs(cn1) <= LONG_UNIT * std::abs(F)) {
       f = F;
       g = G / h;
       loss += top / std::abs(F);
@@ -68,17 +66,13 @@ bool f21_ode_log(const Complex& a0, const Complex& b0, const Complex& c0, const 
   const LComplex a = lc(a0), b = lc(b0), c = lc(c0), end = lc(z);
   LComplex t = lc(z0);
   long double loss = 0.0L;
-  for (int k = 0; k < 1000 && t != end; ++k) {
-    const long double dist = std::fmin(std::abs(t), std::abs(1.0L - t));
-    LComplex h = end - t;
-    if (std::abs(h) > 0.5L * dist) h *= 0.5L * dist / std::abs(h);
-    if (!step(a, b, c, t, h, f, g, loss)) return false;
-    t = std::abs(end - (t + h)) < 1e-18L ? end : t + h;
-  }
-  if (t != end || f == LComplex(0.0L, 0.0L)) return false;
+  const bool reached = walk(t, end, 1000, [&](const LComplex& t0, const LComplex& h) {
+    return step(a, b, c, t0, h, f, g, loss);
+  });
+  if (!reached || f == LComplex(0.0L, 0.0L)) return false;
   const LComplex L = std::log(f);
   out = principal_log(Complex(static_cast<double>(L.real()), static_cast<double>(L.imag())));
-  *error = e1 + e2 + static_cast<double>(4.0L * UNIT * loss) + 1e-17;
+  *error = e1 + e2 + static_cast<double>(4.0L * LONG_UNIT * loss) + 1e-17;
   return std::isfinite(out.real());
 }
 

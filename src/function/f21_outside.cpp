@@ -19,12 +19,9 @@ Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, 
   const F21OutsideForm form = f21_outside_form(z);
   if (form == F21OutsideForm::Inversion) return inversion_log(a, b, z, nterms, nsig);
   Complex w = z / (z - 1.0);
-  // Use the parameter that makes the series terminate, else the smaller one.
-  const bool swap = non_positive_integer(b[0] - a[0]) ||
-                    (!non_positive_integer(b[0] - a[1]) &&
-                     std::abs(a[1]) + std::abs(b[0] - a[0]) < std::abs(a[0]) + std::abs(b[0] - a[1]));
-  const Complex e = swap ? a[1] : a[0];
-  const Complex A[2] = {e, b[0] - (swap ? a[0] : a[1])};
+  const PfaffForm P = pfaff_form(a, b);
+  const Complex e = P.e;
+  const Complex(&A)[2] = P.A;
   const Complex B[1] = {b[0]};
   Complex h;
   double error = 0.0;
@@ -41,20 +38,16 @@ Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, 
     int ns = nsig;
     h = pfq(A, B, 2, 1, w, 1, nterms, ns);
   }
-  Complex out = principal_log(-e * std::log(1.0 - z) + h);
-  const char* name = "PFAFF'S FORM OF 2F1";
-  if (error > CONTINUED_TOLERANCE && std::abs(z) < ODE_SECOND_OPINION) {
-    bool ok = false;
-    double e2 = 0.0;
-    const Complex L = checked_ode_log(a, b, z, ok, &e2);
-    if (ok && e2 < error) {
-      out = L;
-      error = e2;
-      name = "THE DIFFERENTIAL EQUATION OF PFQ";
-    }
-  }
-  continued_accuracy_record(name, error);
-  return out;
+  return with_second_opinion(a, b, z, principal_log(-e * std::log(1.0 - z) + h), error,
+                             "PFAFF'S FORM OF 2F1");
+}
+
+PfaffForm pfaff_form(std::span<const Complex> a, std::span<const Complex> b) {
+  const bool swap = non_positive_integer(b[0] - a[0]) ||
+                    (!non_positive_integer(b[0] - a[1]) &&
+                     std::abs(a[1]) + std::abs(b[0] - a[0]) < std::abs(a[0]) + std::abs(b[0] - a[1]));
+  const Complex e = swap ? a[1] : a[0];
+  return {e, {e, b[0] - (swap ? a[0] : a[1])}};
 }
 
 }  // namespace kestrom

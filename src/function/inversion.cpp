@@ -107,19 +107,7 @@ Complex inversion_log(std::span<const Complex> a, std::span<const Complex> b, co
         },
         r, &error);
   }
-  const char* form = "THE 1/Z FORM CANCELS";
-  if (error > CONTINUED_TOLERANCE && std::abs(z) < ODE_SECOND_OPINION) {
-    bool ok = false;
-    double e = 0.0;
-    const Complex L = checked_ode_log(a, b, z, ok, &e);
-    if (ok && e < error) {
-      out = L;
-      error = e;
-      form = "THE DIFFERENTIAL EQUATION OF PFQ";
-    }
-  }
-  continued_accuracy_record(form, error);
-  return out;
+  return with_second_opinion(a, b, z, out, error, "THE 1/Z FORM CANCELS");
 }
 
 }  // namespace kestrom

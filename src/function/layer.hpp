@@ -105,6 +105,22 @@ inline constexpr double PLAIN_LIMIT = 0.95;
 Complex inversion_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
                       int nterms, int nsig);
 
+// Pfaff's transformation 2F1(a1, a2; c; z) = (1 - z)^(-e) 2F1(e, c - f; c; z/(z - 1)), {e, f} =
+// {a1, a2}: e the parameter that makes the series terminate, else the one that leaves the smaller
+// parameters. A holds e and c - f.
+struct PfaffForm {
+  Complex e;
+  Complex A[2];
+};
+PfaffForm pfaff_form(std::span<const Complex> a, std::span<const Complex> b);
+
+// A continued form's ln pFq `out` with its estimated error: where the estimate exceeds
+// CONTINUED_TOLERANCE within ODE_SECOND_OPINION of 0, the differential equation's value
+// (checked_ode_log) instead where its own estimate is smaller; then the accuracy record, naming
+// `form` or the equation.
+Complex with_second_opinion(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
+                            Complex out, double error, const char* form);
+
 // ln 2F1, |z| > 1: Pfaff's transformation to z/(z - 1) where its modulus is at most 1, the 1/z
 // form otherwise.
 Complex f21_outside_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,

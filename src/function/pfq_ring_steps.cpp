@@ -15,16 +15,13 @@
 #include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "function/layer.hpp"
+#include "function/long_double.hpp"
 
 namespace kestrom {
 
 namespace {
-using LComplex = std::complex<long double>;
-constexpr long double UNIT = 0x1p-63L;
 constexpr int MAX_ORDER = 600;
 constexpr double PI = 3.14159265358979323846;
-
-LComplex lc(const Complex& x) { return {x.real(), x.imag()}; }
 
 // Coefficients of the polynomial prod (x + r_i), lowest first.
 std::vector<LComplex> poly_from_roots(const std::vector<LComplex>& shifts) {
@@ -131,7 +128,7 @@ bool step(const Equation& e, const LComplex& t0, const LComplex& h, std::vector<
       for (const LComplex& x : g) F += x;
       long double tail = 0.0L;
       for (int i = 0; i < p; ++i) tail += std::abs(g[g.size() - 1 - i]);
-      if (tail <= UNIT * std::abs(F)) {
+      if (tail <= LONG_UNIT * std::abs(F)) {
         for (int m = 0; m < p; ++m) {
           LComplex v = 0.0L;
           for (std::size_t n = m; n < g.size(); ++n) v += falling(static_cast<long double>(n), m) * g[n];
@@ -143,17 +140,6 @@ bool step(const Equation& e, const LComplex& t0, const LComplex& h, std::vector<
     }
   }
   return false;
-}
-
-bool walk(const Equation& e, LComplex& t, const LComplex& end, std::vector<LComplex>& d, long double& loss) {
-  for (int k = 0; k < 2000 && t != end; ++k) {
-    const long double dist = std::fmin(std::abs(t), std::abs(1.0L - t));
-    LComplex h = end - t;
-    if (std::abs(h) > 0.5L * dist) h *= 0.5L * dist / std::abs(h);
-    if (!step(e, t, h, d, loss)) return false;
-    t = std::abs(end - (t + h)) < 1e-18L ? end : t + h;
-  }
-  return t == end;
 }
 
 }  // namespace
@@ -191,14 +177,15 @@ bool pfq_ode_log(std::span<const Complex> a, std::span<const Complex> b, const C
   const Equation eq = equation(a, b);
   LComplex t = lc(z0);
   long double loss = 0.0L;
+  const auto along = [&](const LComplex& t0, const LComplex& h) { return step(eq, t0, h, d, loss); };
   if (round_one) {
     const LComplex way(1.0L, std::signbit(phi) ? -0.6L : 0.6L);
-    if (!walk(eq, t, way, d, loss)) return false;
+    if (!walk(t, way, 2000, along)) return false;
   }
-  if (!walk(eq, t, lc(z), d, loss) || d[0] == LComplex(0.0L, 0.0L)) return false;
+  if (!walk(t, lc(z), 2000, along) || d[0] == LComplex(0.0L, 0.0L)) return false;
   const LComplex L = std::log(d[0]);
   out = principal_log(Complex(static_cast<double>(L.real()), static_cast<double>(L.imag())));
-  *error = e0 + static_cast<double>(8.0L * UNIT * loss) + 1e-17;
+  *error = e0 + static_cast<double>(8.0L * LONG_UNIT * loss) + 1e-17;
   return std::isfinite(out.real());
 }
 
@@ -212,6 +199,22 @@ Complex checked_ode_log(std::span<const Complex> a, std::span<const Complex> b, 
   d = principal_log(d);  // the same value up to 2 pi i
   *error = std::fmax(std::fmax(e1, e2), std::abs(d));
   return L1;
+}
+
+Complex with_second_opinion(std::span<const Complex> a, std::span<const Complex> b, const Complex& z,
+                            Complex out, double error, const char* form) {
+  if (error > CONTINUED_TOLERANCE && std::abs(z) < ODE_SECOND_OPINION) {
+    bool ok = false;
+    double e = 0.0;
+    const Complex L = checked_ode_log(a, b, z, ok, &e);
+    if (ok && e < error) {
+      out = L;
+      error = e;
+      form = "THE DIFFERENTIAL EQUATION OF PFQ";
+    }
+  }
+  continued_accuracy_record(form, error);
+  return out;
 }
 
 }  // namespace kestrom

@@ -6,6 +6,7 @@
 
 #include "evaluator/f21.hpp"
 #include "function/layer.hpp"
+#include "function/long_double.hpp"
 #include "function/route.hpp"
 
 namespace kestrom {
@@ -13,7 +14,6 @@ namespace kestrom {
 namespace {
 
 constexpr long MAX_TERMS = 1000000;
-constexpr long double UNIT = 0x1p-63L;
 
 bool real_list(std::span<const Complex> v) {
   for (const Complex& x : v) {
@@ -48,9 +48,9 @@ bool real_series(std::span<const Complex> a, std::span<const Complex> b, long do
     const long double ratio = num / den;
     const long double q = std::fabs(ratio);
     if (ends || (dn > 2.0 * big_parameter + 2.0 && q < 1.0L &&
-                 std::fabs(t) * q / (1.0L - q) <= UNIT * std::fabs(S))) {
+                 std::fabs(t) * q / (1.0L - q) <= LONG_UNIT * std::fabs(S))) {
       if (S == 0.0L) return false;
-      error = static_cast<double>(4.0L * UNIT * top / std::fabs(S) * std::sqrt(dn + 1.0L));
+      error = static_cast<double>(4.0L * LONG_UNIT * top / std::fabs(S) * std::sqrt(dn + 1.0L));
       return true;
     }
     t *= ratio;
@@ -88,24 +88,22 @@ bool sum_real_parts(const RealParts& P, double& v, double& error) {
     const long double part = P.sign[j] * std::exp(P.L[j] - M) * P.S[j];
     sum += part;
     top = std::fmax(top, std::fabs(part));
-    err += std::fabs(part) * (P.e[j] + 8.0L * UNIT * (1.0L + std::fabs(P.L[j])));
+    err += std::fabs(part) * (P.e[j] + 8.0L * LONG_UNIT * (1.0L + std::fabs(P.L[j])));
   }
   if (sum == 0.0L) return false;
   const long double r = sum * std::exp(M);
   if (!std::isfinite(r) || std::fabs(r) < 0x1p-1022L || std::fabs(r) > 0x1.fffffffffffffp1023L) return false;
   v = static_cast<double>(r);
-  error = static_cast<double>(err / std::fabs(sum) + UNIT * top / std::fabs(sum));
+  error = static_cast<double>(err / std::fabs(sum) + LONG_UNIT * top / std::fabs(sum));
   return true;
 }
 
 // 2F1 by Pfaff's form, z < 1: (1 - z)^(-e) 2F1(e, c - f; c; z/(z - 1)), the parameters as
 // f21_outside_log chooses them.
 bool real_pfaff(std::span<const Complex> a, std::span<const Complex> b, double z, double& v, double& error) {
-  const bool swap = non_positive_integer(b[0] - a[0]) ||
-                    (!non_positive_integer(b[0] - a[1]) &&
-                     std::abs(a[1]) + std::abs(b[0] - a[0]) < std::abs(a[0]) + std::abs(b[0] - a[1]));
-  const Complex e = swap ? a[1] : a[0];
-  const Complex A[2] = {e, b[0] - (swap ? a[0] : a[1])};
+  const PfaffForm F = pfaff_form(a, b);
+  const Complex e = F.e;
+  const Complex(&A)[2] = F.A;
   const Complex B[1] = {b[0]};
   const long double Z = z;
   long double S;

@@ -7,13 +7,12 @@
 #include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "function/layer.hpp"
+#include "function/long_double.hpp"
 
 namespace kestrom {
 
 namespace {
-using LComplex = std::complex<long double>;
 constexpr long MAX_TERMS = 1000000;
-constexpr long double UNIT = 0x1p-63L;
 }  // namespace
 
 bool plain_series_log(std::span<const Complex> a, std::span<const Complex> b, const Complex& w,
@@ -42,11 +41,11 @@ bool plain_series_log(std::span<const Complex> a, std::span<const Complex> b, co
     const long double q = std::abs(ratio);
     const long double size = std::abs(t);
     if (ends || (dn > 2.0 * big_parameter + 2.0 && q < 1.0L &&
-                 size * q / (1.0L - q) <= UNIT * std::abs(S))) {
+                 size * q / (1.0L - q) <= LONG_UNIT * std::abs(S))) {
       if (S == LComplex(0.0L, 0.0L)) return false;
       const LComplex L = std::log(S);
       out = principal_log(Complex(static_cast<double>(L.real()), static_cast<double>(L.imag())));
-      if (error) *error = static_cast<double>(4.0L * UNIT * top / std::abs(S) * std::sqrt(dn + 1.0L));
+      if (error) *error = static_cast<double>(4.0L * LONG_UNIT * top / std::abs(S) * std::sqrt(dn + 1.0L));
       return std::isfinite(out.real());
     }
     t *= ratio;
