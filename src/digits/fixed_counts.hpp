@@ -19,6 +19,7 @@ struct FixedCounts {
   }
 };
 
+#ifndef KESTROM_FEW_COUNTS
 // The whole summation loop, the product steps of its complex passes
 // included: the count of most calls at double precision.
 using LoopCounts = FixedCounts<5>;
@@ -29,6 +30,15 @@ using WholePassCounts = FixedCounts<5, 6, 7, 8>;
 // Real runs held in 64-bit integer digits (digits/int_array.hpp), which
 // exist only for fixed counts.
 using IntDigitCounts = FixedCounts<5, 6, 7, 8, 9, 10, 11, 12>;
+#else
+// The sanitizer builds (KESTROM_FEW_COUNTS): one count of each kind of
+// code, so that the summation compiles in a fraction of the time; the other
+// counts run the code of the run-time count, which gives the same results.
+using LoopCounts = FixedCounts<>;
+using ComplexStepCounts = FixedCounts<>;
+using WholePassCounts = FixedCounts<5>;
+using IntDigitCounts = FixedCounts<5>;
+#endif
 
 // The digit count of code formed for FL digits: FL, or the run-time L.
 template <int FL>

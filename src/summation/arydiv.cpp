@@ -9,6 +9,7 @@
 #include "summation/arydiv.hpp"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -61,14 +62,23 @@ inline DecadeMemo& scaling(DecadeMemo* memo, double e) {
 
 }  // namespace
 
-// The leading value of A from its first three digits: A ~ MF * 10^N10.
-void leading_value(const LeadingDigits& A, DecadeMemo* memo, double& MF, double& N10) {
+namespace {
+
+[[gnu::always_inline]] inline void scaled_lead(const LeadingDigits& A, DecadeMemo* memo, double& MF,
+                                               double& N10) {
   const DecadeMemo& m = scaling(memo, A.expo);
   N10 = m.N10;
   double M = A.d1 * (RADIX * RADIX) + A.d2 * RADIX + A.d3;
   if (A.sign < 0.0) M = -M;
   // 10^F10 is finite and positive: a zero M stays the same zero.
   MF = M == 0.0 ? M : M * m.P;
+}
+
+}  // namespace
+
+// The leading value of A from its first three digits: A ~ MF * 10^N10.
+void leading_value(const LeadingDigits& A, DecadeMemo* memo, double& MF, double& N10) {
+  scaled_lead(A, memo, MF, N10);
 }
 
 void arydiv(const DigitArray& SR, const DigitArray& SI, const DigitArray& DR,
@@ -94,7 +104,7 @@ struct Lead {
 
 inline Lead lead(const LeadingDigits& A, DecadeMemo* memo) {
   Lead r{};
-  leading_value(A, memo, r.mf, r.n10);
+  scaled_lead(A, memo, r.mf, r.n10);
   return r;
 }
 
@@ -152,7 +162,8 @@ inline Complex log_of(const ExpPair& C, double TENMAX) {
 // - conv21 multiplies that zero by 10^e, positive and finite for e in
 //   [-DECLIM, 308]: the zero again;
 // - the logarithm reads x only where the imaginary mantissa is not zero.
-inline Complex real_quotient(const ExpPair& A, const ExpPair& B, int LNPFQ, double DECLIM) {
+[[gnu::always_inline]] inline Complex real_quotient(const ExpPair& A, const ExpPair& B, int LNPFQ,
+                                                  double DECLIM) {
   const Num conj{-CONSTS.ONE * B.im.m, B.im.e};
   const Num pr = ex::sub(ex::mul(A.re, B.re), ex::mul(A.im, conj));
   const double r1 = A.re.m * conj.m, er1 = A.re.e + conj.e;
@@ -180,6 +191,44 @@ inline Complex real_quotient(const ExpPair& A, const ExpPair& B, int LNPFQ, doub
   return Complex(CONSTS.HALF * (std::log(q.m) + q.e * std::log(CONSTS.TEN)), arg);
 }
 
+// The zero the operations leave: sign ONE, digits 0, exponent 0. Its
+// leading value is +0 with the decades of exponent 0, N10 = trunc(-2 (NBITS/2)
+// log10(2)) (decades() at e = 0, where the rest of log10(2) cannot move the
+// truncation).
+// (The digits and the exponent +0 by their bits: three digits -0 would
+// make a leading value -0.)
+inline bool plain_zero(const LeadingDigits& A) {
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  return (bits(A.d1) | bits(A.d2) | bits(A.d3) | bits(A.expo)) == 0 &&
+         bits(A.sign) == bits(CONSTS.ONE);
+}
+constexpr double ZERO_N10 =
+    static_cast<double>(static_cast<std::int64_t>(-2.0 * (NBITS / 2) * LOG10_TWO_HI));
+static_assert(ZERO_N10 == -15.0);
+
+// The quotient of real operands (imaginary parts plain zeros): the steps of
+// the general case below, without the scaling of the zeros, whose leading
+// values are known.
+inline Complex real_arydiv(const LeadingDigits& SR, const LeadingDigits& DR, int LNPFQ,
+                           double DECLIM, DecadeMemo* memo) {
+  const Lead sr = lead(SR, memo);
+  const Lead dr = lead(DR, memo);
+  const double in[2] = {sr.mf, dr.mf};
+  double mant[2], expo[2];
+  to_expform_n<2>(in, mant, expo);
+  const Num zero{CONSTS.ZERO, CONSTS.ZERO + ZERO_N10};
+  const ExpPair A{{mant[0], expo[0] + sr.n10}, zero};
+  const ExpPair B{{mant[1], expo[1] + dr.n10}, zero};
+  const double exponents =
+      std::fabs(A.re.e) + std::fabs(A.im.e) + std::fabs(B.re.e) + std::fabs(B.im.e);
+  if (std::fabs(A.re.m) < CONSTS.TEN && std::fabs(B.re.m) < CONSTS.TEN &&
+      B.re.m != CONSTS.ZERO && exponents < 1.0e300) {
+    return real_quotient(A, B, LNPFQ, DECLIM);
+  }
+  const ExpPair C = quotient(A, B);
+  return LNPFQ == 0 ? value_of(C, DECLIM) : log_of(C, DECLIM + 1.0);
+}
+
 }  // namespace
 
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
@@ -187,6 +236,10 @@ void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigit
   static const int passes = decade_passes();
   const double DECLIM = passes;
   DecadeMemo* const memo = table.data();
+  if (plain_zero(SI) && plain_zero(DI)) {
+    V = real_arydiv(SR, DR, LNPFQ, DECLIM, memo);
+    return;
+  }
   const Lead sr = lead(SR, memo);
   const Lead si = lead(SI, memo);
   const Lead dr = lead(DR, memo);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "common/arrays.hpp"
@@ -36,6 +37,22 @@ double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, doub
 
 }  // namespace
 
+double ln_abs_z(const Complex& Z) {
+  // The real part of glibc's clog(x + 0i): log1p((|x| - 1)(|x| + 1)) / 2
+  // for 0.5 <= |x| < 2, log(hypot(x, 0)) = log(|x|) elsewhere but where it
+  // rescales |x| first (subnormal, or above DBL_MAX / 2), which is left to
+  // clog itself.
+  if (Z.imag() == 0.0) {
+    const double a = std::fabs(Z.real());
+    if (a >= 0.5 && a < 2.0) return std::log1p((a - 1.0) * (a + 1.0)) / 2.0;
+    if ((a >= 2.0 && a <= std::numeric_limits<double>::max() / 2.0) ||
+        (a >= std::numeric_limits<double>::min() && a < 0.5)) {
+      return std::log(a);
+    }
+  }
+  return std::log(Z).real();
+}
+
 std::int64_t digit_count(double LNTMAX, int NSIG, int NTERMS) {
   // The decimal exponent of the largest term, held within a range where
   // the count cannot overflow: far above it L reaches 777 anyway, far below
@@ -64,7 +81,7 @@ void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTER
 
   FactorMemo memo(factors);
   // ln |z| as the complex logarithm gives it, for both.
-  const double lnz = std::log(Z).real();
+  const double lnz = ln_abs_z(Z);
   const int KMAX = ipremax(A, B, c.IP, c.IQ, lnz, c.NLAST, memo);
   const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, lnz, KMAX, memo);
 

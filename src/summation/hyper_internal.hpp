@@ -72,6 +72,11 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
 // means too many digits.
 std::int64_t digit_count(double LNTMAX, int nsig, int NTERMS);
 
+// std::log(Z).real(), the ln |z| of the digit count: for a real z, the real
+// steps that the C library's complex logarithm takes for it, alone (the same
+// double without the complex steps around them).
+double ln_abs_z(const Complex& Z);
+
 // Digit count: reduces nsig (also in the caller's variable), sets TOL and L.
 void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTERMS, int& nsig,
                   HyperCall& c, FactorTables& factors);

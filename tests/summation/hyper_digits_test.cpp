@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "summation/hyper_internal.hpp"
 
 namespace kestrom {
 namespace {
@@ -196,6 +201,44 @@ TEST(HyperDigits, ParametersNearOneGetTheDigitsTheyNeed) {
   // stop with the digit-count error.
   EXPECT_EQ(run(testing::mpmath_call("1F1 b near 1 log"), testing::Entry::pfq).value.imag(), 0.0);
   EXPECT_EQ(run(testing::mpmath_call("1F1 a near 1"), testing::Entry::pfq).value.imag(), 0.0);
+}
+
+}  // namespace
+}  // namespace kestrom
+
+namespace kestrom {
+namespace {
+
+// ln |z| by the real logarithm where the complex one agrees: the same bits
+// as std::log(z).real() for every real z, at the ends of the ranges where
+// the two take different steps and across every decade, and for complex z.
+TEST(HyperDigits, LnAbsZIsTheComplexLogarithmsRealPart) {
+  const double big = std::numeric_limits<double>::max();
+  const double small = std::numeric_limits<double>::min();
+  std::vector<double> xs = {0.0, 1.0, 0.5, 2.0, small, big, big / 2.0, small / 2.0, 1e-320,
+                            std::numeric_limits<double>::denorm_min()};
+  for (double x : {0.5, 1.0, 2.0, small, big / 2.0}) {
+    xs.push_back(std::nextafter(x, 0.0));
+    xs.push_back(std::nextafter(x, big));
+  }
+  std::mt19937_64 rng(20261225);
+  std::uniform_real_distribution<double> expo(-1074.0, 1024.0), near_one(0.25, 4.0);
+  for (int n = 0; n < 200000; ++n) {
+    xs.push_back(std::exp2(expo(rng)));
+    xs.push_back(near_one(rng));
+  }
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (double x : xs) {
+    for (double s : {1.0, -1.0}) {
+      for (double y : {0.0, -0.0}) {
+        const Complex z(s * x, y);
+        ASSERT_EQ(bits(detail::ln_abs_z(z)), bits(std::log(z).real())) << z;
+      }
+    }
+  }
+  for (const Complex z : {Complex(3.0, 4.0), Complex(0.0, -2.0), Complex(1e-300, 1e-310)}) {
+    EXPECT_EQ(bits(detail::ln_abs_z(z)), bits(std::log(z).real())) << z;
+  }
 }
 
 }  // namespace
