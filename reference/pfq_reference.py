@@ -138,6 +138,20 @@ def hyper(a, b, z):
     return mpmath.hyper([mpcomplex(x) for x in a], [mpcomplex(x) for x in b], mpcomplex(z))
 
 
+def terms(a, b, z):
+    """The terms after the first, each at the precision in force when it is
+    asked for, with the count of terms so far."""
+    t, n = mpc(1), 0
+    while True:
+        for x in a:
+            t *= x + n
+        for x in b:
+            t /= x + n
+        t *= z / (n + 1)
+        n += 1
+        yield t, n
+
+
 def direct_sum(a, b, z):
     """The series summed term by term, with digits to spare for cancellation."""
     a = [mpcomplex(x) for x in a]
@@ -145,14 +159,8 @@ def direct_sum(a, b, z):
     z = mpcomplex(z)
     with mp.workdps(30):
         # the size of the largest term decides the working precision
-        t, biggest, n = mpc(1), mpf(1), 0
-        while True:
-            for x in a:
-                t *= x + n
-            for x in b:
-                t /= x + n
-            t *= z / (n + 1)
-            n += 1
+        biggest = mpf(1)
+        for t, n in terms(a, b, z):
             biggest = max(biggest, abs(t))
             if t == 0 or (n > 10 and abs(t) < biggest * mpf(10) ** -30):
                 break
@@ -161,14 +169,8 @@ def direct_sum(a, b, z):
     extra = int(mpmath.log10(biggest)) + 1 if biggest > 1 else 0
     while True:
         with mp.workdps(mp.dps + extra + 20):
-            s, t, n = mpc(1), mpc(1), 0
-            while True:
-                for x in a:
-                    t *= x + n
-                for x in b:
-                    t /= x + n
-                t *= z / (n + 1)
-                n += 1
+            s = mpc(1)
+            for t, n in terms(a, b, z):
                 s += t
                 if t == 0 or (n > 10 and abs(t) < abs(s) * mpf(10) ** -(mp.dps + 5)):
                     break

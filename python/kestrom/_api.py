@@ -2,6 +2,7 @@
 value computed by the C++ engine (the extension module ``kestrom._kestrom``)."""
 
 import operator
+import string
 import threading
 import warnings
 
@@ -251,43 +252,31 @@ def _run(z, numerators, denominators, *, lnpfq, nterms, nsig, function, regulari
     return value[()] if value.ndim == 0 else value
 
 
-def pfq(a, b, z, *, log=False, nterms=0, nsig=15, errors="raise", threads=None):
-    """The series of pFq(a; b; z), summed as the Octave/MATLAB plug-in sums it.
-
-    The value of every element is that of ``kestrom_mex(a, b, z(k), log,
-    nterms, nsig)``, bit for bit, with its stops: the series diverges
-    outside the unit disc for p = q + 1, and it stops at NaN or infinite
-    input. :func:`hyp` gives the function on the whole plane.
-
-    Parameters
-    ----------
+# Sections the docstrings of the public functions share.
+_DOC = {
+    "arrays": """\
     a, b : array_like
         The numerator and denominator parameters, at most 10 each: a
         sequence, or an array whose last axis holds the parameters of each
         element, the other axes broadcast against `z`.
     z : array_like
         The argument, real or complex, of any shape.
-    log : bool, optional
-        Return the principal natural logarithm of the value instead.
-    nterms : int, optional
-        The least number of digits of the summation (0 lets it choose).
-    nsig : int, optional
-        The significant figures asked for (15).
-    errors : {'raise', 'nan', 'warn'}, optional
-        What an element that stops gives: :class:`StopError` for the first
-        one (nothing is returned), NaN, or NaN and one :class:`StopWarning`.
+""",
+    "threads": """\
     threads : int, optional
         The most threads the call uses; None: every CPU the process may run
         on. The environment variable ``KESTROM_NUM_THREADS`` caps it. The
         result does not depend on it.
-
+""",
+    "returns": """\
     Returns
     -------
     ndarray or scalar
         An array of the broadcast shape of `z` and the parameters' leading
         axes (a NumPy scalar for scalar input): float64 where every input is
         real and every value real, else complex128.
-
+""",
+    "raises": """\
     Raises
     ------
     StopError
@@ -301,6 +290,58 @@ def pfq(a, b, z, *, log=False, nterms=0, nsig=15, errors="raise", threads=None):
     -----
     AccuracyWarning
         Once, listing the elements whose evaluation wrote records.
+""",
+    "named": """\
+    log, nsig, nterms, regularized, errors, threads
+        As for :func:`hyp`.
+
+    Returns
+    -------
+    ndarray or scalar
+        The values, of the broadcast shape (a NumPy scalar for scalars):
+        float64 where every input is real and every value real, else
+        complex128.
+""",
+}
+_DOC["broadcast_together"] = """\
+        The parameters and the argument, real or complex, broadcast
+        together (SciPy's order).
+""" + _DOC["named"]
+
+
+def _documented(f):
+    """f with the shared sections ($name) put into its docstring."""
+    f.__doc__ = string.Template(f.__doc__).substitute(
+        {k: v.rstrip("\n") for k, v in _DOC.items()})
+    return f
+
+
+@_documented
+def pfq(a, b, z, *, log=False, nterms=0, nsig=15, errors="raise", threads=None):
+    """The series of pFq(a; b; z), summed as the Octave/MATLAB plug-in sums it.
+
+    The value of every element is that of ``kestrom_mex(a, b, z(k), log,
+    nterms, nsig)``, bit for bit, with its stops: the series diverges
+    outside the unit disc for p = q + 1, and it stops at NaN or infinite
+    input. :func:`hyp` gives the function on the whole plane.
+
+    Parameters
+    ----------
+$arrays
+    log : bool, optional
+        Return the principal natural logarithm of the value instead.
+    nterms : int, optional
+        The least number of digits of the summation (0 lets it choose).
+    nsig : int, optional
+        The significant figures asked for (15).
+    errors : {'raise', 'nan', 'warn'}, optional
+        What an element that stops gives: :class:`StopError` for the first
+        one (nothing is returned), NaN, or NaN and one :class:`StopWarning`.
+$threads
+
+$returns
+
+$raises
 
     Examples
     --------
@@ -311,24 +352,26 @@ def pfq(a, b, z, *, log=False, nterms=0, nsig=15, errors="raise", threads=None):
     av = _parameters(a, "a")
     bv = _parameters(b, "b")
     zv = _array(z, "z")
-    return _run(
-        ("z", zv), [("a", av, True)], [("b", bv, True)],
-        lnpfq=int(_flag(log, "log")), nterms=_integer(nterms, "nterms"),
-        nsig=_integer(nsig, "nsig"), function=False, regularized=False, errors=_errors(errors),
-        threads=_threads(threads), stacklevel=3,
+    return _evaluate(
+        ("z", zv), [("a", av, True)], [("b", bv, True)], log, nsig, nterms, False, errors,
+        threads, function=False,
     )
 
 
-def _function(z, numerators, denominators, log, nsig, nterms, regularized, errors, threads):
+def _evaluate(z, numerators, denominators, log, nsig, nterms, regularized, errors, threads, *,
+              function):
+    """The controls checked, then _run; called by the public functions, so
+    that the warnings name the line of their caller."""
     return _run(
         z, numerators, denominators,
         lnpfq=int(_flag(log, "log")), nterms=_integer(nterms, "nterms"),
-        nsig=_integer(nsig, "nsig"), function=True,
+        nsig=_integer(nsig, "nsig"), function=function,
         regularized=_flag(regularized, "regularized"), errors=_errors(errors),
         threads=_threads(threads), stacklevel=4,
     )
 
 
+@_documented
 def hyp(a, b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="raise",
         threads=None):
     """The generalized hypergeometric function pFq(a; b; z).
@@ -339,12 +382,7 @@ def hyp(a, b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="rai
 
     Parameters
     ----------
-    a, b : array_like
-        The numerator and denominator parameters, at most 10 each: a
-        sequence, or an array whose last axis holds the parameters of each
-        element, the other axes broadcast against `z`.
-    z : array_like
-        The argument, real or complex, of any shape.
+$arrays
     log : bool, optional
         Return the principal natural logarithm instead, which stays in
         range where the value would not.
@@ -359,32 +397,12 @@ def hyp(a, b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="rai
         What an element that cannot be evaluated gives: :class:`StopError`
         for the first one (nothing is returned), NaN, or NaN and one
         :class:`StopWarning`.
-    threads : int, optional
-        The most threads the call uses; None: every CPU the process may run
-        on. The environment variable ``KESTROM_NUM_THREADS`` caps it. The
-        result does not depend on it.
+$threads
 
-    Returns
-    -------
-    ndarray or scalar
-        An array of the broadcast shape of `z` and the parameters' leading
-        axes (a NumPy scalar for scalar input): float64 where every input is
-        real and every value real, else complex128. NaN where an input is
-        NaN.
+$returns
+        NaN where an input is NaN.
 
-    Raises
-    ------
-    StopError
-        With ``errors='raise'``, where an element cannot be evaluated.
-    TypeError, ValueError
-        For arguments that are not numbers or arrays of them, more than 10
-        parameters, shapes that do not broadcast and controls out of place;
-        nothing is evaluated.
-
-    Warns
-    -----
-    AccuracyWarning
-        Once, listing the elements whose evaluation wrote records.
+$raises
 
     See Also
     --------
@@ -399,12 +417,14 @@ def hyp(a, b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="rai
     >>> kestrom.hyp([], [], [0, 1, 800], log=True)  # ln e^z
     array([  0.,   1., 800.])
     """
-    return _function(
+    return _evaluate(
         ("z", _array(z, "z")), [("a", _parameters(a, "a"), True)],
         [("b", _parameters(b, "b"), True)], log, nsig, nterms, regularized, errors, threads,
+        function=True,
     )
 
 
+@_documented
 def hyp0f1(b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="raise",
            threads=None):
     """The confluent hypergeometric limit function 0F1(; b; z).
@@ -413,15 +433,7 @@ def hyp0f1(b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="rai
     ----------
     b, z : array_like
         The parameter and the argument, real or complex, broadcast together.
-    log, nsig, nterms, regularized, errors, threads
-        As for :func:`hyp`.
-
-    Returns
-    -------
-    ndarray or scalar
-        The values, of the broadcast shape (a NumPy scalar for scalars):
-        float64 where every input is real and every value real, else
-        complex128.
+$named
 
     Examples
     --------
@@ -431,12 +443,13 @@ def hyp0f1(b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="rai
     >>> float(kestrom.hyp0f1(1, -0.25))            # J_0(1)
     0.7651976865579667
     """
-    return _function(
+    return _evaluate(
         ("z", _array(z, "z")), [], [("b", _array(b, "b"), False)], log, nsig, nterms,
-        regularized, errors, threads,
+        regularized, errors, threads, function=True,
     )
 
 
+@_documented
 def hyp1f1(a, b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="raise",
            threads=None):
     """Kummer's confluent hypergeometric function 1F1(a; b; z).
@@ -444,17 +457,7 @@ def hyp1f1(a, b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="
     Parameters
     ----------
     a, b, z : array_like
-        The parameters and the argument, real or complex, broadcast
-        together (SciPy's order).
-    log, nsig, nterms, regularized, errors, threads
-        As for :func:`hyp`.
-
-    Returns
-    -------
-    ndarray or scalar
-        The values, of the broadcast shape (a NumPy scalar for scalars):
-        float64 where every input is real and every value real, else
-        complex128.
+$broadcast_together
 
     Examples
     --------
@@ -462,12 +465,13 @@ def hyp1f1(a, b, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="
     >>> float(kestrom.hyp1f1(1, 2, 1))             # (e - 1) / 1
     1.718281828459046
     """
-    return _function(
+    return _evaluate(
         ("z", _array(z, "z")), [("a", _array(a, "a"), False)], [("b", _array(b, "b"), False)],
-        log, nsig, nterms, regularized, errors, threads,
+        log, nsig, nterms, regularized, errors, threads, function=True,
     )
 
 
+@_documented
 def hyp2f1(a, b, c, z, *, log=False, nsig=15, nterms=0, regularized=False, errors="raise",
            threads=None):
     """Gauss's hypergeometric function 2F1(a, b; c; z).
@@ -475,17 +479,7 @@ def hyp2f1(a, b, c, z, *, log=False, nsig=15, nterms=0, regularized=False, error
     Parameters
     ----------
     a, b, c, z : array_like
-        The parameters and the argument, real or complex, broadcast
-        together (SciPy's order).
-    log, nsig, nterms, regularized, errors, threads
-        As for :func:`hyp`.
-
-    Returns
-    -------
-    ndarray or scalar
-        The values, of the broadcast shape (a NumPy scalar for scalars):
-        float64 where every input is real and every value real, else
-        complex128.
+$broadcast_together
 
     Examples
     --------
@@ -493,7 +487,8 @@ def hyp2f1(a, b, c, z, *, log=False, nsig=15, nterms=0, regularized=False, error
     >>> float(kestrom.hyp2f1(0.5, 0.5, 1.5, 0.25))  # arcsin(1/2) / (1/2)
     1.0471975511965976
     """
-    return _function(
+    return _evaluate(
         ("z", _array(z, "z")), [("a", _array(a, "a"), False), ("b", _array(b, "b"), False)],
         [("c", _array(c, "c"), False)], log, nsig, nterms, regularized, errors, threads,
+        function=True,
     )

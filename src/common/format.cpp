@@ -49,37 +49,30 @@ void decimal_digits(double x, int digits, std::string& mant, long& exp10) {
   exp10 = std::strtol(buf + epos + 1, nullptr, 10);
 }
 
+// A Fortran E or D field of `width` columns with `digits` significant
+// digits: 0.ddddd (the exponent one higher) or d.ddddddd.
+std::string float_field(double x, int width, int digits, char letter, bool leading_zero) {
+  if (!std::isfinite(x)) return non_finite(x, width);
+  std::string mant;
+  long e = 0;
+  decimal_digits(x, digits, mant, e);
+  if (leading_zero && x != 0.0) e += 1;
+  std::string ef;
+  if (!exponent_field(e, letter, ef)) return std::string(width, '*');
+  std::string s = std::signbit(x) && x != 0.0 ? "-" : "";
+  s += leading_zero ? "0." + mant : mant.substr(0, 1) + "." + mant.substr(1);
+  s += ef;
+  return fit(s, width);
+}
+
 }  // namespace
 
 std::string fmt_int(long long n, int width) {
   return fit(std::to_string(n), width);
 }
 
-std::string fmt_e12(double x) {
-  constexpr int width = 12;
-  if (!std::isfinite(x)) return non_finite(x, width);
-  std::string mant;
-  long e = 0;
-  decimal_digits(x, 5, mant, e);
-  if (x != 0.0) e += 1;  // 0.ddddd form
-  std::string ef;
-  if (!exponent_field(e, 'E', ef)) return std::string(width, '*');
-  std::string s = std::signbit(x) && x != 0.0 ? "-" : "";
-  s += "0." + mant + ef;
-  return fit(s, width);
-}
+std::string fmt_e12(double x) { return float_field(x, 12, 5, 'E', true); }
 
-std::string fmt_d14(double x) {
-  constexpr int width = 14;
-  if (!std::isfinite(x)) return non_finite(x, width);
-  std::string mant;
-  long e = 0;
-  decimal_digits(x, 8, mant, e);
-  std::string ef;
-  if (!exponent_field(e, 'D', ef)) return std::string(width, '*');
-  std::string s = std::signbit(x) && x != 0.0 ? "-" : "";
-  s += mant.substr(0, 1) + "." + mant.substr(1) + ef;
-  return fit(s, width);
-}
+std::string fmt_d14(double x) { return float_field(x, 14, 8, 'D', false); }
 
 }  // namespace kestrom

@@ -115,8 +115,8 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
       return f21_finish(f, f21_pfaff(f));
     case F21Route::OneMinusZ: {
       const F21Halves h = f21_halves(f);
-      // The value form's own test first: its series result is finished as
-      // the form's own would have been.
+      // The value form's own test (its halves as values against their sum)
+      // first; the series then ends as the form's value would.
       if (h.cancelled && series_settles(f)) return f21_finish(f, f21_series(f));
       if (!cancelled(h.lost)) return f21_finish(f, h.value);
       if (series_settles(f)) return f21_series(f);
@@ -127,7 +127,8 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
       Complex L;
       double lost = 0.0;
       {
-        // The series after the halves repeats their set-up warnings.
+        // Each distinct record once: the series after the halves would
+        // repeat their set-up warnings.
         const OnceEach once;
         const int m = static_cast<int>(std::lround((f.c - (f.a + f.b)).real()));
         // The integer limit, where its double sums keep their digits; else

@@ -21,8 +21,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <exception>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,11 +33,7 @@
 
 namespace {
 
-using kestrom_host::HostError;
-using kestrom_host::HostInterrupt;
-using kestrom_host::numeric_class;
-using kestrom_host::report;
-using kestrom_host::to_double;
+using namespace kestrom_host;  // mex_host.hpp
 
 constexpr int kArrays = 3;  // a, b, z
 const char* const kArrayNames[kArrays] = {"a", "b", "z"};
@@ -50,12 +44,10 @@ struct HostWarnings {
   char accuracy[1024];
 };
 
-// What the call reads of a, b and z: data addresses and sizes, through a
-// double copy for another numeric class or logical (the host frees it when
-// the call ends); and the options.
+// What the call reads of a, b and z: their data (through a double copy for
+// another numeric class or logical) and sizes; and the options.
 struct HostInputs {
-  const double* pr[kArrays];
-  const double* pi[kArrays];  // null for real data
+  HostData data[kArrays];
   std::size_t count[kArrays];
   kestrom::HypergeomSettings settings;
 };
@@ -130,30 +122,16 @@ bool read_options(int nrhs, const mxArray* const prhs[], kestrom::HypergeomSetti
   return true;
 }
 
-// a, b and z: classes first; then the data addresses, before any size is
-// asked for (see kestrom_mex's binding: Octave 7 loses the cached
-// dimensions of a complex input when mxGetPi converts it after they were
-// queried); then the shapes of a and b, the double copies, the options.
+// a, b and z: classes first; then the data, before any size is asked for
+// (HostData); then the shapes of a and b, the double copies, the options.
 bool read_inputs(int nrhs, const mxArray* const prhs[], HostInputs& in, HostError& error) {
-  mxClassID cls[kArrays];
-  const void* data[kArrays] = {};
-  const void* imag[kArrays] = {};
   for (int k = 0; k < kArrays; ++k) {
     if (!numeric_class(prhs[k])) {
       return report(error, "kestrom:input", "input %d (%s) must be a full numeric or logical array",
                     k + 1, kArrayNames[k]);
     }
   }
-  for (int k = 0; k < kArrays; ++k) {
-    cls[k] = mxGetClassID(prhs[k]);
-    if (cls[k] == mxDOUBLE_CLASS) {
-      in.pr[k] = mxGetPr(prhs[k]);
-      in.pi[k] = mxGetPi(prhs[k]);
-    } else {
-      data[k] = mxGetData(prhs[k]);
-      imag[k] = cls[k] != mxLOGICAL_CLASS ? mxGetImagData(prhs[k]) : nullptr;
-    }
-  }
+  for (int k = 0; k < kArrays; ++k) in.data[k] = host_data(prhs[k], true);
   for (int k = 0; k < kArrays; ++k) {
     const std::size_t m = mxGetM(prhs[k]);
     const std::size_t n = mxGetN(prhs[k]);
@@ -172,12 +150,9 @@ bool read_inputs(int nrhs, const mxArray* const prhs[], HostInputs& in, HostErro
     }
   }
   for (int k = 0; k < kArrays; ++k) {
-    if (cls[k] == mxDOUBLE_CLASS || in.count[k] == 0) continue;
-    mxArray* copy = mxCreateDoubleMatrix(in.count[k], 1, imag[k] ? mxCOMPLEX : mxREAL);
-    to_double(cls[k], data[k], mxGetPr(copy), in.count[k]);
-    if (imag[k]) to_double(cls[k], imag[k], mxGetPi(copy), in.count[k]);
-    in.pr[k] = mxGetPr(copy);
-    in.pi[k] = mxGetPi(copy);
+    if (in.data[k].cls != mxDOUBLE_CLASS && in.count[k] != 0) {
+      copy_to_double(in.data[k], in.count[k], 1, true);
+    }
   }
   return read_options(nrhs, prhs, in.settings, error);
 }
@@ -252,13 +227,13 @@ void keep(char (&to)[1024], const std::optional<std::string>& text) {
 // evaluation starts, live only inside this function.
 bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, double* status,
               HostWarnings& warnings, HostError& error) noexcept {
-  try {
+  return guarded(error, [&] {
     std::vector<kestrom::Complex> a(in.count[0]);
     std::vector<kestrom::Complex> b(in.count[1]);
     std::vector<kestrom::Complex> z(in.count[2]);
-    kestrom::mxCopyPtrToComplex16(in.pr[0], in.pi[0], a.data(), a.size());
-    kestrom::mxCopyPtrToComplex16(in.pr[1], in.pi[1], b.data(), b.size());
-    kestrom::mxCopyPtrToComplex16(in.pr[2], in.pi[2], z.data(), z.size());
+    kestrom::mxCopyPtrToComplex16(in.data[0].pr, in.data[0].pi, a.data(), a.size());
+    kestrom::mxCopyPtrToComplex16(in.data[1].pr, in.data[1].pi, b.data(), b.size());
+    kestrom::mxCopyPtrToComplex16(in.data[2].pr, in.data[2].pi, z.data(), z.size());
 
     HostFeed feed(in, a, b, z, out_pr, out_pi, status);
     const kestrom::ManyRun run = kestrom::evaluate_many(feed);
@@ -270,13 +245,7 @@ bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, double* stat
     keep(warnings.not_evaluated, feed.tally().not_evaluated_warning());
     keep(warnings.accuracy, feed.tally().accuracy_warning());
     return true;
-  } catch (const std::bad_alloc&) {
-    return report(error, "kestrom:memory", "out of memory for the local copies");
-  } catch (const std::exception& e) {
-    return report(error, "kestrom:internal", "%s", e.what());
-  } catch (...) {
-    return report(error, "kestrom:internal", "unexpected failure");
-  }
+  });
 }
 
 // y, of the size of z; real when every imaginary part is zero, as the

@@ -18,8 +18,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <exception>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,11 +31,7 @@
 
 namespace {
 
-using kestrom_host::HostError;
-using kestrom_host::HostInterrupt;
-using kestrom_host::numeric_class;
-using kestrom_host::report;
-using kestrom_host::to_double;
+using namespace kestrom_host;  // mex_host.hpp
 
 constexpr int kInputs = 6;
 const char* const kInputNames[kInputs] = {"a", "b", "z", "lnpfq", "nterms", "nsig"};
@@ -47,24 +41,17 @@ bool refuse_input(HostError& error, int k, const char* what) {
                 kInputNames[k], what);
 }
 
-// What the call reads of the host's inputs: data addresses and sizes. An
-// input of another numeric class or logical is read through a double copy
-// the call makes (the host frees it when the call ends).
+// What the call reads of the host's inputs: their data (through a double
+// copy for another numeric class or logical; the controls real) and sizes.
 struct HostInputs {
-  const double* pr[kInputs];
-  const double* pi[kInputs];  // null for real data; unused for the controls
+  HostData data[kInputs];
   std::size_t m[kInputs];
   std::size_t n[kInputs];
-  mxClassID cls[kInputs];
-  const void* data[kInputs];  // real and imaginary data of a non-double input
-  const void* imag[kInputs];
 
   std::size_t count(int k) const { return m[k] * n[k]; }
 };
 
-// Classes first; then the data addresses, before any size is asked for:
-// Octave 7 loses the cached dimensions of a complex input when mxGetPi
-// converts it to separate parts after they were queried (16 bytes a call).
+// Classes first; then the data, before any size is asked for (HostData).
 // Then emptiness of the controls, the double copies of inputs of other
 // classes, and the finiteness of the controls. An empty z is allowed: the
 // result is empty. No C++ object with a destructor lives here, so the host
@@ -75,16 +62,7 @@ bool read_inputs(const mxArray* const prhs[], HostInputs& in, HostError& error) 
       return refuse_input(error, k, "must be a full numeric or logical array");
     }
   }
-  for (int k = 0; k < kInputs; ++k) {
-    in.cls[k] = mxGetClassID(prhs[k]);
-    if (in.cls[k] == mxDOUBLE_CLASS) {
-      in.pr[k] = mxGetPr(prhs[k]);
-      in.pi[k] = k < 3 ? mxGetPi(prhs[k]) : nullptr;
-    } else {
-      in.data[k] = mxGetData(prhs[k]);
-      in.imag[k] = k < 3 && in.cls[k] != mxLOGICAL_CLASS ? mxGetImagData(prhs[k]) : nullptr;
-    }
-  }
+  for (int k = 0; k < kInputs; ++k) in.data[k] = host_data(prhs[k], k < 3);
   for (int k = 0; k < kInputs; ++k) {
     in.m[k] = mxGetM(prhs[k]);
     in.n[k] = mxGetN(prhs[k]);
@@ -93,20 +71,16 @@ bool read_inputs(const mxArray* const prhs[], HostInputs& in, HostError& error) 
     if (in.count(k) == 0) return refuse_input(error, k, "must not be empty");
   }
   for (int k = 0; k < kInputs; ++k) {
-    if (in.cls[k] == mxDOUBLE_CLASS || in.count(k) == 0) continue;
+    if (in.data[k].cls == mxDOUBLE_CLASS || in.count(k) == 0) continue;
     // The controls need only their first element.
     const std::size_t m = k < 3 ? in.m[k] : 1;
     const std::size_t n = k < 3 ? in.n[k] : 1;
-    mxArray* copy = mxCreateDoubleMatrix(m, n, in.imag[k] ? mxCOMPLEX : mxREAL);
-    to_double(in.cls[k], in.data[k], mxGetPr(copy), m * n);
-    if (in.imag[k]) to_double(in.cls[k], in.imag[k], mxGetPi(copy), m * n);
-    in.pr[k] = mxGetPr(copy);
-    in.pi[k] = k < 3 ? mxGetPi(copy) : nullptr;
+    copy_to_double(in.data[k], m, n, k < 3);
     in.m[k] = m;
     in.n[k] = n;
   }
   for (int k = 3; k < kInputs; ++k) {
-    if (!std::isfinite(in.pr[k][0])) return refuse_input(error, k, "must be finite");
+    if (!std::isfinite(in.data[k].pr[0])) return refuse_input(error, k, "must be finite");
   }
   return true;
 }
@@ -124,7 +98,8 @@ class HostFeed final : public kestrom::CallFeed {
   Next next(kestrom::ManySlot& slot, bool) override {
     if (next_ == z_.size()) return Next::end;
     slot.call = kestrom::host_call(a_.data(), in_.m[0], in_.n[0], b_.data(), in_.m[1], in_.n[1],
-                                   z_[next_], in_.pr[3][0], in_.pr[4][0], in_.pr[5][0]);
+                                   z_[next_], in_.data[3].pr[0], in_.data[4].pr[0],
+                                   in_.data[5].pr[0]);
     ++next_;
     return Next::call;
   }
@@ -164,15 +139,15 @@ class HostFeed final : public kestrom::CallFeed {
 // (out_pr, out_pi). Local storage, and every thread the evaluation starts,
 // live only inside this function.
 bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, HostError& error) noexcept {
-  try {
+  return guarded(error, [&] {
     const std::size_t nz = in.count(2);
     std::vector<kestrom::Complex> a(in.count(0));
     std::vector<kestrom::Complex> b(in.count(1));
     std::vector<kestrom::Complex> z(nz);
 
-    kestrom::mxCopyPtrToComplex16(in.pr[0], in.pi[0], a.data(), a.size());
-    kestrom::mxCopyPtrToComplex16(in.pr[1], in.pi[1], b.data(), b.size());
-    kestrom::mxCopyPtrToComplex16(in.pr[2], in.pi[2], z.data(), nz);
+    kestrom::mxCopyPtrToComplex16(in.data[0].pr, in.data[0].pi, a.data(), a.size());
+    kestrom::mxCopyPtrToComplex16(in.data[1].pr, in.data[1].pi, b.data(), b.size());
+    kestrom::mxCopyPtrToComplex16(in.data[2].pr, in.data[2].pi, z.data(), nz);
 
     HostFeed feed(in, a, b, z, out_pr, out_pi);
     kestrom::ManyOptions options;
@@ -185,13 +160,7 @@ bool evaluate(const HostInputs& in, double* out_pr, double* out_pi, HostError& e
                     run.delivered, nz);
     }
     return true;
-  } catch (const std::bad_alloc&) {
-    return report(error, "kestrom:memory", "out of memory for the local copies");
-  } catch (const std::exception& e) {
-    return report(error, "kestrom:internal", "%s", e.what());
-  } catch (...) {
-    return report(error, "kestrom:internal", "unexpected failure");
-  }
+  });
 }
 
 }  // namespace

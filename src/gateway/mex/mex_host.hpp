@@ -1,7 +1,8 @@
 // What the plug-in's entry points share of the host's C interface (mex.h):
-// the error raised after a call's C++ objects are gone, the classes read as
-// numbers and their conversion to double, and the host's interrupt flag.
-// Each entry point is one translation unit of its own module.
+// the error raised after a call's C++ objects are gone (and the exceptions
+// that become one), the classes read as numbers, an input's data read in
+// place or through a double copy, and the host's interrupt flag. Each entry
+// point is one translation unit of its own module.
 #pragma once
 
 #include "mex.h"
@@ -13,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace kestrom_host {
 
@@ -32,6 +35,21 @@ inline bool report(HostError& error, const char* id, const char* format, ...) {
   std::vsnprintf(error.text, sizeof error.text, format, args);
   va_end(args);
   return false;
+}
+
+// body(), which reports into error; an exception it throws becomes the
+// error it stands for.
+template <typename Body>
+bool guarded(HostError& error, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return report(error, "kestrom:memory", "out of memory for the local copies");
+  } catch (const std::exception& e) {
+    return report(error, "kestrom:internal", "%s", e.what());
+  } catch (...) {
+    return report(error, "kestrom:internal", "unexpected failure");
+  }
 }
 
 // The classes the host's numeric functions accept: every numeric class and
@@ -72,6 +90,41 @@ inline void to_double(mxClassID cls, const void* from, double* to, std::size_t c
       for (std::size_t i = 0; i < count; ++i) to[i] = p[i] ? 1.0 : 0.0;
     }
   }
+}
+
+// An input's data. Read before any of its sizes is asked for: Octave 7 loses
+// the cached dimensions of a complex input when mxGetPi converts it to
+// separate parts after they were queried (16 bytes a call).
+struct HostData {
+  mxClassID cls;
+  const double* pr = nullptr;  // double data, in place or the copy's
+  const double* pi = nullptr;  // null for real data
+  const void* data = nullptr;  // the real and imaginary data of another class
+  const void* imag = nullptr;
+};
+
+// complex: whether the input may have an imaginary part.
+inline HostData host_data(const mxArray* a, bool complex) {
+  HostData d;
+  d.cls = mxGetClassID(a);
+  if (d.cls == mxDOUBLE_CLASS) {
+    d.pr = mxGetPr(a);
+    d.pi = complex ? mxGetPi(a) : nullptr;
+  } else {
+    d.data = mxGetData(a);
+    d.imag = complex && d.cls != mxLOGICAL_CLASS ? mxGetImagData(a) : nullptr;
+  }
+  return d;
+}
+
+// The data of an input of another class than double, as an m x n double
+// copy (the host frees it when the call ends).
+inline void copy_to_double(HostData& d, std::size_t m, std::size_t n, bool complex) {
+  mxArray* copy = mxCreateDoubleMatrix(m, n, d.imag ? mxCOMPLEX : mxREAL);
+  to_double(d.cls, d.data, mxGetPr(copy), m * n);
+  if (d.imag) to_double(d.cls, d.imag, mxGetPi(copy), m * n);
+  d.pr = mxGetPr(copy);
+  d.pi = complex ? mxGetPi(copy) : nullptr;
 }
 
 // The host's interrupt (Ctrl-C) flag. Neither host declares it in mex.h, so
