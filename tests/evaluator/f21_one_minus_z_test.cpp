@@ -216,7 +216,7 @@ TEST(F21Screening, BeyondTheIntegerRangeIsNoInteger) {
 // part to zero with one warning, the second sees zero and writes none. The
 // caller's Z is untouched and the power still sees the imaginary part.
 TEST(F21Summations, OneWarningForZ1AndTheUnalteredPower) {
-  const F21 f{0.3, 0.7, 1.9, Complex(0.95, 1e-13)};
+  const F21 f{0.3, 0.7, 1.9, Complex(0.95, 1e-20)};
   const Outcome out = evaluate(f, Entry::pfq);
   ASSERT_FALSE(out.stopped);
   EXPECT_TRUE(out.continued);

@@ -133,7 +133,7 @@ TEST(HyperDigits, RecordsAndStops) {
       {"NTERMS 777", {{}, {}, {1.0, 0.0}, 0, 777}, digit_error, true, 15},
       {"NTERMS 800", {{}, {}, {1.0, 0.0}, 0, 800}, digit_error, true, 15},
       {"the error comes before the warning", {{}, {}, {1.0, 0.0}, 0, 800, 20}, digit_error, true, 15},
-      {"the error comes after the set-up's warnings", {{{0.5, 1e-13}}, {1.0}, {1.0, 0.0}, 0, 800},
+      {"the error comes after the set-up's warnings", {{{0.5, 1e-20}}, {1.0}, {1.0, 0.0}, 0, 800},
        {" WARNING - IMAG PART OF A( 1) WAS SET TO ZERO", digit_error[0]}, true, 15},
       {"a largest term of 10^2170", {{}, {}, {5000.0, 0.0}}, digit_error, true, 15},
       // ln Gamma of 1e308 overflows: the estimate is not a number (the search

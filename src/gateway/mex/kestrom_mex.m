@@ -130,7 +130,7 @@
 %     y = kestrom_mex ([], [], [1 2i; -1 0], 0, 0, 15) % exp(z) elementwise
 %     y = kestrom_mex (1, 2, 800, 1, 0, 15)            % ln 1F1(1; 2; 800)
 %     % y = 793.32, which is 800 - log(800)
-%     out = evalc ('y = kestrom_mex ([], [], 1e-13 + 2i, 0, 0, 15);')
+%     out = evalc ('y = kestrom_mex ([], [], 1e-20 + 2i, 0, 0, 15);')
 %     % out holds the warning that Re z was set to zero
 %     try
 %       y = kestrom_mex (1, -2, 0.5, 0, 0, 15);
@@ -179,7 +179,7 @@
 
 %!test
 %! ## A warning is printed, captured by evalc, and the value is still returned.
-%! out = evalc ("y = kestrom_mex ([], [], 1e-13 + 2i, 0, 0, 15);");
+%! out = evalc ("y = kestrom_mex ([], [], 1e-20 + 2i, 0, 0, 15);");
 %! assert (out, "\n  WARNING - REAL PART OF Z WAS SET TO ZERO\n");
 %! assert (y, exp (2i), 1e-14);
 
