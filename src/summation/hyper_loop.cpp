@@ -513,19 +513,19 @@ struct IntRun {
     num.store(h.NUMR);
   }
 
-  // X = X f, plus X l2 lowered by two digits for a third part l2 (f3 =
-  // int_factor(l2, 0, true)), as RealDigits::product forms it.
-  static void product(A& X, const IntFactor& f, double l2, const IntFactor& f3) {
+  // X = X f, plus X l2 lowered by two digits for a third part l2, as
+  // RealDigits::product forms it.
+  static void product(A& X, const IntFactor& f, double l2) {
     if (l2 == 0.0 || X.zero) {
       int_product(X, f);
       return;
     }
-    product_third(X, f, f3);
+    product_third(X, f, l2);
   }
-  [[gnu::noinline]] static void product_third(A& X, const IntFactor& f, const IntFactor& f3) {
+  [[gnu::noinline]] static void product_third(A& X, const IntFactor& f, double l2) {
     A t = X;
     int_product(X, f);
-    int_product(t, f3);
+    int_product(t, int_factor(l2, 0.0, true));
     if (t.zero) return;
     t.expo = t.expo - 2.0;
     int_add(X, t, X);
@@ -537,15 +537,12 @@ struct IntRun {
     const HyperCall& c;
     const HyperStorage& h;
     const IntFactor& z;
-    const IntFactor& z3;
     const IntFactor& pscale;
 
     void sum_den_by_b(int j) {
       const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
-      const double l2 = h.CR3[j];
-      const IntFactor f3 = int_factor(l2, 0.0, true);
-      product(r.sum, f, l2, f3);
-      product(r.den, f, l2, f3);
+      product(r.sum, f, h.CR3[j]);
+      product(r.den, f, h.CR3[j]);
     }
     void sum_den_by_whole(double n) {
       const IntFactor fn = int_factor(n, 0.0, false);
@@ -556,19 +553,16 @@ struct IntRun {
       int_product(r.sum, pscale);
       int_product(r.den, pscale);
     }
-    void num_by_a(int i) {
-      product(r.num, int_factor(h.AR[i], h.AR2[i], true), h.AR3[i],
-              int_factor(h.AR3[i], 0.0, true));
-    }
-    void num_by_z() { product(r.num, z, c.ZR3, z3); }
+    void num_by_a(int i) { product(r.num, int_factor(h.AR[i], h.AR2[i], true), h.AR3[i]); }
+    void num_by_z() { product(r.num, z, c.ZR3); }
     void num_by_pscale() { int_product(r.num, pscale); }
   };
 
   // The term pass, absorbed(SUM, NUM), add_term() and what the loop reads
   // of the arrays next; returns whether the term was absorbed.
   [[gnu::noinline]] bool pass(const HyperCall& c, HyperStorage& h, double NSCALED,
-                              const IntFactor& z, const IntFactor& z3, const IntFactor& pscale) {
-    Digits d{*this, c, h, z, z3, pscale};
+                              const IntFactor& z, const IntFactor& pscale) {
+    Digits d{*this, c, h, z, pscale};
     term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
     int_add(sum, num, sum);
@@ -717,7 +711,7 @@ struct Loop : DigitCount<FL> {
   // keeps SUM, DENOM and NUM in integer digits (IntRun).
   typename OneOfCounts<IntRun, IntDigitCounts>::type ir;
   bool ints = false;
-  IntFactor iz{}, iz3{}, ipscale{};
+  IntFactor iz{}, ipscale{};
 
   // f(the IntRun of this count); false where there is none.
   template <class F>
@@ -755,7 +749,6 @@ struct Loop : DigitCount<FL> {
     } store_ints{*this};
     if (ints) {
       iz = int_factor(c.ZR, c.ZR2, true);
-      iz3 = int_factor(c.ZR3, 0.0, true);
       ipscale = int_factor(PSCALE, 0.0, false);
     }
     const bool may_skip = c.skip_quotients && L >= 3;
@@ -817,7 +810,7 @@ struct Loop : DigitCount<FL> {
 
       if (real) {
         if (ints) {
-          on_ints([&](auto& r) { settled = r.pass(c, h, NSCALED, iz, iz3, ipscale); });
+          on_ints([&](auto& r) { settled = r.pass(c, h, NSCALED, iz, ipscale); });
         } else {
           real_pass(NSCALED);
           settled = absorbed(h.SUMR, h.NUMR, L);
