@@ -186,10 +186,10 @@ TEST(HyperDigits, ParametersNearOneGetTheDigitsTheyNeed) {
     const Outcome o = run(call, testing::Entry::pfq);
     ASSERT_FALSE(o.stopped) << o.message;
     EXPECT_TRUE(o.records.empty());
-    // Parameters are held to 2^-38 absolute: about 1e-10 relative.
+    // Parameters are held at the precision of their doubles.
     const double err =
         call.lnpfq == 1 ? testing::log_err(o.value, want) : testing::rel_err(o.value, want);
-    EXPECT_LT(err, 1e-10) << o.value;
+    EXPECT_LT(err, 1e-13) << o.value;
   }
   // The logarithm of 1F1(0.5; 0.992; -1000), a small positive number, is
   // -4.0372 + 0i, not 919.46 + pi i; and 1F1(0.992; 0.744; -4.1411) does not
