@@ -618,7 +618,8 @@ struct Loop : DigitCount<FL> {
   }
 
   // True when a multiplier of the next term would make digit products
-  // inexact: one of magnitude `bound` = 2^(NBITS+2)/RADIX or more.
+  // inexact: one of magnitude `bound` = 2^(NBITS+2)/RADIX or more. Only the
+  // high parts can reach it: |low| <= RADIX and |low2| <= RADIX/2 stay below.
   bool beyond_exact_range(double NSCALED, double bound) const {
     auto big = [bound](double m) { return !(std::fabs(m) < bound); };
     if (big(NSCALED) || big(c.ZR) || big(c.ZI)) return true;
