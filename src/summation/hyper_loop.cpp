@@ -5,20 +5,18 @@
 // the whole-number split parts of a scaled parameter.
 //
 // A split factor hr + lr/RADIX + l2/RADIX^2 (and the same for the imaginary
-// parts) multiplies an array X as X (hr + lr/RADIX), formed as before, plus
+// parts) multiplies an array X as X (hr + lr/RADIX), formed as for two parts, plus
 // X l2 (kept against the zero of exponent 0, as every product step keeps
 // its products) lowered by two digits, added last; where l2 is zero, or its
 // product is, X (hr + lr/RADIX) is the result, so a factor without a third
-// part costs what it did. Each product is exact digit by digit (digits
-// below RADIX, |l2| <= RADIX/2), and each sum and each product's dropped
-// last digit are off by less than a unit of the result's last digit: the
-// third part adds one such unit a step to the two of the high and low
-// products, RADIX^-(L-1) relative to the step's result each. The digit
-// count keeps at least two digits beyond those NSIG asks for (and the
-// re-runs check the cancellation against that), so the third unit, a
-// factor 3/2 on at most 2 (IP + IQ + 1) n units over n terms, is far
-// inside the RADIX^2 of those digits for every n the loop reaches (the
-// exact range ends it before 2^27 terms): L needs no digit more.
+// part costs no more than a two-part one. L needs no digit more: each product is exact
+// digit by digit (a digit below RADIX = 2^25 times |l2| <= RADIX/2, plus a
+// carry below 2^24, stays below 2^50 < 2^53, as with the other parts), and
+// the rounding a step adds grows from two units of the result's last digit
+// (the dropped digits of the high and low products and their sum) to three,
+// a factor 3/2, less than one bit of the 25 of a digit: the margin the
+// digit count keeps beyond NSIG and the measured cancellation (at least one
+// digit, checked after every run) covers it as it covered two.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -22,7 +22,7 @@ TEST(DoubleInputs, ConditionedSeriesAgreeWithMpmathAtTheDoubles) {
       "2F1 a=161.275 223.66 b=13.735 z=0.1833",
       "2F1 a=-50.5 60 b=10 z=0.4",
       "2F1 a=10 12 b=0.7 z=0.001",
-      "1F1 a=3e-12 z=1",          // parameters once set to zero
+      "1F1 a=3e-12 z=1",          // small parameters, held to 2^-63
       "2F1 a=1e-11 1 b=2 z=0.5",
       "1F1 a=0.1 b=0.3 z=-7.7",
   };

@@ -41,7 +41,7 @@ TEST(HyperSplit, ThreePartsOnTheGridOfTwoToTheMinus62) {
       {t63 * 0.99, 0, 0, 0, false},               // below 2^-63: every part zero
       {t63, 0, 0, 1, false},  // exactly half a unit of the last part rounds away from zero
       {-t63, 0, 0, -1, false},
-      {-2 + 1e-13, -8191, -RADIX, 460800, true},  // no longer the parts of -2
+      {-2 + 1e-13, -8191, -RADIX, 460800, true},  // not the parts of -2
       {-2 - 1e-13, -8192, 0, -460800, true},
       {1e-20, 0, 0, 0, false},
   };
@@ -106,7 +106,7 @@ TEST(HyperSetup, WarningsForPartsSetToZero) {
        {" WARNING - IMAG PART OF A(10) WAS SET TO ZERO"}, {0.25, 0.0}},
       {"at the threshold nothing is lost", {{{std::ldexp(1.0, -63), 1.0}}, {}, {0.5, 0.0}},
        {}, {0.5, 0.0}},
-      {"1e-13, once below the grid, is held", {{{0.5, 1e-13}}, {{2.0, 1e-12}}, {1e-13, 0.5}},
+      {"parts of 1e-13 are held", {{{0.5, 1e-13}}, {{2.0, 1e-12}}, {1e-13, 0.5}},
        {}, {1e-13, 0.5}},
   };
   for (const Case& c : cases) {

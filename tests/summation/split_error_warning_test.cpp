@@ -124,7 +124,7 @@ TEST(SplitErrorWarning, ValuesHeldByTheSplitDoNotWarn) {
       {"1F1 a=-3.0000001+1e-7i", {}, 0},
       {"1F1 a=-2.001", {}, 0},
       {"2F2 a=-1.9999999 b=-3.000001", {}, 0},
-      // -2 + 1e-13 is no longer the whole number -2: the series does not end
+      // -2 + 1e-13 is not the whole number -2: the series does not end
       {"1F1 a=-2+1e-13", {}, 0},
       {"1F1 a=1e-9 z=30", {}, 0},
       {"1F1 a=-2e-8-2e-10i z=28.76+6.34i", {}, 0},
