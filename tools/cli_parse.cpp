@@ -416,10 +416,11 @@ with A and B lists and Z a number as above; an empty field is an empty list.
 in blocks of bounded size; a line is answered as soon as it and every line
 before it are evaluated.
 
-Logarithms: z and the parameters enter the sum rounded to multiples of 2^-38
-(about 3.6e-12), so a value next to the negative real axis takes the side the
-rounded z gives it: --a "" --b "" --z 0+3.141592653589793i --log has a phase
-near -pi, not pi, because that z was rounded past pi.
+Logarithms: z and the parameters enter the sum as the doubles they are (parts
+below 2^-10 rounded to multiples of 2^-62), so a value next to the negative
+real axis takes the side the given z gives it: --a "" --b "" --z
+0+3.141592653589793i --log has the phase 3.1415926535897931, that double lying
+just below pi.
 
 Output: the evaluator's messages, then the result, for each call in input
 order, whatever the number of threads; a result is one line "RE IM", each

@@ -12,7 +12,7 @@ from kestrom import _api
 DIVERGENT_AT_2 = ["", " IP= 2   IQ= 1   AND ABS(Z)= 0.20000E+01",
                   " WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE"]
 NEAR_POLE = (" WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE"
-             " TO ONLY  2 DIGITS")
+             " TO ONLY  6 DIGITS")
 
 
 def test_raise_gives_the_first_stop_in_element_order():
@@ -55,7 +55,7 @@ def test_nan_and_warn_give_nan_where_elements_stopped():
 
 
 def test_records_give_one_accuracy_warning_per_call():
-    b = np.array([[1.5], [-2 + 1e-9], [2.5], [-2 + 1e-9]])
+    b = np.array([[1.5], [1e-13], [2.5], [1e-13]])
     with pytest.warns(kestrom.AccuracyWarning) as caught:
         got = kestrom.pfq([0.5], b, 1.5)
     assert len(caught) == 1
@@ -64,7 +64,7 @@ def test_records_give_one_accuracy_warning_per_call():
     assert w.records == [[NEAR_POLE], [NEAR_POLE]]
     assert str(w).startswith("diagnostic records at 2 of 4 elements: index 1: WARNING - B( 1) IS "
                              "TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO "
-                             "ONLY 2 DIGITS; index 3: ")
+                             "ONLY 6 DIGITS; index 3: ")
     assert caught[0].filename == __file__
     assert np.all(np.isfinite(got))
     with pytest.warns(kestrom.AccuracyWarning) as caught:

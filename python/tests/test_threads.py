@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def mixed_call(threads):
     """20 000 elements: values, records and stops (errors='nan')."""
     z = np.linspace(-1.5, 1.5, 20_000)
-    b = np.where(np.arange(z.size) % 97 == 0, -2 + 1e-9, 2.25)[:, None]
+    b = np.where(np.arange(z.size) % 97 == 0, 1e-13, 2.25)[:, None]
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         value = kestrom.pfq([0.5, 1.5], b, z, errors="warn", threads=threads)

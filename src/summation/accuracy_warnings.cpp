@@ -18,14 +18,16 @@ namespace kestrom::detail {
 namespace {
 
 // The split form's error on the real number x: x less its split parts,
-// (high + low/RADIX)/PSCALE. Every step is exact.
-double split_error(double x, double high, double low) {
-  return ((x * PSCALE - high) * RADIX - low) / (RADIX * PSCALE);
+// (high + low/RADIX + low2/RADIX^2)/PSCALE. Every step is exact (see
+// split_part).
+double split_error(double x, double high, double low, double low2) {
+  return (((x * PSCALE - high) * RADIX - low) * RADIX - low2) / (RADIX * RADIX * PSCALE);
 }
 
 // The split form's error on a complex value, as a modulus.
-double split_error(const Complex& x, double hr, double lr, double hi, double li) {
-  return std::hypot(split_error(x.real(), hr, lr), split_error(x.imag(), hi, li));
+double split_error(const Complex& x, const double (&re)[3], const double (&im)[3]) {
+  return std::hypot(split_error(x.real(), re[0], re[1], re[2]),
+                    split_error(x.imag(), im[0], im[1], im[2]));
 }
 
 // An estimated relative error of the result from this on gets a warning,
@@ -224,7 +226,9 @@ Tail tail_weight(const Complex* A, const Complex* B, const Complex& Z, const Hyp
 // result is the part that depends on it. Judged are parameters whose terms
 // from n + 1 on are summed (NLAST), not the ones the screening takes for the
 // whole number itself; the weight is estimated only where e / |p + n| alone
-// would warn.
+// would warn, or where p lies within NEAR of -n, where the terms that dip
+// and rise again can make what the stopping test leaves out weigh, whatever
+// the split form's error.
 void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
                        const HyperStorage& h, int NSIG, double tiny) {
   // At z = 0 the result is the first term, 1.
@@ -232,18 +236,35 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   auto summed_beyond = [&c](double n) {
     return c.NLAST == -1 || n < static_cast<double>(c.NLAST);
   };
-  // The split form's error is at most 1/2 unit of 1/(RADIX PSCALE) in each
-  // part: beyond this distance in either part it cannot warn.
-  const double reach = CONSTS.ONE / (RADIX * PSCALE * ACCURACY_WARNING);
-  auto within_reach = [reach](const Complex& p, double n) {
-    return std::fabs(p.real() + n) < reach && std::fabs(p.imag()) < reach;
+  // The split form's error is at most 1/2 unit of 1/(RADIX^2 PSCALE) in
+  // each part: beyond NEAR (far above that error over the threshold) in
+  // either part a parameter is not judged.
+  constexpr double NEAR = 0x1p-38 / ACCURACY_WARNING;
+  static_assert(NEAR > 1.0 / (RADIX * RADIX * PSCALE * ACCURACY_WARNING));
+  auto within_reach = [](const Complex& p, double n) {
+    return std::fabs(p.real() + n) < NEAR && std::fabs(p.imag()) < NEAR;
   };
+  auto next_integer = [](const Complex& p) {
+    return std::max(CONSTS.ZERO, std::floor(CONSTS.HALF - p.real()));
+  };
+  // Every split part exact and no parameter within reach: nothing below
+  // can warn (every e is zero, and so are the errors of z).
+  if (c.exact_split) {
+    bool near = false;
+    for (int i = 0; i < c.IP; ++i) {
+      near = near || (A[i].real() < CONSTS.HALF && within_reach(A[i], next_integer(A[i])));
+    }
+    for (int i = 0; i < c.IQ; ++i) {
+      near = near || (B[i].real() < CONSTS.HALF && within_reach(B[i], next_integer(B[i])));
+    }
+    if (!near) return;
+  }
   // What the loop's stopping test leaves out is lost whole; its tolerance
   // is the one the digit count sets. A logarithm moves by the value's
   // relative error, which counts relative to |ln F| where that is below 1.
   auto weighted = [&](double r, double n) {
     const double tol = std::pow(CONSTS.TEN, -static_cast<double>(std::min(NSIG, MACHDIG)));
-    const Tail t = tail_weight(A, B, Z, c, n, r, tol, tiny);
+    const Tail t = tail_weight(A, B, Z, c, n, std::max(r, CONSTS.ONE), tol, tiny);
     if (!t.known || (c.LNPFQ != 0 && !(t.ln_low > 0.0))) return r;
     const double moved = r * t.weight + t.lost;
     return c.LNPFQ != 0 ? moved / t.ln_low : moved;
@@ -266,17 +287,17 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   for (int i = 1; i <= c.IP; ++i) {
     const Complex& a = A[i - 1];
     if (a_paired[i] || !(a.real() < CONSTS.HALF)) continue;
-    const double n = std::max(CONSTS.ZERO, std::floor(CONSTS.HALF - a.real()));
+    const double n = next_integer(a);
     if (!within_reach(a, n)) continue;
-    const bool imag_zero = h.AI[i] == 0.0 && h.AI2[i] == 0.0;
+    const bool imag_zero = h.AI[i] == 0.0 && h.AI2[i] == 0.0 && h.AI3[i] == 0.0;
     double m = 0.0;
     if (imag_zero && value_is_integer(a.real(), tiny, m)) continue;
     const bool split_integer =
-        imag_zero && split_is_integer(h.AR[i], h.AR2[i], m);
+        imag_zero && split_is_integer(h.AR[i], h.AR2[i], h.AR3[i], m);
     if (!summed_beyond(n) && !(split_integer && static_cast<double>(c.NLAST) == n)) continue;
     const double d = std::hypot(a.real() + n, a.imag());
-    const double e = split_error(a, h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-    if (!(d > 0.0 && e / d >= ACCURACY_WARNING)) continue;
+    const double e = split_error(a, {h.AR[i], h.AR2[i], h.AR3[i]}, {h.AI[i], h.AI2[i], h.AI3[i]});
+    if (!(d > 0.0 && (e / d >= ACCURACY_WARNING || d < NEAR))) continue;
     const double r = weighted(e / d, n);
     if (r >= ACCURACY_WARNING) {
       accuracy_warning(indexed('A', i) + (n == 0.0 ? " IS TOO NEAR ZERO"
@@ -288,11 +309,11 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   for (int i = 1; i <= c.IQ; ++i) {
     const Complex& b = B[i - 1];
     if (b_paired[i] || !(b.real() < CONSTS.HALF)) continue;
-    const double n = std::max(CONSTS.ZERO, std::floor(CONSTS.HALF - b.real()));
+    const double n = next_integer(b);
     if (!within_reach(b, n) || !summed_beyond(n)) continue;
     const double d = std::hypot(b.real() + n, b.imag());
-    const double e = split_error(b, h.CR[i], h.CR2[i], h.CI[i], h.CI2[i]);
-    if (!(d > 0.0 && e / d >= ACCURACY_WARNING)) continue;
+    const double e = split_error(b, {h.CR[i], h.CR2[i], h.CR3[i]}, {h.CI[i], h.CI2[i], h.CI3[i]});
+    if (!(d > 0.0 && (e / d >= ACCURACY_WARNING || d < NEAR))) continue;
     const double r = weighted(e / d, n);
     if (r >= ACCURACY_WARNING) {
       accuracy_warning(indexed('B', i) + " IS TOO NEAR A NONPOSITIVE INTEGER",
@@ -307,8 +328,8 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   // of the two parts sum to less than 1e-10 of the larger part of z, e/|z|
   // stays below the threshold (hypot is at most that sum and |z| at least
   // that part, each within a unit of rounding) and nothing more is formed.
-  const double er = split_error(Z.real(), c.ZR, c.ZR2);
-  const double ei = split_error(Z.imag(), c.ZI, c.ZI2);
+  const double er = split_error(Z.real(), c.ZR, c.ZR2, c.ZR3);
+  const double ei = split_error(Z.imag(), c.ZI, c.ZI2, c.ZI3);
   if (std::fabs(er) + std::fabs(ei) <
       1.0e-10 * std::max(std::fabs(Z.real()), std::fabs(Z.imag()))) {
     return;

@@ -18,7 +18,10 @@ struct HyperCall {
   std::int64_t NLAST = -1;
 
   // Split parts of z.
-  double ZR = 0.0, ZR2 = 0.0, ZI = 0.0, ZI2 = 0.0;
+  double ZR = 0.0, ZR2 = 0.0, ZR3 = 0.0, ZI = 0.0, ZI2 = 0.0, ZI3 = 0.0;
+
+  // Every split part of the parameters and z holds its value exactly.
+  bool exact_split = false;
 
   // Digit count and tolerance of the summation; NSIG as reduced (nsig:
   // <signal.h> defines the macro NSIG).
@@ -39,9 +42,9 @@ inline constexpr int MAXPARAM = 10;
 // (halves away from zero) lies within `tiny` of x.
 bool value_is_integer(double x, double tiny, double& n);
 
-// The integer test on the split parts: high + low/RADIX is PSCALE times the
-// whole number n.
-bool split_is_integer(double high, double low, double& n);
+// The integer test on the split parts: high + low/RADIX + low2/RADIX^2 is
+// PSCALE times the whole number n.
+bool split_is_integer(double high, double low, double low2, double& n);
 
 // The accuracy warnings of the set-up (summation/accuracy_warnings.cpp):
 // the parts whose split form may leave fewer digits than nsig asks for;
@@ -55,8 +58,9 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
 void divergent_series(const Complex* A, const Complex* B, const Complex& Z, const HyperCall& c,
                       int nsig);
 
-// Split form of one real part: PSCALE * x ~ high + low / RADIX.
-void split_part(double x, double& high, double& low);
+// Split form of one real part: PSCALE * x ~ high + low / RADIX + low2 / RADIX^2,
+// on the grid 1/(PSCALE RADIX^2). Returns whether the parts hold x exactly.
+bool split_part(double x, double& high, double& low, double& low2);
 
 // Stops unless the probed precision `probed` (bits()) is the NBITS that the
 // digit arithmetic is built for.

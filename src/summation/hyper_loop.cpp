@@ -3,6 +3,20 @@
 // The partial sum is the quotient SUM/DENOM of two complex DigitArrays and
 // the current term NUM/DENOM; every factor of a term enters as a product by
 // the whole-number split parts of a scaled parameter.
+//
+// A split factor hr + lr/RADIX + l2/RADIX^2 (and the same for the imaginary
+// parts) multiplies an array X as X (hr + lr/RADIX), formed as for two parts, plus
+// X l2 (kept against the zero of exponent 0, as every product step keeps
+// its products) lowered by two digits, added last; where l2 is zero, or its
+// product is, X (hr + lr/RADIX) is the result, so a factor without a third
+// part costs no more than a two-part one. L needs no digit more: each product is exact
+// digit by digit (a digit below RADIX = 2^25 times |l2| <= RADIX/2, plus a
+// carry below 2^24, stays below 2^50 < 2^53, as with the other parts), and
+// the rounding a step adds grows from two units of the result's last digit
+// (the dropped digits of the high and low products and their sum) to three,
+// a factor 3/2, less than one bit of the 25 of a digit: the margin the
+// digit count keeps beyond NSIG and the measured cancellation (at least one
+// digit, checked after every run) covers it as it covered two.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -278,14 +292,22 @@ struct SkipBound {
 
 // Every parameter and z real: the real pass applies.
 bool all_real(const HyperCall& c, const HyperStorage& h) {
-  if (!(c.ZI == 0.0 && c.ZI2 == 0.0)) return false;
+  if (!(c.ZI == 0.0 && c.ZI2 == 0.0 && c.ZI3 == 0.0)) return false;
   for (int i = 1; i <= c.IP; ++i) {
-    if (!(h.AI[i] == 0.0 && h.AI2[i] == 0.0)) return false;
+    if (!(h.AI[i] == 0.0 && h.AI2[i] == 0.0 && h.AI3[i] == 0.0)) return false;
   }
   for (int j = 1; j <= c.IQ; ++j) {
-    if (!(h.CI[j] == 0.0 && h.CI2[j] == 0.0)) return false;
+    if (!(h.CI[j] == 0.0 && h.CI2[j] == 0.0 && h.CI3[j] == 0.0)) return false;
   }
   return true;
+}
+
+// X = X + T / RADIX^2 for the product T of a third split part, T not zero,
+// as the product step adds its low product (a zero X takes T over).
+inline void add_third(DigitArray& X, DigitArray& T, int L) {
+  T[L + 1] -= 2.0;
+  const step::Part x = X[1] >= CONSTS.HALF ? step::Part{&X, 0.0} : step::zero_part();
+  step::store(step::sum(x, step::Part{&T, 0.0}, false, X, L), X, L);
 }
 
 // SUM = SUM + NUM, in place. Two zeros give the zero that SUM holds.
@@ -307,6 +329,10 @@ void add_term(HyperStorage& h, int L_) {
 // pass to pass).
 struct Factors {
   Factor a[11], b[11], z;
+  // The third split parts l2r + i l2i as factors of their own, where one is
+  // not zero.
+  Factor a3[11], b3[11], z3;
+  bool has_a3[11] = {}, has_b3[11] = {}, has_z3 = false;
 };
 
 template <int FL>
@@ -328,17 +354,46 @@ struct ComplexDigits : DigitCount<FL> {
                 const Multiplier& ps, DigitArray* const (&work)[12])
       : DigitCount<FL>(l), c(call), h(storage), f(factors), pscale(ps), scratch(work) {}
 
+  // The n pairs (XR_j, XI_j) times the split factor f, and f3 its third
+  // part where `third`: X f3 formed first in scratch arrays 8 to 11, which
+  // the product step leaves alone.
+  void steps(DigitArray* const* XR, DigitArray* const* XI, int n, const Factor& fa,
+             bool third, const Factor& f3) {
+    if (!third) {
+      product_steps<FL>(XR, XI, n, fa, scratch, L);
+      return;
+    }
+    third_steps(XR, XI, n, fa, f3);
+  }
+  [[gnu::noinline]] void third_steps(DigitArray* const* XR, DigitArray* const* XI, int n,
+                                     const Factor& fa, const Factor& f3) {
+    for (int j = 0; j < n; ++j) {
+      DigitArray& TR = *scratch[8 + 2 * j];
+      DigitArray& TI = *scratch[9 + 2 * j];
+      copy_digits(*XR[j], TR, L);
+      copy_digits(*XI[j], TI, L);
+      product_step<FL>(TR, TI, f3, scratch, L);
+    }
+    product_steps<FL>(XR, XI, n, fa, scratch, L);
+    for (int j = 0; j < n; ++j) {
+      DigitArray& TR = *scratch[8 + 2 * j];
+      DigitArray& TI = *scratch[9 + 2 * j];
+      if (TR[1] >= CONSTS.HALF) add_third(*XR[j], TR, L);
+      if (TI[1] >= CONSTS.HALF) add_third(*XI[j], TI, L);
+    }
+  }
+
   void sum_den_by_b(int j) {
     f.b[j].hr = multiplier(h.CR[j]);
-    product_steps<FL>(re, im, 2, f.b[j], scratch, L);
+    steps(re, im, 2, f.b[j], f.has_b3[j], f.b3[j]);
   }
   void sum_den_by_whole(double n) { step::scale_in_place(all, 4, multiplier(n), L); }
   void sum_den_by_pscale() { step::scale_in_place(all, 4, pscale, L); }
   void num_by_a(int i) {
     f.a[i].hr = multiplier(h.AR[i]);
-    product_steps<FL>(nr, ni, 1, f.a[i], scratch, L);
+    steps(nr, ni, 1, f.a[i], f.has_a3[i], f.a3[i]);
   }
-  void num_by_z() { product_steps<FL>(nr, ni, 1, f.z, scratch, L); }
+  void num_by_z() { steps(nr, ni, 1, f.z, f.has_z3, f.z3); }
   void num_by_pscale() { step::scale_in_place(num, 2, pscale, L); }
 };
 
@@ -371,6 +426,25 @@ struct RealDigits : DigitCount<FL> {
 
   void zero(DigitArray& X) { step::store(step::zero_part(), X, L); }
 
+  // X = X * (m + lo/RADIX + lo2/RADIX^2); mm = mult(m).
+  void product(DigitArray& X, double m, const Multiplier& mm, double lo, double lo2) {
+    if (lo2 != 0.0 && X[1] > CONSTS.EPS) {
+      product_third(X, m, mm, lo, lo2);
+      return;
+    }
+    product(X, m, mm, lo);
+  }
+
+  // X (m + lo/RADIX) plus X lo2 lowered by two digits, where X is not zero.
+  [[gnu::noinline]] void product_third(DigitArray& X, double m, const Multiplier& mm, double lo,
+                                       double lo2) {
+    DigitArray& T = h.WK3;
+    armult(X, multiplier(lo2), T, L);
+    const bool kept = step::sum_with_zero_keeps(T, 0.0, L);
+    product(X, m, mm, lo);
+    if (kept) add_third(X, T, L);
+  }
+
   // X = X * (m + lo/RADIX); mm = mult(m).
   void product(DigitArray& X, double m, const Multiplier& mm, double lo) {
     if (lo != 0.0) {
@@ -399,8 +473,8 @@ struct RealDigits : DigitCount<FL> {
 
   void sum_den_by_b(int j) {
     const Multiplier mc = mult(h.CR[j]);
-    product(h.SUMR, h.CR[j], mc, h.CR2[j]);
-    product(h.DENOMR, h.CR[j], mc, h.CR2[j]);
+    product(h.SUMR, h.CR[j], mc, h.CR2[j], h.CR3[j]);
+    product(h.DENOMR, h.CR[j], mc, h.CR2[j], h.CR3[j]);
   }
   void sum_den_by_whole(double n) {
     const Multiplier mn = mult(n);
@@ -411,8 +485,8 @@ struct RealDigits : DigitCount<FL> {
     scale(h.SUMR, pscale);
     scale(h.DENOMR, pscale);
   }
-  void num_by_a(int i) { product(h.NUMR, h.AR[i], mult(h.AR[i]), h.AR2[i]); }
-  void num_by_z() { product(h.NUMR, c.ZR, mult(c.ZR), c.ZR2); }
+  void num_by_a(int i) { product(h.NUMR, h.AR[i], mult(h.AR[i]), h.AR2[i], h.AR3[i]); }
+  void num_by_z() { product(h.NUMR, c.ZR, mult(c.ZR), c.ZR2, c.ZR3); }
   void num_by_pscale() { scale(h.NUMR, pscale); }
 };
 
@@ -437,6 +511,24 @@ struct IntRun {
     num.store(h.NUMR);
   }
 
+  // X = X f, plus X l2 lowered by two digits for a third part l2, as
+  // RealDigits::product forms it.
+  static void product(A& X, const IntFactor& f, double l2) {
+    if (l2 == 0.0 || X.zero) {
+      int_product(X, f);
+      return;
+    }
+    product_third(X, f, l2);
+  }
+  [[gnu::noinline]] static void product_third(A& X, const IntFactor& f, double l2) {
+    A t = X;
+    int_product(X, f);
+    int_product(t, int_factor(l2, 0.0, true));
+    if (t.zero) return;
+    t.expo = t.expo - 2.0;
+    int_add(X, t, X);
+  }
+
   // The representation term_pass runs on.
   struct Digits {
     IntRun& r;
@@ -447,8 +539,8 @@ struct IntRun {
 
     void sum_den_by_b(int j) {
       const IntFactor f = int_factor(h.CR[j], h.CR2[j], true);
-      int_product(r.sum, f);
-      int_product(r.den, f);
+      product(r.sum, f, h.CR3[j]);
+      product(r.den, f, h.CR3[j]);
     }
     void sum_den_by_whole(double n) {
       const IntFactor fn = int_factor(n, 0.0, false);
@@ -459,8 +551,8 @@ struct IntRun {
       int_product(r.sum, pscale);
       int_product(r.den, pscale);
     }
-    void num_by_a(int i) { int_product(r.num, int_factor(h.AR[i], h.AR2[i], true)); }
-    void num_by_z() { int_product(r.num, z); }
+    void num_by_a(int i) { product(r.num, int_factor(h.AR[i], h.AR2[i], true), h.AR3[i]); }
+    void num_by_z() { product(r.num, z, c.ZR3); }
     void num_by_pscale() { int_product(r.num, pscale); }
   };
 
@@ -524,7 +616,8 @@ struct Loop : DigitCount<FL> {
   }
 
   // True when a multiplier of the next term would make digit products
-  // inexact: one of magnitude `bound` = 2^(NBITS+2)/RADIX or more.
+  // inexact: one of magnitude `bound` = 2^(NBITS+2)/RADIX or more. Only the
+  // high parts can reach it: |low| <= RADIX and |low2| <= RADIX/2 stay below.
   bool beyond_exact_range(double NSCALED, double bound) const {
     auto big = [bound](double m) { return !(std::fabs(m) < bound); };
     if (big(NSCALED) || big(c.ZR) || big(c.ZI)) return true;
@@ -555,9 +648,20 @@ struct Loop : DigitCount<FL> {
 
   void find_factors() {
     Factors& f = factors.emplace();
-    for (int i = 1; i <= c.IP; ++i) f.a[i] = factor(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-    for (int j = 1; j <= c.IQ; ++j) f.b[j] = factor(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    auto third = [](double l2r, double l2i, Factor& t, bool& has) {
+      has = l2r != 0.0 || l2i != 0.0;
+      if (has) t = factor(l2r, 0.0, l2i, 0.0);
+    };
+    for (int i = 1; i <= c.IP; ++i) {
+      f.a[i] = factor(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+      third(h.AR3[i], h.AI3[i], f.a3[i], f.has_a3[i]);
+    }
+    for (int j = 1; j <= c.IQ; ++j) {
+      f.b[j] = factor(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+      third(h.CR3[j], h.CI3[j], f.b3[j], f.has_b3[j]);
+    }
     f.z = factor(c.ZR, c.ZR2, c.ZI, c.ZI2);
+    third(c.ZR3, c.ZI3, f.z3, f.has_z3);
   }
 
   // The term pass on the complex arrays, with the product steps formed for
@@ -589,9 +693,9 @@ struct Loop : DigitCount<FL> {
              static_cast<double>(static_cast<std::int64_t>(m)) == m;
     };
     static_assert(NBITS + 2 <= 53);
-    bool w = whole(PSCALE) && whole(c.ZR) && whole(c.ZR2);
-    for (int i = 1; i <= c.IP; ++i) w = w && whole(h.AR[i]) && whole(h.AR2[i]);
-    for (int j = 1; j <= c.IQ; ++j) w = w && whole(h.CR[j]) && whole(h.CR2[j]);
+    bool w = whole(PSCALE) && whole(c.ZR) && whole(c.ZR2) && whole(c.ZR3);
+    for (int i = 1; i <= c.IP; ++i) w = w && whole(h.AR[i]) && whole(h.AR2[i]) && whole(h.AR3[i]);
+    for (int j = 1; j <= c.IQ; ++j) w = w && whole(h.CR[j]) && whole(h.CR2[j]) && whole(h.CR3[j]);
     return w;
   }
   bool whole_run = false;

@@ -31,9 +31,10 @@ std::int64_t negated_index(double n) {
 
 // The loop multiplies by the split parts, so a real part counts as the
 // whole number n when its value or its split parts say so.
-bool counts_as_integer(double x, double high, double low, double tiny, double& n) {
+bool counts_as_integer(double x, double high, double low, double low2, double tiny,
+                       double& n) {
   if (value_is_integer(x, tiny, n)) return true;
-  return split_is_integer(high, low, n);
+  return split_is_integer(high, low, low2, n);
 }
 
 void part_warning(const char* part, char list, int i) {
@@ -70,10 +71,14 @@ bool value_is_integer(double x, double tiny, double& n) {
   return false;
 }
 
-// The integer test on the split parts: high + low/RADIX is PSCALE times a
-// whole number. Every step is exact: high/PSCALE and low/(RADIX*PSCALE) are
-// scalings by powers of two, and the fraction parts fit in 38 bits.
-bool split_is_integer(double high, double low, double& n) {
+// The integer test on the split parts: high + low/RADIX + low2/RADIX^2 is
+// PSCALE times a whole number. |low2| <= RADIX/2 (split_part rounds low to
+// the nearest whole number first), so a non-zero low2 leaves a fraction of
+// RADIX^-2 that the other parts cannot make up: only low2 = 0 can be whole.
+// Then every step is exact: high/PSCALE and low/(RADIX*PSCALE) are scalings
+// by powers of two, and the fraction parts fit in 38 bits.
+bool split_is_integer(double high, double low, double low2, double& n) {
+  if (low2 != 0.0) return false;
   const double q = high / PSCALE;
   const double qi = std::trunc(q);
   const double f = (q - qi) + low / (RADIX * PSCALE);
@@ -82,11 +87,20 @@ bool split_is_integer(double high, double low, double& n) {
   return true;
 }
 
-void split_part(double x, double& high, double& low) {
+// t = PSCALE x, high its whole part, p = (t - high) RADIX in (-RADIX, RADIX),
+// low p rounded (halves away from zero), low2 the rest, (p - low) RADIX in
+// [-RADIX/2, RADIX/2], rounded the same way. Every step but that last
+// rounding is exact (scalings by powers of two, a double less its whole
+// part), so the parts hold x to 1/2 unit of 1/(PSCALE RADIX^2) = 2^-62:
+// exactly where |x| >= 2^-10, whose last bit is at 2^-62 or above.
+bool split_part(double x, double& high, double& low, double& low2) {
   const double t = x * PSCALE;
   high = std::trunc(t);
   const double p = (t - high) * RADIX;
   low = std::trunc(p > 0.0 ? p + CONSTS.HALF : p - CONSTS.HALF);
+  const double p2 = (p - low) * RADIX;
+  low2 = std::trunc(p2 > 0.0 ? p2 + CONSTS.HALF : p2 - CONSTS.HALF);
+  return p2 == low2;
 }
 
 bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
@@ -100,31 +114,36 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
   c.LNPFQ = LNPFQ;
   c.NLAST = -1;
 
+  bool exact = true;
   for (int i = 1; i <= IP; ++i) {
-    split_part(A[i - 1].real(), h.AR[i], h.AR2[i]);
-    split_part(A[i - 1].imag(), h.AI[i], h.AI2[i]);
+    exact &= split_part(A[i - 1].real(), h.AR[i], h.AR2[i], h.AR3[i]);
+    exact &= split_part(A[i - 1].imag(), h.AI[i], h.AI2[i], h.AI3[i]);
   }
   for (int i = 1; i <= IQ; ++i) {
-    split_part(B[i - 1].real(), h.CR[i], h.CR2[i]);
-    split_part(B[i - 1].imag(), h.CI[i], h.CI2[i]);
+    exact &= split_part(B[i - 1].real(), h.CR[i], h.CR2[i], h.CR3[i]);
+    exact &= split_part(B[i - 1].imag(), h.CI[i], h.CI2[i], h.CI3[i]);
   }
-  split_part(Z.real(), c.ZR, c.ZR2);
-  split_part(Z.imag(), c.ZI, c.ZI2);
+  exact &= split_part(Z.real(), c.ZR, c.ZR2, c.ZR3);
+  exact &= split_part(Z.imag(), c.ZI, c.ZI2, c.ZI3);
+  c.exact_split = exact;
 
   // Parts that the split turned into zero.
+  auto zero = [](double high, double low, double low2) {
+    return high == 0.0 && low == 0.0 && low2 == 0.0;
+  };
   for (int i = 1; i <= IP; ++i) {
-    if (A[i - 1].real() != 0.0 && h.AR[i] == 0.0 && h.AR2[i] == 0.0) part_warning("REAL", 'A', i);
-    if (A[i - 1].imag() != 0.0 && h.AI[i] == 0.0 && h.AI2[i] == 0.0) part_warning("IMAG", 'A', i);
+    if (A[i - 1].real() != 0.0 && zero(h.AR[i], h.AR2[i], h.AR3[i])) part_warning("REAL", 'A', i);
+    if (A[i - 1].imag() != 0.0 && zero(h.AI[i], h.AI2[i], h.AI3[i])) part_warning("IMAG", 'A', i);
   }
   for (int i = 1; i <= IQ; ++i) {
-    if (B[i - 1].real() != 0.0 && h.CR[i] == 0.0 && h.CR2[i] == 0.0) part_warning("REAL", 'B', i);
-    if (B[i - 1].imag() != 0.0 && h.CI[i] == 0.0 && h.CI2[i] == 0.0) part_warning("IMAG", 'B', i);
+    if (B[i - 1].real() != 0.0 && zero(h.CR[i], h.CR2[i], h.CR3[i])) part_warning("REAL", 'B', i);
+    if (B[i - 1].imag() != 0.0 && zero(h.CI[i], h.CI2[i], h.CI3[i])) part_warning("IMAG", 'B', i);
   }
-  if (Z.real() != 0.0 && c.ZR == 0.0 && c.ZR2 == 0.0) {
+  if (Z.real() != 0.0 && zero(c.ZR, c.ZR2, c.ZR3)) {
     write_free(" WARNING - REAL PART OF Z WAS SET TO ZERO");
     Z = Complex(0.0, Z.imag());
   }
-  if (Z.imag() != 0.0 && c.ZI == 0.0 && c.ZI2 == 0.0) {
+  if (Z.imag() != 0.0 && zero(c.ZI, c.ZI2, c.ZI3)) {
     write_free(" WARNING - IMAG PART OF Z WAS SET TO ZERO");
     Z = Complex(Z.real(), 0.0);
   }
@@ -134,13 +153,13 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
   // Numerator parameters: a zero one makes the series 1; a negative whole
   // one ends it.
   for (int i = 1; i <= IP; ++i) {
-    if (h.AR2[i] == 0.0 && h.AR[i] == 0.0 && h.AI2[i] == 0.0 && h.AI[i] == 0.0) {
+    if (zero(h.AR[i], h.AR2[i], h.AR3[i]) && zero(h.AI[i], h.AI2[i], h.AI3[i])) {
       early = LNPFQ == 0 ? Complex(CONSTS.ONE, 0.0) : Complex(0.0, 0.0);
       return true;
     }
     double n = 0.0;
-    if (h.AI[i] == 0.0 && h.AI2[i] == 0.0 && A[i - 1].real() < 0.0 &&
-        counts_as_integer(A[i - 1].real(), h.AR[i], h.AR2[i], tiny, n)) {
+    if (zero(h.AI[i], h.AI2[i], h.AI3[i]) && A[i - 1].real() < 0.0 &&
+        counts_as_integer(A[i - 1].real(), h.AR[i], h.AR2[i], h.AR3[i], tiny, n)) {
       const std::int64_t m = negated_index(n);
       c.NLAST = c.NLAST == -1 ? m : std::min(c.NLAST, m);
     }
@@ -149,12 +168,12 @@ bool hyper_setup(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z,
   // Denominator parameters: zero, or a negative whole number the series
   // reaches, makes a term's denominator zero.
   for (int i = 1; i <= IQ; ++i) {
-    if (h.CR[i] == 0.0 && h.CR2[i] == 0.0 && h.CI[i] == 0.0 && h.CI2[i] == 0.0) {
+    if (zero(h.CR[i], h.CR2[i], h.CR3[i]) && zero(h.CI[i], h.CI2[i], h.CI3[i])) {
       argument_error(i, "EQUAL TO ZERO");
     }
     double n = 0.0;
-    if (h.CI[i] == 0.0 && h.CI2[i] == 0.0 && B[i - 1].real() < 0.0 &&
-        counts_as_integer(B[i - 1].real(), h.CR[i], h.CR2[i], tiny, n)) {
+    if (zero(h.CI[i], h.CI2[i], h.CI3[i]) && B[i - 1].real() < 0.0 &&
+        counts_as_integer(B[i - 1].real(), h.CR[i], h.CR2[i], h.CR3[i], tiny, n)) {
       const std::int64_t m = negated_index(n);
       if (c.NLAST == -1 || c.NLAST >= m) argument_error(i, "A NEGATIVE INTEGER");
     }

@@ -22,8 +22,8 @@ class WorkBudget;
 using ParamTable = std::array<double, 11>;
 
 struct HyperStorage {
-  ParamTable AR{}, AR2{}, AI{}, AI2{};
-  ParamTable CR{}, CR2{}, CI{}, CI2{};
+  ParamTable AR{}, AR2{}, AR3{}, AI{}, AI2{}, AI3{};
+  ParamTable CR{}, CR2{}, CR3{}, CI{}, CI2{}, CI3{};
 
   DigitArray SUMR, SUMI, DENOMR, DENOMI, NUMR, NUMI;
   DigitArray QR1, QI1, QR2, QI2;

@@ -124,20 +124,14 @@ TEST(F21Annulus, EveryRouteAgreesWithMpmath) {
       continue;
     }
     ASSERT_FALSE(o.stopped);
-    // A transformed z may lose a part below the split's resolution (2^-39),
-    // with the summation's warning; a c within 1e-10 of a pole (the rows of
-    // tolerance 0.05) keeps one digit, with the summation's warning of it;
-    // nothing else is written.
-    const std::string one_digit =
-        " WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO ONLY  1 DIGITS";
-    int warned = 0;
+    // A transformed z may lose a part below the split's resolution (2^-63),
+    // with the summation's warning; nothing else is written (a c within
+    // 1e-10 of a pole is held exactly).
     for (const std::string& rec : o.records) {
-      warned += rec == one_digit;
       EXPECT_TRUE(rec == "  WARNING - IMAG PART OF Z WAS SET TO ZERO" ||
-                  rec == "  WARNING - REAL PART OF Z WAS SET TO ZERO" || (r.tol > 1e-3 && rec == one_digit))
+                  rec == "  WARNING - REAL PART OF Z WAS SET TO ZERO")
           << rec;
     }
-    EXPECT_EQ(warned, r.tol > 1e-3 ? 1 : 0);
     const double err = r.lnpfq == 1 ? testing::log_err(o.value, r.want) : testing::rel_err(o.value, r.want);
     EXPECT_LE(err, r.tol) << o.value;
     double& w = worst[r.route + (r.lnpfq ? " log" : "")];
@@ -331,19 +325,19 @@ TEST(F21Annulus, RecordsAreThoseOfTheSums) {
     EXPECT_EQ(o.nsig_after, 15) << c.what;
   }
   // The expansion's summations share 1 - z: one warning for its tiny part.
-  const Outcome b = testing::run({{0.3, 0.7}, {2.0 + 1e-6}, Complex(0.95, 1e-13)}, Entry::pfq);
+  const Outcome b = testing::run({{0.3, 0.7}, {2.0 + 1e-6}, Complex(0.95, 1e-20)}, Entry::pfq);
   ASSERT_FALSE(b.stopped);
   EXPECT_EQ(b.records, std::vector<std::string>{"  WARNING - IMAG PART OF Z WAS SET TO ZERO"});
-  EXPECT_EQ(b.z_after, Complex(0.95, 1e-13));
+  EXPECT_EQ(b.z_after, Complex(0.95, 1e-20));
   // A parameter part too small for the split: one warning, not one per node.
   const Outcome t = testing::run({{1e-300, 0.5}, {1.5 + 1e-6}, 0.95}, Entry::pfq);
   ASSERT_FALSE(t.stopped);
   EXPECT_EQ(t.records, std::vector<std::string>{" WARNING - REAL PART OF A( 1) WAS SET TO ZERO"});
   // The integer limit sums in doubles: no records; the caller's Z is untouched.
-  const Outcome k = testing::run({{0.5, 0.5}, {1.0}, Complex(0.99, 1e-13), 0, 0, 20}, Entry::pfq);
+  const Outcome k = testing::run({{0.5, 0.5}, {1.0}, Complex(0.99, 1e-20), 0, 0, 20}, Entry::pfq);
   ASSERT_FALSE(k.stopped);
   EXPECT_TRUE(k.records.empty());
-  EXPECT_EQ(k.z_after, Complex(0.99, 1e-13));
+  EXPECT_EQ(k.z_after, Complex(0.99, 1e-20));
 }
 
 // The integer limit and the expansion in the distance to the integer are

@@ -105,10 +105,11 @@ std::vector<RefRow> reference_rows() {
 // Against mpmath (reference/f21_one_minus_z.py), for 0.9 < |z| <= 1: by the
 // 1 - z formula where |1 - z| < |z/(z - 1)|, by Pfaff's transformation
 // elsewhere, by the series itself where it settles within a hundred terms.
-// Each series is summed with its parameters and its argument held to 2^-38
-// absolute, which leaves about 1e-11 relative; where the two halves of the
-// 1 - z formula cancel by more than 10 the series itself is summed, so that
-// the cancellation does not multiply that: every row within 1e-10. Where
+// Each series is summed with its parameters and its argument held at the
+// precision of their doubles; where the two halves of the 1 - z formula
+// cancel by more than 10 the series itself is summed, so that the
+// cancellation does not multiply the doubles' own rounding: every row within
+// 1e-10. Where
 // both transformed arguments exceed 0.97 the evaluation stops.
 TEST(F21Reference, TransformationsAgreeWithMpmath) {
   double worst = 0.0;
@@ -216,7 +217,7 @@ TEST(F21Screening, BeyondTheIntegerRangeIsNoInteger) {
 // part to zero with one warning, the second sees zero and writes none. The
 // caller's Z is untouched and the power still sees the imaginary part.
 TEST(F21Summations, OneWarningForZ1AndTheUnalteredPower) {
-  const F21 f{0.3, 0.7, 1.9, Complex(0.95, 1e-13)};
+  const F21 f{0.3, 0.7, 1.9, Complex(0.95, 1e-20)};
   const Outcome out = evaluate(f, Entry::pfq);
   ASSERT_FALSE(out.stopped);
   EXPECT_TRUE(out.continued);

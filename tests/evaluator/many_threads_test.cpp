@@ -45,7 +45,7 @@ std::vector<PfqCall> mixed_calls() {
   for (int k = 0; k < 120; ++k) {
     const double t = 0.05 * k;
     add(kHalfOne, kTwo, std::polar(0.85 * (k % 7 + 1) / 7.0, t));
-    if (k % 17 == 3) add({}, {}, Complex(1e-13, 0.5 + 0.01 * k));         // Re z set to zero
+    if (k % 17 == 3) add({}, {}, Complex(1e-20, 0.5 + 0.01 * k));         // Re z set to zero
     if (k % 19 == 5) add(kHalfOne, kTwo, Complex(0.3, 0.005 * k), 20);   // NSIG lowered
     if (k % 23 == 7) add(kSlowA, kSlowB, Complex(0.99, 0.0));            // slow: ~1000 terms
     if (k == 60) add(kHalfOne, kTwo, Complex(0.5, 0.0), 15, 2);          // LNPFQ stop

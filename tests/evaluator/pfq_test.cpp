@@ -118,7 +118,7 @@ TEST(Pfq, LogarithmOf2F1NearTheUnitCircleIsTransformed) {
 
 // hyper's stores into Z and NSIG reach pfq's caller.
 TEST(Pfq, CallersZAndNsigAreUpdated) {
-  const Outcome o = run_pfq({{}, {}, {1e-13, 0.5}, 0, 0, 20});
+  const Outcome o = run_pfq({{}, {}, {1e-20, 0.5}, 0, 0, 20});
   EXPECT_FALSE(o.stopped);
   EXPECT_EQ(o.z_after, Complex(0.0, 0.5));
   EXPECT_EQ(o.nsig_after, 15);

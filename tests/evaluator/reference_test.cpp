@@ -17,12 +17,12 @@
 namespace kestrom {
 namespace {
 
-// Relative tolerance of each class: parameters held exactly by the split form
-// (multiples of 2^-37), and general ones, held to 2^-38 absolute. Exact
+// Relative tolerance of each class: multiples of 2^-37 and general inputs,
+// both held exactly by the split form. Exact
 // parameters still lose a few units of 1e-13 on long sums: the quotient
 // SUM/DENOM passes through powers of ten whose exponents (thousands) are
 // doubles themselves.
-const std::map<std::string, double> tolerance = {{"dyadic", 1e-12}, {"general", 1e-10}};
+const std::map<std::string, double> tolerance = {{"dyadic", 1e-12}, {"general", 1e-12}};
 
 // The error of one result. A value: relative to its modulus. A logarithm: its
 // absolute error, which is the relative error of the value, or relative to

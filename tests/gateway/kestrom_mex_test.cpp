@@ -82,7 +82,7 @@ TEST(KestromMex, AllElementsOfAnyShapeAreParameters) {
 
 TEST(KestromMex, ControlsTruncatedAndEvaluatorChangesStayLocal) {
   // 0F0(; ; z) = exp z; its logarithm is z itself.
-  const Complex z(1e-13, 0.5);
+  const Complex z(1e-20, 0.5);
   Complex value, log;
   testing::RecordCapture cap;
   kestrom_mex(value, nullptr, 0, 0, nullptr, 0, 0, z, 0.9, 0, 20.7);

@@ -119,7 +119,7 @@ TEST_F(MexFunction, ParameterArraysOfAnyShapeInStorageOrder) {
   // A 2 x 2 a: the warning names the element in storage position 2 (row 2,
   // column 1), whose imaginary part is too small to represent.
   auto in = inputs();
-  in[0] = fake_mex::matrix(2, 2, {1.0, 2.0, 3.0, 4.0}, {0.0, 1e-13, 0.0, 0.0});
+  in[0] = fake_mex::matrix(2, 2, {1.0, 2.0, 3.0, 4.0}, {0.0, 1e-20, 0.0, 0.0});
   in[1] = fake_mex::matrix(1, 4, {5.0, 6.0, 7.0, 8.0});
   in[2] = fake_mex::scalar(0.25);
   const mxArray* y = call(in);
@@ -168,7 +168,7 @@ TEST_F(MexFunction, HostInputsAreOnlyRead) {
   auto in = inputs();
   in[0] = empty();
   in[1] = empty();
-  in[2] = fake_mex::matrix(1, 2, {1e-13, 1e-13}, {0.5, 0.5});
+  in[2] = fake_mex::matrix(1, 2, {1e-20, 1e-20}, {0.5, 0.5});
   in[5] = fake_mex::scalar(20.0);
   call(in);
   const std::string warnings =
@@ -177,8 +177,8 @@ TEST_F(MexFunction, HostInputsAreOnlyRead) {
       "IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER\n"
       "WILL BE ACCURATE TO ONLY 15 DIGITS\n";
   EXPECT_EQ(fake_mex::console(), "\n" + warnings + warnings);
-  EXPECT_EQ(mxGetPr(in[2].get())[0], 1e-13);
-  EXPECT_EQ(mxGetPr(in[2].get())[1], 1e-13);
+  EXPECT_EQ(mxGetPr(in[2].get())[0], 1e-20);
+  EXPECT_EQ(mxGetPr(in[2].get())[1], 1e-20);
   EXPECT_EQ(mxGetPr(in[5].get())[0], 20.0);
 }
 

@@ -74,8 +74,8 @@ void grid(std::vector<double>& zr, std::vector<double>& zi, std::size_t stop = S
   for (std::size_t k = 0; k < 600; ++k) {
     const double r = 0.88 * static_cast<double>(k % 29 + 1) / 29.0;
     const double t = 0.37 * static_cast<double>(k);
-    zr.push_back(k % 41 == 7 ? 1e-13 : r * std::cos(t));
-    zi.push_back(k % 53 == 11 ? -1e-13 : r * std::sin(t));
+    zr.push_back(k % 41 == 7 ? 1e-20 : r * std::cos(t));
+    zi.push_back(k % 53 == 11 ? -1e-20 : r * std::sin(t));
     if (k == stop) {
       zr.back() = 1.5;
       zi.back() = 0.0;

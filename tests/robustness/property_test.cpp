@@ -5,6 +5,7 @@
 // value and the logarithm both come back, they agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -132,6 +133,11 @@ TEST(PfqProperty, EveryCallKeepsTheContract) {
     // own size, and the loop stops on the size of the last term, which near
     // the edge of the disc understates the tail by about 1/(1 - |z|).
     if (wild || out.stopped || call.lnpfq != 0) continue;
+    // A warning that the answer holds fewer digits voids the comparison.
+    const bool warned = std::any_of(out.records.begin(), out.records.end(), [](const std::string& r) {
+      return r.find("FINAL ANSWER WILL BE ACCURATE TO ONLY") != std::string::npos;
+    });
+    if (warned) continue;
     const double magnitude = std::abs(out.value);
     if (!(magnitude > 1e-290 && magnitude < 1e290)) continue;
     Call as_log = call;

@@ -34,18 +34,10 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
     int nterms, nsig;
     std::vector<std::string> records[2];  // for LNPFQ = 0 and 1
   };
-  const std::string small_z =
-      " WARNING - Z IS TOO SMALL--FINAL ANSWER WILL BE ACCURATE TO ONLY  8 DIGITS";
-  auto a_near_zero = [](int i) {
-    return " WARNING - A( " + std::to_string(i) +
-           ") IS TOO NEAR ZERO--FINAL ANSWER WILL BE ACCURATE TO ONLY  8 DIGITS";
-  };
-  const std::string b8_near_zero =
-      " WARNING - B( 8) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO "
-      "ONLY  8 DIGITS";
+  // Every part is held exactly by the split form: no record.
   const Case cases[] = {
-      {"2F1 fuzz be05a575", 20, 13, {{}, {a_near_zero(1), a_near_zero(2), small_z}}},
-      {"1F8 fuzz 80feceae", 13, 13, {{b8_near_zero}, {b8_near_zero, small_z}}},
+      {"2F1 fuzz be05a575", 20, 13, {{}, {}}},
+      {"1F8 fuzz 80feceae", 13, 13, {{}, {}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,8 +50,6 @@ TEST(FuzzRegression, LogarithmNearZeroFinishes) {
       call.lnpfq = lnpfq;
       const Outcome out = kestrom::testing::run(call, Entry::pfq);
       ASSERT_FALSE(out.stopped) << describe(call) << "\n" << describe(out);
-      // w is held to about 3e-9 of itself: warned, not refused, where the
-      // result is what depends on it.
       EXPECT_EQ(out.records, c.records[lnpfq]);
       // Absolute: a logarithm near zero is known to the rounding of 1.
       const Complex log = lnpfq == 1 ? out.value : std::log(out.value);

@@ -138,7 +138,7 @@ TEST(HyperDigits, RecordsAndStops) {
       {"NTERMS 777", {{}, {}, {1.0, 0.0}, 0, 777}, digit_error, true, 15},
       {"NTERMS 800", {{}, {}, {1.0, 0.0}, 0, 800}, digit_error, true, 15},
       {"the error comes before the warning", {{}, {}, {1.0, 0.0}, 0, 800, 20}, digit_error, true, 15},
-      {"the error comes after the set-up's warnings", {{{0.5, 1e-13}}, {1.0}, {1.0, 0.0}, 0, 800},
+      {"the error comes after the set-up's warnings", {{{0.5, 1e-20}}, {1.0}, {1.0, 0.0}, 0, 800},
        {" WARNING - IMAG PART OF A( 1) WAS SET TO ZERO", digit_error[0]}, true, 15},
       {"a largest term of 10^2170", {{}, {}, {5000.0, 0.0}}, digit_error, true, 15},
       // ln Gamma of 1e308 overflows: the estimate is not a number (the search
@@ -191,10 +191,10 @@ TEST(HyperDigits, ParametersNearOneGetTheDigitsTheyNeed) {
     const Outcome o = run(call, testing::Entry::pfq);
     ASSERT_FALSE(o.stopped) << o.message;
     EXPECT_TRUE(o.records.empty());
-    // Parameters are held to 2^-38 absolute: about 1e-10 relative.
+    // Parameters are held at the precision of their doubles.
     const double err =
         call.lnpfq == 1 ? testing::log_err(o.value, want) : testing::rel_err(o.value, want);
-    EXPECT_LT(err, 1e-10) << o.value;
+    EXPECT_LT(err, 1e-13) << o.value;
   }
   // The logarithm of 1F1(0.5; 0.992; -1000), a small positive number, is
   // -4.0372 + 0i, not 919.46 + pi i; and 1F1(0.992; 0.744; -4.1411) does not

@@ -106,10 +106,10 @@ TEST(HyperLoop, ExactnessBound) {
     EXPECT_EQ(o.records, c.records) << c.what;
   }
 
-  // With LNPFQ = 1 the same sum is found (z = 0.9 is held to 2^-38).
+  // With LNPFQ = 1 the same sum is found.
   const Outcome o = run({{310.0}, {}, {0.9, 0.0}, 1});
   EXPECT_FALSE(o.stopped);
-  EXPECT_LT(testing::rel_err(o.value, {-310.0 * std::log1p(-0.9), 0.0}), 1e-10) << o.value;
+  EXPECT_LT(testing::rel_err(o.value, {-310.0 * std::log1p(-0.9), 0.0}), 1e-13) << o.value;
 }
 
 // Runs one call through the three phases; returns the result and the digit

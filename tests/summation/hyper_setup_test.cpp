@@ -21,29 +21,36 @@ using testing::Outcome;
 using testing::Records;
 using testing::run;
 
-TEST(HyperSplit, HighAndLowParts) {
+// PSCALE x = high + low/RADIX + low2/RADIX^2 on the grid 2^-62, halves away
+// from zero; the expected parts come from exact rational arithmetic.
+TEST(HyperSplit, ThreePartsOnTheGridOfTwoToTheMinus62) {
   struct Case {
-    double x, high, low;
+    double x, high, low, low2;
+    bool exact;
   };
-  const double t38 = std::ldexp(1.0, -38);
+  const double t63 = std::ldexp(1.0, -63);
   const std::vector<Case> cases = {
-      {1.0, 4096, 0},
-      {-1.5, -6144, 0},
-      {0.1, 409, 20132659},      // 409.6: (0.6 + 2^-45) * 2^25 rounds down
-      {-0.1, -409, -20132659},
-      {1e-12, 0, 0},             // below 2^-38: both parts zero
-      {t38 * 0.99, 0, 0},
-      {t38, 0, 1},               // exactly half a unit of the low part rounds away from zero
-      {-t38, 0, -1},
-      {-2 + 1e-13, -8191, -RADIX},  // the split parts of -2 exactly
-      {-2 - 1e-13, -8192, 0},
-      {1e-20, 0, 0},
+      {1.0, 4096, 0, 0, true},
+      {-1.5, -6144, 0, 0, true},
+      {0.1, 409, 20132659, 6710912, true},  // every double above 2^-10 is held exactly
+      {-0.1, -409, -20132659, -6710912, true},
+      {0.999, 4091, 30333207, -15837696, true},
+      {0x1.0000000000001p-10, 4, 0, 1, true},  // 2^-10 + 2^-62
+      {3 * std::ldexp(1.0, -37), 0, 3, 0, true},  // on the grid of the first two parts
+      {1e-12, 0, 0, 4611686, false},              // held to 2^-63 absolute
+      {t63 * 0.99, 0, 0, 0, false},               // below 2^-63: every part zero
+      {t63, 0, 0, 1, false},  // exactly half a unit of the last part rounds away from zero
+      {-t63, 0, 0, -1, false},
+      {-2 + 1e-13, -8191, -RADIX, 460800, true},  // not the parts of -2
+      {-2 - 1e-13, -8192, 0, -460800, true},
+      {1e-20, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
-    double high = -99, low = -99;
-    detail::split_part(c.x, high, low);
+    double high = -99, low = -99, low2 = -99;
+    EXPECT_EQ(detail::split_part(c.x, high, low, low2), c.exact) << c.x;
     EXPECT_EQ(high, c.high) << c.x;
     EXPECT_EQ(low, c.low) << c.x;
+    EXPECT_EQ(low2, c.low2) << c.x;
   }
 }
 
@@ -77,28 +84,30 @@ TEST(HyperSetup, WarningsForPartsSetToZero) {
   };
   const std::vector<Case> cases = {
       {"every kind, in order A, B, z",
-       {{{0.5, 1e-13}, {1e-12, 1.0}}, {{1e-13, 2.0}, {3.0, 1e-20}}, {1e-13, 0.5}},
+       {{{0.5, 1e-20}, {3e-20, 1.0}}, {{1e-20, 2.0}, {3.0, 1e-20}}, {1e-20, 0.5}},
        {" WARNING - IMAG PART OF A( 1) WAS SET TO ZERO",
         " WARNING - REAL PART OF A( 2) WAS SET TO ZERO",
         " WARNING - REAL PART OF B( 1) WAS SET TO ZERO",
         " WARNING - IMAG PART OF B( 2) WAS SET TO ZERO",
         "  WARNING - REAL PART OF Z WAS SET TO ZERO"},
        {0.0, 0.5}},
-      {"both parts of z", {{}, {}, {1e-13, -1e-14}},
+      {"both parts of z", {{}, {}, {1e-20, -1e-21}},
        {"  WARNING - REAL PART OF Z WAS SET TO ZERO",
         "  WARNING - IMAG PART OF Z WAS SET TO ZERO"},
        {0.0, 0.0}},
-      {"imaginary part of z only", {{}, {}, {0.5, 1e-13}},
+      {"imaginary part of z only", {{}, {}, {0.5, 1e-20}},
        {"  WARNING - IMAG PART OF Z WAS SET TO ZERO"}, {0.5, 0.0}},
       {"a negative zero is no part set to zero",
        {std::vector<Complex>(9, Complex(1.0, -0.0)), std::vector<Complex>(9, Complex(-0.0, 1.0)),
         {0.25, 0.0}},
        {}, {0.25, 0.0}},
       {"index 10 in two columns",
-       {{1, 1, 1, 1, 1, 1, 1, 1, 1, {1.0, 3e-12}}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, {0.25, 0.0}},
+       {{1, 1, 1, 1, 1, 1, 1, 1, 1, {1.0, 3e-20}}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, {0.25, 0.0}},
        {" WARNING - IMAG PART OF A(10) WAS SET TO ZERO"}, {0.25, 0.0}},
-      {"at the threshold nothing is lost", {{{std::ldexp(1.0, -38), 1.0}}, {}, {0.5, 0.0}},
+      {"at the threshold nothing is lost", {{{std::ldexp(1.0, -63), 1.0}}, {}, {0.5, 0.0}},
        {}, {0.5, 0.0}},
+      {"parts of 1e-13 are held", {{{0.5, 1e-13}}, {{2.0, 1e-12}}, {1e-13, 0.5}},
+       {}, {1e-13, 0.5}},
   };
   for (const Case& c : cases) {
     const Outcome o = run(c.call);
@@ -109,9 +118,9 @@ TEST(HyperSetup, WarningsForPartsSetToZero) {
 }
 
 TEST(HyperSetup, ZeroedPartsAreSummedAsZero) {
-  // 2F2(0.5 + 1e-13i, 1e-12 + i; 1e-13 + 2i, 3 + 1e-20i; 1e-13 + 0.5i) is summed
-  // as 2F2(0.5, i; 2i, 3; 0.5i).
-  const Outcome o = run({{{0.5, 1e-13}, {1e-12, 1.0}}, {{1e-13, 2.0}, {3.0, 1e-20}}, {1e-13, 0.5}});
+  // 2F2(0.5 + 1e-20i, 3e-20 + i; 1e-20 + 2i, 3 + 1e-20i; 1e-20 + 0.5i) is
+  // summed as 2F2(0.5, i; 2i, 3; 0.5i).
+  const Outcome o = run({{{0.5, 1e-20}, {3e-20, 1.0}}, {{1e-20, 2.0}, {3.0, 1e-20}}, {1e-20, 0.5}});
   EXPECT_LT(testing::rel_err(o.value, testing::mpmath_value("2F2 zeroed parts")), 1e-13);
 }
 
@@ -130,7 +139,7 @@ TEST(HyperSetup, ScreeningOfParameters) {
       {"a zero numerator parameter, LNPFQ 1", {{0.0, 2.0}, {1.5}, {0.5, 0.0}, 1}, {}, false, {0, 0}},
       {"a zero numerator parameter hides a zero denominator", {{0.0}, {0.0}, {0.5, 0.0}}, {}, false,
        {1, 0}},
-      {"a(1) = 1e-12 warns and makes the series 1", {{1e-12}, {}, {0.5, 0.0}},
+      {"a(1) = 3e-20 warns and makes the series 1", {{3e-20}, {}, {0.5, 0.0}},
        {" WARNING - REAL PART OF A( 1) WAS SET TO ZERO"}, false, {1, 0}},
       {"a zero parameter returns before the later ones are checked", {{2.0, 0.0}, {-4.0}, {0.5, 0.0}},
        {}, false, {1, 0}},
@@ -148,7 +157,7 @@ TEST(HyperSetup, ScreeningOfParameters) {
       {"the second denominator parameter", {{1.0}, {1.5, -7.0}, {0.5, 0.0}},
        {" ERROR - ARGUMENT B( 2) WAS A NEGATIVE INTEGER"}, true, nan},
       {"b = 0", {{1.0}, {0.0}, {0.5, 0.0}}, {" ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO"}, true, nan},
-      {"b = 1e-13 warns, then is zero", {{1.0}, {1e-13}, {0.5, 0.0}},
+      {"b = 1e-20 warns, then is zero", {{1.0}, {1e-20}, {0.5, 0.0}},
        {" WARNING - REAL PART OF B( 1) WAS SET TO ZERO", " ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO"},
        true, nan},
       {"b = -2 + 1e-20i warns, then counts as -2", {{1.0}, {{-2.0, 1e-20}}, {0.5, 0.0}},
@@ -173,27 +182,23 @@ TEST(HyperSetup, ScreeningOfParameters) {
   }
 }
 
-// The loop multiplies by the split parts: a value whose split parts are
-// those of a negative whole number is judged as that number.
-TEST(HyperSetup, SplitPartsOfAWholeNumberCountAsThatNumber) {
-  // -2 + 1e-13 is more than 1e-15 from -2, but its split parts are those of -2.
+// The loop multiplies by the split parts, which hold every double from
+// 2^-10 up exactly: a value next to a negative whole number is not that
+// number, however near, unless within 1e-15 of it.
+TEST(HyperSetup, ANearWholeNumberIsNotThatNumber) {
+  // -2 + 1e-13 as b: no pole.
   Outcome o = run({{1.0}, {-2.0 + 1e-13}, {0.5, 0.0}});
-  EXPECT_TRUE(o.stopped);
-  EXPECT_EQ(o.records, Records{" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"});
-
-  // As a numerator parameter it ends the series after term 2: 2F1(-2, 1; 1; 0.5).
+  EXPECT_FALSE(o.stopped);
+  EXPECT_EQ(o.records, Records{});
+  // As a: 2F1(-2 + 1e-13, 1; 1; 0.5) does not end after term 2 (the terms
+  // from 3 on carry the factor 1e-13), so b = -3 is a pole.
   o = run({{-2.0 + 1e-13, 1.0}, {1.0}, {0.5, 0.0}});
   EXPECT_FALSE(o.stopped);
-  EXPECT_EQ(o.value, Complex(0.25, 0.0));
-
-  // And it ends the series before b = -3, with the warning that its split
-  // form has lost the distance 1e-13 from -2.
+  EXPECT_NE(o.value, Complex(0.25, 0.0));
+  EXPECT_LT(testing::rel_err(o.value, {0.25, 0.0}), 1e-12);
   o = run({{-2.0 + 1e-13, 1.0}, {-3.0}, {0.5, 0.0}});
-  EXPECT_FALSE(o.stopped);
-  EXPECT_EQ(o.records, Records{" WARNING - A( 1) IS TOO NEAR A NEGATIVE INTEGER--FINAL ANSWER "
-                               "WILL BE ACCURATE TO ONLY  0 DIGITS"});
-  EXPECT_LT(testing::rel_err(o.value, {1.0 + 1.0 / 3.0 + 1.0 / 12.0, 0.0}),
-            1e-15);
+  EXPECT_TRUE(o.stopped);
+  EXPECT_EQ(o.records, Records{" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"});
 }
 
 // NLAST and the integer test hold indices beyond 32 bits.

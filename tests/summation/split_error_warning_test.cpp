@@ -1,5 +1,5 @@
-// The warning where the split form's error on the input, exact to 2^-38,
-// is large against the distance that matters: a parameter next to a
+// The warning where the split form's error on the input, exact to 2^-63
+// (and nil from 2^-10 up), is large against the distance that matters: a parameter next to a
 // non-positive integer -n (or next to zero), whose terms from n + 1 on carry
 // the factor (p + n), as far as those terms weigh in the result; or a small z
 // whose result is the z-dependent part. A call either carries the warning,
@@ -45,7 +45,6 @@ std::string zero_a(int i, int d) {
 std::string near_b(int i, int d) {
   return " WARNING - B( " + std::to_string(i) + ") IS TOO NEAR A NONPOSITIVE INTEGER" + digits(d);
 }
-std::string small_z(int d) { return " WARNING - Z IS TOO SMALL" + digits(d); }
 
 struct Case {
   const char* name;  // of a call in split_error_values.csv
@@ -77,49 +76,64 @@ void check(const Case& c) {
 TEST(SplitErrorWarning, NearSingularCallsWarnOrKeepEightDigits) {
   const std::vector<Case> cases = {
       // a denominator next to 0 or -n: every term from n + 1 on has 1/(b + n)
-      {"1F1 b=1e-9", {near_b(1, 2)}, 2},
-      {"2F1 b=3e-8", {near_b(1, 4)}, 4},
-      {"1F1 b=1e-7", {near_b(1, 5)}, 5},
-      {"1F1 b=1e-5", {near_b(1, 6)}, 6},
-      {"1F1 b=-2.9999999", {near_b(1, 5)}, 5},
-      {"0F2 b=-2.88508e-08", {near_b(1, 4)}, 4},
-      {"2F2 b=3.22135e-07", {near_b(1, 5)}, 5},
-      {"1F1 b=-1+1e-8i", {near_b(1, 3)}, 3},
-      {"2F1 b=1e-7-2e-7i", {near_b(1, 5)}, 5},
-      {"1F1 b=-4.9999", {near_b(1, 7)}, 7},
-      {"1F1 b=-4.9999 log", {near_b(1, 7)}, 7},
+      {"1F1 b=1e-12", {near_b(1, 8)}, 8},
+      {"1F1 b=1e-13 z=-2", {near_b(1, 6)}, 6},
+      {"1F1 b=1e-15", {near_b(1, 4)}, 4},
+      {"1F1 b=-1+1e-12i", {near_b(1, 8)}, 8},
       // a numerator next to -n: every term from n + 1 on has the factor (a + n)
-      {"1F1 a=-1.99999999", {near_a(1, 3)}, 3},
-      {"1F1 a=-2+1e-9i", {near_a(1, 2)}, 2},
-      {"1F1 a=-3.0000001+1e-7i", {near_a(1, 8)}, 8},
-      {"1F1 a=-2.001", {near_a(1, 7)}, 7},
-      {"2F2 a=-1.9999999 b=-3.000001", {near_a(1, 5), near_b(1, 6)}, 5},
-      // split parts of -2 exactly: the series ends, the true one does not
-      {"1F1 a=-2+1e-13", {near_a(1, 0)}, 0},
+      {"1F1 a=-2+1e-12i", {near_a(1, 8)}, 8},
+      {"1F1 a=-2+1e-14i", {near_a(1, 5)}, 5},
       // a numerator next to 0: the result 1 + a S, where a S weighs
-      {"1F1 a=1e-9 z=30", {zero_a(1, 2)}, 2},
-      {"1F1 a=-2e-8-2e-10i z=28.76+6.34i", {zero_a(1, 3)}, 3},
-      {"2F2 a=3.4e-11", {zero_a(1, 1)}, 1},
-      {"2F1 a=1e-8 z=0.95", {zero_a(1, 8)}, 8},
+      {"1F1 a=3e-12 z=30", {zero_a(1, 8)}, 8},
+      {"2F2 a=3.4e-11", {zero_a(1, 8)}, 8},
       // and a logarithm near zero is a S itself
-      {"1F1 a=1e-9 z=0.5 log", {zero_a(1, 2)}, 2},
-      {"1F1 a=1e-6 z=-3 log", {zero_a(1, 6)}, 6},
-      // the terms cancel to 1e-11 of their moduli: the weight's bound in
-      // double precision warns where the result holds
-      {"1F1 a=1.58e-11 z=-44.8653", {zero_a(1, 5)}, 5},
-      // the loop's stopping test ends the sum before the terms from 24 on,
-      // which weigh 2.7e-6, or, for eight digits, before the terms from 7 on
+      {"1F1 a=1e-13 z=30 log", {zero_a(1, 6)}, 6},
+      // held exactly, but the loop's stopping test ends the sum before the
+      // terms from 24 on, which weigh 2.7e-6, or, for eight digits, before the
+      // terms from 7 on
       {"1F1 b=-22.999999999887422 z=-2.9302", {near_b(1, 5)}, 5},
       {"1F1 b=-6.0000001 z=-0.05", {near_b(1, 4)}, 4, 8},
       // or, for six digits, at a small first term of those, before they rise
       {"1F1 a=-1.0957825700615401e-07 z=8.4403", {zero_a(1, 5)}, 5, 6},
       {"1F1 a=-2+1e-9i", {near_a(1, 0)}, 0, 6},
-      // a small z: the logarithm of a value near 1, or a first term large against 1
-      {"1F1 z=1e-11 log", {small_z(0)}, 0},
-      {"1F1 z=1e-6 log", {small_z(6)}, 6},
-      {"0F1 z=1e-4 log", {small_z(7)}, 7},
-      {"1F1 b=1e-6 z=1e-5", {near_b(1, 6), small_z(6)}, 6},
-      // the value itself stays accurate: 1 + 5e-12
+      // the value itself stays accurate: 1 + 5e-14
+      {"1F1 z=1e-13", {}, 0},
+      {"2F1 a=1e-12 z=0.95", {}, 0},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+// Every double of magnitude 2^-10 or more is held exactly, however near a
+// non-positive integer it lies, and a smaller one to 2^-63: none of these
+// warns, and each is within 1e-8 of mpmath.
+TEST(SplitErrorWarning, ValuesHeldByTheSplitDoNotWarn) {
+  const std::vector<Case> cases = {
+      {"1F1 b=1e-9", {}, 0},
+      {"2F1 b=3e-8", {}, 0},
+      {"1F1 b=1e-7", {}, 0},
+      {"1F1 b=1e-5", {}, 0},
+      {"1F1 b=-2.9999999", {}, 0},
+      {"0F2 b=-2.88508e-08", {}, 0},
+      {"2F2 b=3.22135e-07", {}, 0},
+      {"1F1 b=-1+1e-8i", {}, 0},
+      {"2F1 b=1e-7-2e-7i", {}, 0},
+      {"1F1 b=-4.9999", {}, 0},
+      {"1F1 b=-4.9999 log", {}, 0},
+      {"1F1 a=-1.99999999", {}, 0},
+      {"1F1 a=-2+1e-9i", {}, 0},
+      {"1F1 a=-3.0000001+1e-7i", {}, 0},
+      {"1F1 a=-2.001", {}, 0},
+      {"2F2 a=-1.9999999 b=-3.000001", {}, 0},
+      // -2 + 1e-13 is not the whole number -2: the series does not end
+      {"1F1 a=-2+1e-13", {}, 0},
+      {"1F1 a=1e-9 z=30", {}, 0},
+      {"1F1 a=-2e-8-2e-10i z=28.76+6.34i", {}, 0},
+      {"2F1 a=1e-8 z=0.95", {}, 0},
+      {"1F1 a=1e-6 z=-3 log", {}, 0},
+      {"1F1 a=1.58e-11 z=-44.8653", {}, 0},
+      {"1F1 z=1e-6 log", {}, 0},
+      {"0F1 z=1e-4 log", {}, 0},
+      {"1F1 b=1e-6 z=1e-5", {}, 0},
       {"1F1 z=1e-11", {}, 0},
   };
   for (const Case& c : cases) check(c);
@@ -205,9 +219,9 @@ TEST(SplitErrorWarning, SmallZWarnsWhereItsRelativeErrorReachesTheThreshold) {
     Complex early;
     detail::hyper_setup(nullptr, nullptr, 0, 0, z, 1, 15, c, storage().hyper, early);
     auto error = [](double x) {
-      double high = 0.0, low = 0.0;
-      detail::split_part(x, high, low);
-      return ((x * PSCALE - high) * RADIX - low) / (RADIX * PSCALE);
+      double high = 0.0, low = 0.0, low2 = 0.0;
+      detail::split_part(x, high, low, low2);
+      return (((x * PSCALE - high) * RADIX - low) * RADIX - low2) / (RADIX * RADIX * PSCALE);
     };
     const bool want = z != Complex(0.0, 0.0) &&
                       std::hypot(error(z.real()), error(z.imag())) / std::abs(z) >= 1.0e-9;

@@ -49,20 +49,20 @@ TEST(KestromTool, PrintsValuesAndRecords) {
        "",
        1e-10},
       {"a parameter too small to hold: its warning, then 1",
-       {"--a", "1e-13", "--b", "1", "--z", "0.5"},
+       {"--a", "1e-20", "--b", "1", "--z", "0.5"},
        "",
        0,
        {" WARNING - REAL PART OF A( 1) WAS SET TO ZERO", "~ 1 0"},
        ""},
       {"a denominator parameter next to 0: its accuracy warning, then the result",
-       {"--a", "1", "--b", "1e-5", "--z", "1"},
+       {"--a", "1", "--b", "1e-12", "--z", "1"},
        "",
        0,
        {" WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER--FINAL ANSWER WILL BE ACCURATE TO "
-        "ONLY  6 DIGITS",
-        "~ 271826.92546438734 0"},
+        "ONLY  8 DIGITS",
+        "~ 2718281828457.8799 0"},  // mpmath
        "",
-       1e-10},
+       1e-8},
   };
   for (const ToolCase& c : cases) check_tool_case(c);
 }
@@ -90,8 +90,8 @@ TEST(KestromTool, ReportsEachKindOfStop) {
        {" ERROR - ARGUMENT B( 1) WAS A NEGATIVE INTEGER"},
        "kestrom: evaluation stopped: parameter at a pole (ERROR - ARGUMENT B( 1) WAS A NEGATIVE "
        "INTEGER)\n"},
-      {"a denominator parameter within 1e-13 of -2 counts as -2",
-       {"--a", "1", "--b", "-2+1e-13i", "--z", "0.5"},
+      {"a denominator parameter within 1e-20 of -2 counts as -2",
+       {"--a", "1", "--b", "-2+1e-20i", "--z", "0.5"},
        "",
        1,
        {" WARNING - IMAG PART OF B( 1) WAS SET TO ZERO",
@@ -216,7 +216,7 @@ TEST(KestromTool, BatchEvaluatesLineByLineAndEndsAtAStop) {
        {"--batch"},
        "0.5 | 2 | 0.1\n1 | 2 | 0.3\n1 | 2 | 3+\n | | 1\n",
        2,
-       {"~ 1.025638252160787 0", "~ 1.1661960252551253 0"},
+       {"~ 1.0256382521611695 0", "~ 1.1661960252533437 0"},  // mpmath
        "kestrom: line 3: Z: \"3+\" is not a complex number " + forms + "; see kestrom --help\n"},
       {"a NUL byte in a line shows escaped in the message",
        {"--batch"},

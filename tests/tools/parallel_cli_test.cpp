@@ -36,7 +36,7 @@ std::string mixed_batch(int n, const std::string& tail = {}) {
     const double x = 0.8 * ((k % 37) - 18) / 18.0;
     const double y = 0.5 * ((k % 11) - 5) / 5.0;
     in += "0.5, 1.5 | 2.25 | " + std::to_string(x) + (y < 0 ? "" : "+") + std::to_string(y) + "i\n";
-    if (k % 97 == 3) in += " | | 1e-13+0.5i\n";
+    if (k % 97 == 3) in += " | | 1e-20+0.5i\n";
     if (k % 101 == 5) in += "1 | 2 | 0.25 | 0 0 18\n";
     if (k % 211 == 7) in += "0.5 1.5 2.5 | 3 1.25 | 0.99   # slow\n";
     if (k % 50 == 9) in += "\n";

@@ -66,10 +66,10 @@
 %   Ask for status to have neither; warning ('off', 'kestrom:accuracy')
 %   silences one.
 %
-%   Accuracy: inside the unit disc as kestrom_mex (about 1e-11 relative for
-%   general decimal inputs; parameters and z enter exact to 2^-38
-%   absolute); beyond it the continuations aim at 1e-10 relative, and an
-%   element that may have fewer digits left has status 1 and its record.
+%   Accuracy: inside the unit disc as kestrom_mex (near 1e-15 relative;
+%   parameters and z enter as the doubles they are); beyond it the
+%   continuations aim at 1e-10 relative, and an element that may have fewer
+%   digits left has status 1 and its record.
 %   Near a cancellation (a value much smaller than the terms that make it),
 %   near the corner points exp(+-i pi/3) of 2F1 and close to the cut the
 %   relative error grows; the record says how far.

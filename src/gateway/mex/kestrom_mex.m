@@ -29,11 +29,11 @@
 %             (an empty z gives an empty y).
 %     lnpfq   0 returns the value, 1 its natural logarithm (principal
 %             branch, phase in (-pi, pi]), for results beyond the range of
-%             a double. z and the parameters enter the sum rounded to
-%             multiples of 2^-38, so the phase of a value next to the
-%             negative real axis follows the value at the rounded z:
-%             kestrom_mex([], [], 3.141592653589793i, 1, 0, 15) has a
-%             phase near -pi, that z being rounded past pi.
+%             a double. z and the parameters enter the sum as the doubles
+%             they are, so the phase of a value next to the negative real
+%             axis is that at the given z: kestrom_mex([], [],
+%             3.141592653589793i, 1, 0, 15) has the phase
+%             3.1415926535897931, that double lying just below pi.
 %     nterms  least number of digits of the working arithmetic; 0 lets the
 %             function choose (use 0).
 %     nsig    significant decimal figures wanted; 15, the precision of a
@@ -45,14 +45,14 @@
 %   Result: y, double, complex (Octave shows a result whose imaginary parts
 %   are all zero as real).
 %
-%   Accuracy: about 1e-11 relative for general decimal inputs (over the
-%   README's accuracy grid of 420 calls the median is 3.2e-12, and away from
-%   near-singular parameters the worst 6.9e-10, where large terms cancel):
-%   parameters and z enter the sum exact to 2^-38 (about 3.6e-12) absolute,
-%   so exact binary fractions do better. A parameter close to zero or to a
-%   negative integer, or a small z whose contribution is the result, loses
-%   relative accuracy; where fewer than nine digits may be left, a warning
-%   names it and the digits left (see Messages below).
+%   Accuracy: over the README's accuracy grid the median relative error is
+%   4e-16, and away from near-singular parameters the worst 3e-14:
+%   parameters and z enter the sum as the doubles they are (those below
+%   2^-10 to 2^-63 absolute). A parameter below 2^-10 close to zero or to a
+%   negative integer, a small z whose contribution is the result, or terms
+%   next to a pole that the stopping test leaves out, cost relative
+%   accuracy; where fewer than nine digits may be left, a warning names it
+%   and the digits left (see Messages below).
 %
 %   Domain: what the method cannot evaluate, and what each limit prints.
 %     - abs(z) > 1 with p = q + 1 or p > q + 1: the series diverges; the
@@ -130,7 +130,7 @@
 %     y = kestrom_mex ([], [], [1 2i; -1 0], 0, 0, 15) % exp(z) elementwise
 %     y = kestrom_mex (1, 2, 800, 1, 0, 15)            % ln 1F1(1; 2; 800)
 %     % y = 793.32, which is 800 - log(800)
-%     out = evalc ('y = kestrom_mex ([], [], 1e-13 + 2i, 0, 0, 15);')
+%     out = evalc ('y = kestrom_mex ([], [], 1e-20 + 2i, 0, 0, 15);')
 %     % out holds the warning that Re z was set to zero
 %     try
 %       y = kestrom_mex (1, -2, 0.5, 0, 0, 15);
@@ -179,7 +179,7 @@
 
 %!test
 %! ## A warning is printed, captured by evalc, and the value is still returned.
-%! out = evalc ("y = kestrom_mex ([], [], 1e-13 + 2i, 0, 0, 15);");
+%! out = evalc ("y = kestrom_mex ([], [], 1e-20 + 2i, 0, 0, 15);");
 %! assert (out, "\n  WARNING - REAL PART OF Z WAS SET TO ZERO\n");
 %! assert (y, exp (2i), 1e-14);
 

@@ -42,7 +42,7 @@ function counts = one_round (calls)
         y = kestrom_mex ([0.5 1], 2.5, z, 0, 0, 15);  # an array z, 0.9 < |z| too
         counts(1) += 1;
       case 4
-        evalc ("y = kestrom_mex ([], [], 1e-13 + 2i, 0, 0, 20);");  # two warnings
+        evalc ("y = kestrom_mex ([], [], 1e-20 + 2i, 0, 0, 20);");  # two warnings
         counts(2) += 1;
       case 5
         try

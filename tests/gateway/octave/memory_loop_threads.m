@@ -30,7 +30,7 @@ function counts = one_round (calls)
   ## 2F1 on 48 points inside |z| < 0.9 (about 2 ms of work on one thread).
   z = 0.85 * exp (2i * pi * ((0:47) + 0.3) / 48) .* linspace (0.2, 1, 48);
   warn = z;
-  warn(7) = 1e-13 + 0.5i;  # a set-to-zero warning
+  warn(7) = 1e-20 + 0.5i;  # a set-to-zero warning
   stop = z;
   stop(30) = 1.5;          # divergent: a stop at z(30)
   for k = 1:calls

@@ -19,19 +19,19 @@
 
 %!test
 %! ## A part of z too small to represent: set to zero in the module's own copy.
-%! z = 1e-13 + 0.5i;
+%! z = 1e-20 + 0.5i;
 %! out = evalc ("y = kestrom_mex ([], [], z, 0, 0, 15);");
 %! assert (out, "\n  WARNING - REAL PART OF Z WAS SET TO ZERO\n");
 %! assert (y, exp (0.5i), -1e-14);
-%! assert (z, 1e-13 + 0.5i);
+%! assert (z, 1e-20 + 0.5i);
 %! ## The same for a parameter, named by its place in storage order.
-%! out = evalc ("y = kestrom_mex ([1 2; 3+1e-13i 4], [5 6 7 8], 0.25, 0, 0, 15);");
+%! out = evalc ("y = kestrom_mex ([1 2; 3+1e-20i 4], [5 6 7 8], 0.25, 0, 0, 15);");
 %! assert (out, "\n WARNING - IMAG PART OF A( 2) WAS SET TO ZERO\n");
 %! ## A denominator parameter next to 0: the split form's error costs digits.
-%! out = evalc ("y = kestrom_mex (1, 1e-5, 1, 0, 0, 15);");
+%! out = evalc ("y = kestrom_mex (1, 1e-12, 1, 0, 0, 15);");
 %! assert (out, ["\n WARNING - B( 1) IS TOO NEAR A NONPOSITIVE INTEGER" ...
-%!               "--FINAL ANSWER WILL BE ACCURATE TO ONLY  6 DIGITS\n"]);
-%! assert (y, 271827.01748791459, -1e-6);
+%!               "--FINAL ANSWER WILL BE ACCURATE TO ONLY  8 DIGITS\n"]);
+%! assert (y, 2718281828457.8799, -1e-8);
 
 %!test
 %! ## Each kind of stop: its records, the identifier, a message with the kind

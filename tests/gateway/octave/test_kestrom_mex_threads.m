@@ -17,8 +17,8 @@
 %!  ## n points in |z| < 0.9, with parts too small to hold here and there.
 %!  k = 0:n-1;
 %!  z = 0.88 * (mod (k, 29) + 1) / 29 .* exp (0.37i * k);
-%!  z(mod (k, 41) == 7) = 1e-13 + 0.4i;
-%!  z(mod (k, 53) == 11) = 0.3 - 1e-13i;
+%!  z(mod (k, 41) == 7) = 1e-20 + 0.4i;
+%!  z(mod (k, 53) == 11) = 0.3 - 1e-20i;
 %!endfunction
 
 %!test
@@ -38,7 +38,7 @@
 %! ## A stop in the middle: the messages up to it, the same error; none of later elements.
 %! z = mixed_grid (3000);
 %! z(2001) = 1.5;
-%! z(2500) = 1e-13 + 0.5i;  # would warn, after the stop
+%! z(2500) = 1e-20 + 0.5i;  # would warn, after the stop
 %! [y1, out1, msg1, id1] = call_with ("1", [0.5 1.5], 2.25, z, 15);
 %! [yn, outn, msgn, idn] = call_with ("", [0.5 1.5], 2.25, z, 15);
 %! assert (id1, "kestrom:stop");
