@@ -26,9 +26,11 @@ namespace {
 constexpr std::chrono::milliseconds POLL{10};
 // Calls per chunk: some CHUNKS_PER_THREAD chunks for each worker, so that
 // the last ones end close together, and no more than MOST_PER_CHUNK, so
-// that a chunk of slow calls holds up little else.
+// that a chunk of slow calls holds up little else; but no more chunks than
+// MOST_CHUNKS (4 MiB of them), however long the array.
 constexpr std::size_t CHUNKS_PER_THREAD = 32;
 constexpr std::size_t MOST_PER_CHUNK = 64;
+constexpr std::size_t MOST_CHUNKS = std::size_t{1} << 16;
 constexpr std::size_t LINE = 64;  // bytes of a cache line
 
 // An outcome for the caller's thread.
@@ -154,8 +156,9 @@ bool run_array_on_workers(CallArray& calls, const ManyOptions& options, unsigned
   const std::size_t first = run.delivered;
   const std::size_t left = calls.size() - first;
   if (left == 0 || threads == 0) return false;
-  const std::size_t per_chunk =
-      std::clamp<std::size_t>(left / (std::size_t{threads} * CHUNKS_PER_THREAD), 1, MOST_PER_CHUNK);
+  const std::size_t per_chunk = std::max(
+      std::clamp<std::size_t>(left / (std::size_t{threads} * CHUNKS_PER_THREAD), 1, MOST_PER_CHUNK),
+      (left + MOST_CHUNKS - 1) / MOST_CHUNKS);
   const std::size_t count = (left + per_chunk - 1) / per_chunk;
   std::unique_ptr<Shared> shared;
   try {
