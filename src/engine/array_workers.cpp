@@ -104,8 +104,9 @@ void work(Shared& sh) {
     }
     chunk.kept = std::move(kept);
     kept.clear();
-    // With the caller's store to `awaited` before its look at `done`, one
-    // of the two sees the other's store.
+    // The caller's thread stores `awaited` before it looks at `done`, so
+    // one of the two sees the other's store; the lock, taken and left, makes
+    // sure it is waiting (or has not looked yet) when it is woken.
     chunk.done.store(true);
     if (sh.awaited.load() == c) {
       { std::lock_guard lock(sh.m); }
