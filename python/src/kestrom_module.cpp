@@ -70,37 +70,50 @@ Complex read(const Operand& op, py::ssize_t offset) {
   return {re, im};
 }
 
-// Walks the result's elements in C order, keeping each operand's offset.
-class Cursor {
+// The byte offsets of element k (in C order) of the result in each operand.
+class Offsets {
  public:
-  Cursor(const Shape& shape, const std::vector<Operand>& ops)
-      : shape_(shape), ops_(ops), index_(shape.size(), 0), offsets_(ops.size(), 0) {}
+  Offsets(const Shape& shape, const std::vector<Operand>& ops) : shape_(shape), ops_(ops) {}
 
-  py::ssize_t offset(std::size_t op) const { return offsets_[op]; }
-
-  void advance() {
+  // Operand op's offset of element k.
+  py::ssize_t at(std::size_t op, std::size_t k) const {
+    const Shape& strides = ops_[op].strides;
+    py::ssize_t offset = 0;
     for (std::size_t d = shape_.size(); d-- > 0;) {
-      ++index_[d];
-      for (std::size_t k = 0; k < ops_.size(); ++k) offsets_[k] += ops_[k].strides[d];
-      if (index_[d] < shape_[d]) return;
-      for (std::size_t k = 0; k < ops_.size(); ++k) offsets_[k] -= ops_[k].strides[d] * shape_[d];
-      index_[d] = 0;
+      const auto n = static_cast<std::size_t>(shape_[d]);
+      offset += static_cast<py::ssize_t>(k % n) * strides[d];
+      k /= n;
     }
+    return offset;
   }
 
  private:
   const Shape& shape_;
   const std::vector<Operand>& ops_;
-  Shape index_;
-  std::vector<py::ssize_t> offsets_;
 };
 
 // The values, float64 while every one is real (where the inputs are all
-// real), complex128 from the first one that is not. Filled in element order.
+// real), complex128 from the first one that is not, in element order.
+// Values whose imaginary part is +0 may be stored on any thread, each in
+// its own place (store_plain); every other one is put() on one thread, in
+// element order, once those are stored.
 class Output {
  public:
   Output(std::size_t count, bool real) : count_(count), real_(real) {
-    buffer_.reset(new double[real ? count : 2 * count]);
+    buffer_.reset(new double[real ? count : 2 * count]());
+  }
+
+  // Stores v at k and says so if it is the same whenever it is stored: its
+  // imaginary part +0, or the output complex from the start.
+  bool store_plain(std::size_t k, Complex v) {
+    if (real_) {
+      if (v.imag() != 0.0 || std::signbit(v.imag())) return false;
+      buffer_[k] = v.real();
+      return true;
+    }
+    buffer_[2 * k] = v.real();
+    buffer_[2 * k + 1] = v.imag();
+    return true;
   }
 
   void put(std::size_t k, Complex v) {
@@ -110,7 +123,7 @@ class Output {
         buffer_[k] = v.real();
         return;
       }
-      widen(k);
+      widen();
     }
     buffer_[2 * k] = v.real();
     buffer_[2 * k + 1] = v.imag();
@@ -126,10 +139,10 @@ class Output {
   }
 
  private:
-  // Elements 0..filled-1 hold real values: copied out as complex ones.
-  void widen(std::size_t filled) {
+  // The real values as complex ones; those not yet stored are stored later.
+  void widen() {
     std::unique_ptr<double[]> wide(new double[2 * count_]);
-    for (std::size_t i = 0; i < filled; ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
       wide[2 * i] = buffer_[i];
       wide[2 * i + 1] = 0.0;
     }
@@ -161,32 +174,38 @@ struct Controls {
   bool regularized = false;
 };
 
-// The elements of the result as calls of the engine; outcomes go into the
-// output in element order, stops and records into the lists.
-class ArrayFeed final : public kestrom::CallFeed {
+// The elements of the result as calls of the engine. Values go into the
+// output in place on the threads that evaluate them; stops, records and
+// values that are not plainly real come to the caller's thread in element
+// order, and their values are put into the output after the run.
+class ArrayCalls final : public kestrom::CallArray {
  public:
-  ArrayFeed(const Shape& shape, std::size_t count, const std::vector<Operand>& ops,
-            std::size_t p, std::size_t q, const Controls& controls, Errors errors,
-            bool check_signals, Output& output)
+  ArrayCalls(const Shape& shape, std::size_t count, const std::vector<Operand>& ops,
+             std::size_t p, std::size_t q, const Controls& controls, Errors errors,
+             bool check_signals, Output& output)
       : count_(count), ops_(ops), p_(p), q_(q), controls_(controls), errors_(errors),
-        check_signals_(check_signals), cursor_(shape, ops), output_(output) {}
+        check_signals_(check_signals), offsets_(shape, ops), output_(output) {}
 
-  Next next(kestrom::ManySlot& slot, bool) override {
-    if (next_ == count_) return Next::end;
+  std::size_t size() const override { return count_; }
+
+  void make(std::size_t k, kestrom::ManySlot& slot) const override {
     slot.parameters.resize(p_ + q_);
-    for (std::size_t i = 0; i < p_ + q_; ++i) slot.parameters[i] = read(ops_[1 + i], cursor_.offset(1 + i));
+    for (std::size_t i = 0; i < p_ + q_; ++i) {
+      slot.parameters[i] = read(ops_[1 + i], offsets_.at(1 + i, k));
+    }
     kestrom::PfqCall& call = slot.call;
     call.a = {slot.parameters.data(), p_};
     call.b = {slot.parameters.data() + p_, q_};
-    call.z = read(ops_[0], cursor_.offset(0));
+    call.z = read(ops_[0], offsets_.at(0, k));
     call.lnpfq = controls_.lnpfq;
     call.nterms = controls_.nterms;
     call.nsig = controls_.nsig;
     call.function = controls_.function;
     call.regularized = controls_.regularized;
-    cursor_.advance();
-    ++next_;
-    return Next::call;
+  }
+
+  bool finish(std::size_t k, kestrom::ManySlot& slot) override {
+    return output_.store_plain(k, slot.outcome.value);
   }
 
   bool deliver(std::size_t k, kestrom::ManySlot& slot) override {
@@ -196,14 +215,14 @@ class ArrayFeed final : public kestrom::CallFeed {
       if (stops_.size() < KEPT) stops_.push_back({k, std::move(*out.stop), std::move(out.records)});
       if (errors_ == Errors::raise) return false;
       const double nan = std::numeric_limits<double>::quiet_NaN();
-      output_.put(k, {nan, nan});
+      later_.push_back({k, {nan, nan}});
       return true;
     }
     if (!out.records.empty()) {
       warned_.push_back(k);
       if (warned_records_.size() < KEPT) warned_records_.push_back(std::move(out.records));
     }
-    output_.put(k, out.value);
+    later_.push_back({k, out.value});
     return true;
   }
 
@@ -223,7 +242,11 @@ class ArrayFeed final : public kestrom::CallFeed {
     return false;
   }
 
-  std::optional<std::size_t> remaining() const override { return count_ - next_; }
+  // The delivered values into the output, in element order.
+  void put_delivered() {
+    for (const auto& [k, v] : later_) output_.put(k, v);
+    later_.clear();
+  }
 
   bool signalled() const { return signalled_; }
   std::vector<std::size_t>& stopped() { return stopped_; }
@@ -241,11 +264,11 @@ class ArrayFeed final : public kestrom::CallFeed {
   Controls controls_;
   Errors errors_;
   bool check_signals_;
-  Cursor cursor_;
+  Offsets offsets_;
   Output& output_;
-  std::size_t next_ = 0;
   std::chrono::steady_clock::time_point last_poll_{};
   bool signalled_ = false;
+  std::vector<std::pair<std::size_t, Complex>> later_;
   std::vector<std::size_t> stopped_;
   std::vector<StoppedElement> stops_;
   std::vector<std::size_t> warned_;
@@ -317,16 +340,17 @@ py::dict evaluate(const Shape& shape, const py::array& z, const std::vector<py::
   controls.function = function;
   controls.regularized = regularized;
   Output output(count, real);
-  ArrayFeed feed(shape, count, ops, a.size(), b.size(), controls, mode, check_signals, output);
+  ArrayCalls feed(shape, count, ops, a.size(), b.size(), controls, mode, check_signals, output);
   kestrom::ManyOptions options;
   options.threads = threads;
   options.end_at_first_stop = mode == Errors::raise;
   kestrom::ManyRun run;
   if (count > 0) {
     py::gil_scoped_release release;
-    run = kestrom::evaluate_many(feed, options);
+    run = kestrom::evaluate_array(feed, options);
   }
   if (feed.signalled()) throw py::error_already_set();
+  feed.put_delivered();
 
   py::dict result;
   py::list stops;

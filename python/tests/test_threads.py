@@ -18,21 +18,39 @@ from kestrom import _kestrom
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def mixed_call(threads):
-    """20 000 elements: values, records and stops (errors='nan')."""
+def series_call(threads):
+    """20 000 elements: values, records and stops (errors='warn')."""
     z = np.linspace(-1.5, 1.5, 20_000)
     b = np.where(np.arange(z.size) % 97 == 0, 1e-13, 2.25)[:, None]
-    with warnings.catch_warnings(record=True) as caught:
+    return kestrom.pfq([0.5, 1.5], b, z, errors="warn", threads=threads)
+
+
+def widening_call(threads):
+    """Real inputs, real values up to z = 1 and complex ones on the cut
+    after it, NaN among both: the result becomes complex128 part way."""
+    z = np.linspace(-3, 3, 20_000)
+    z[::101] = np.nan
+    return kestrom.hyp2f1(0.5, 1.5, 2.25, z, threads=threads)
+
+
+def caught(call, threads):
+    with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always")
-        value = kestrom.pfq([0.5, 1.5], b, z, errors="warn", threads=threads)
-    return value, [(w.category, list(w.message.indices), str(w.message)) for w in caught]
+        value = call(threads)
+    return value, [(w.category, list(w.message.indices), str(w.message)) for w in got]
 
 
-def test_one_thread_and_many_give_identical_results():
-    one, one_warnings = mixed_call(1)
-    assert {c for c, _, _ in one_warnings} == {kestrom.StopWarning, kestrom.AccuracyWarning}
+@pytest.mark.parametrize("call, want_warnings, want_dtype", [
+    (series_call, {kestrom.StopWarning, kestrom.AccuracyWarning}, np.float64),
+    (widening_call, set(), np.complex128),
+])
+def test_one_thread_and_many_give_identical_results(call, want_warnings, want_dtype):
+    one, one_warnings = caught(call, 1)
+    assert {c for c, _, _ in one_warnings} == want_warnings
+    assert one.dtype == want_dtype
     for threads in (None, 3):
-        many, many_warnings = mixed_call(threads)
+        many, many_warnings = caught(call, threads)
+        assert many.dtype == one.dtype
         assert np.array_equal(one.view(np.uint64), many.view(np.uint64))
         assert many_warnings == one_warnings
 

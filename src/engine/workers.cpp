@@ -1,7 +1,5 @@
 #include "engine/workers.hpp"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -16,7 +14,7 @@
 #include <vector>
 
 #include "engine/capture.hpp"
-#include "summation/storage.hpp"
+#include "engine/thread_storage.hpp"
 
 namespace kestrom::engine {
 
@@ -58,21 +56,6 @@ struct Shared {
 
   Entry& at(std::size_t k) { return ring[k % ring.size()]; }
 };
-
-// Whether the calling thread's stack holds an evaluation's storage with
-// room to spare.
-bool storage_fits_on_stack() {
-#if defined(__GLIBC__)
-  pthread_attr_t attr;
-  std::size_t size = 0;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;
-  pthread_attr_getstacksize(&attr, &size);
-  pthread_attr_destroy(&attr);
-  return size >= 8 * sizeof(EvalStorage);
-#else
-  return false;
-#endif
-}
 
 // Takes calls in runs of consecutive ones, shorter as fewer are waiting, so
 // that quick calls do not queue on the lock and slow ones stay spread out.
@@ -117,13 +100,7 @@ void work(Shared& sh) {
 }
 
 void worker(Shared& sh) {
-  if (storage_fits_on_stack()) {
-    EvalStorage local;
-    StorageScope scope(local);
-    work(sh);
-  } else {
-    work(sh);
-  }
+  with_thread_storage([&sh] { work(sh); });
 }
 
 // Ends the workers and joins them, however the caller's loop is left.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/array_workers.hpp"
 #include "engine/capture.hpp"
 #include "engine/workers.hpp"
 
@@ -54,6 +55,76 @@ unsigned env_cap() {
   return static_cast<unsigned>(value);
 }
 
+// How many workers the rest of a run gets, once the caller's thread has
+// done `done` calls in `spent` with `left` calls left (when known): no more
+// than the work they are estimated to take (at the mean time of those done)
+// pays for. Below 2, the caller's thread does the rest.
+unsigned workers_for(unsigned threads, std::size_t done, std::chrono::steady_clock::duration spent,
+                     std::optional<std::size_t> left) {
+  if (!left) return threads;
+  if (*left == 0) return 0;
+  const double mean = std::chrono::duration<double>(spent).count() / static_cast<double>(done);
+  const double worth = static_cast<double>(*left) * mean / WORK_PER_THREAD;
+  return static_cast<unsigned>(std::clamp(worth, 1.0, static_cast<double>(threads)));
+}
+
+// Whether the caller's thread goes on alone: while the calls are few or
+// quick; the threads are counted only when there is enough work for them.
+class OnCallerPolicy {
+ public:
+  explicit OnCallerPolicy(const ManyOptions& options) : options_(options) {}
+
+  bool more(const ManyRun& run, std::optional<std::size_t> left) {
+    if (threads_ == 1) return true;
+    if (run.delivered == 0) return true;
+    if (left && *left <= 1) return true;
+    if (std::chrono::steady_clock::now() - start_ < options_.on_caller_until) return true;
+    threads_ = thread_count(options_.threads);
+    return threads_ == 1;
+  }
+
+  unsigned workers(const ManyRun& run, std::optional<std::size_t> left) const {
+    return workers_for(threads_, run.delivered, std::chrono::steady_clock::now() - start_, left);
+  }
+
+ private:
+  const ManyOptions& options_;
+  unsigned threads_ = 0;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Call k of `calls` on the caller's thread; false when the run ends there.
+bool array_call_on_caller(CallArray& calls, ManySlot& slot, const ManyOptions& options,
+                          ManyRun& run) {
+  const std::size_t k = run.delivered;
+  calls.make(k, slot);
+  engine::CapturedRunner().run(slot.call, slot.outcome);  // the capture only around the call itself
+  const bool stopped = slot.outcome.stopped();
+  bool go_on = true;
+  if (stopped || !slot.outcome.records.empty() || !calls.finish(k, slot)) {
+    go_on = calls.deliver(k, slot);
+  }
+  ++run.delivered;
+  return go_on && !(stopped && options.end_at_first_stop);
+}
+
+// The calls of the array on the caller's thread, from run.delivered on, for
+// as long as `more` says; returns false when the run has ended.
+template <class More>
+bool array_on_caller(CallArray& calls, ManySlot& slot, const ManyOptions& options, ManyRun& run,
+                     More more) {
+  const std::size_t n = calls.size();
+  while (more()) {
+    if (run.delivered == n) return false;
+    if (calls.interrupted()) {
+      run.interrupted = true;
+      return false;
+    }
+    if (!array_call_on_caller(calls, slot, options, run)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PfqOutcome evaluate_call(PfqCall& call) {
@@ -71,29 +142,12 @@ unsigned thread_count(unsigned requested) {
 ManyRun evaluate_many(CallFeed& feed, const ManyOptions& options) {
   ManyRun run;
   ManySlot slot;
-  // The caller's thread alone while the calls are few or quick; the
-  // threads are counted only when there is enough work for them.
-  unsigned threads = 0;
-  const auto start = std::chrono::steady_clock::now();
-  const bool more = on_caller(feed, slot, options, run, [&] {
-    if (threads == 1) return true;
-    if (run.delivered == 0) return true;
-    if (const auto left = feed.remaining(); left && *left <= 1) return true;
-    if (std::chrono::steady_clock::now() - start < options.on_caller_until) return true;
-    threads = thread_count(options.threads);
-    return threads == 1;
-  });
+  OnCallerPolicy policy(options);
+  const bool more = on_caller(feed, slot, options, run,
+                              [&] { return policy.more(run, feed.remaining()); });
   if (!more) return run;
-  // With the number of calls left known, no more threads than the work
-  // they are estimated to take (at the mean time of those done) pays for.
-  unsigned workers = threads;
-  if (const auto left = feed.remaining()) {
-    if (*left == 0) return run;
-    const double mean = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                        static_cast<double>(run.delivered);
-    const double worth = static_cast<double>(*left) * mean / WORK_PER_THREAD;
-    workers = static_cast<unsigned>(std::clamp(worth, 1.0, static_cast<double>(workers)));
-  }
+  const unsigned workers = policy.workers(run, feed.remaining());
+  if (workers == 0) return run;
   if (workers < 2) {
     on_caller(feed, slot, options, run, [] { return true; });  // one worker would only wait
     return run;
@@ -104,32 +158,66 @@ ManyRun evaluate_many(CallFeed& feed, const ManyOptions& options) {
   return run;
 }
 
+ManyRun evaluate_array(CallArray& calls, const ManyOptions& options) {
+  ManyRun run;
+  ManySlot slot;
+  OnCallerPolicy policy(options);
+  const std::size_t n = calls.size();
+  const bool more = array_on_caller(calls, slot, options, run,
+                                    [&] { return policy.more(run, n - run.delivered); });
+  if (!more) return run;
+  const unsigned workers = policy.workers(run, n - run.delivered);
+  if (workers == 0) return run;
+  if (workers < 2 || !engine::run_array_on_workers(calls, options, workers, run)) {
+    array_on_caller(calls, slot, options, run, [] { return true; });
+  }
+  return run;
+}
+
 std::vector<PfqOutcome> pfq_many(std::span<PfqCall> calls, const ManyOptions& options) {
-  class ListFeed final : public CallFeed {
+  // Each call's z and NSIG are written back once the run is over, for the
+  // calls it reached: a worker may have evaluated some beyond its end.
+  class ListArray final : public CallArray {
    public:
-    explicit ListFeed(std::span<PfqCall> list) : calls_(list) {}
+    explicit ListArray(std::span<PfqCall> list)
+        : outcomes(list.size()), calls_(list), written_(list.size()) {}
     std::vector<PfqOutcome> outcomes;
 
-    Next next(ManySlot& slot, bool) override {
-      if (next_ == calls_.size()) return Next::end;
-      slot.call = calls_[next_++];
-      return Next::call;
-    }
-    bool deliver(std::size_t index, ManySlot& slot) override {
-      calls_[index] = slot.call;
-      outcomes.push_back(std::move(slot.outcome));
+    std::size_t size() const override { return calls_.size(); }
+    void make(std::size_t k, ManySlot& slot) const override { slot.call = calls_[k]; }
+    bool finish(std::size_t k, ManySlot& slot) override {
+      keep(k, slot);
       return true;
     }
-    std::optional<std::size_t> remaining() const override { return calls_.size() - next_; }
+    bool deliver(std::size_t k, ManySlot& slot) override {
+      keep(k, slot);
+      return true;
+    }
+    void write_back(std::size_t count) {
+      for (std::size_t k = 0; k < count; ++k) {
+        calls_[k].z = written_[k].z;
+        calls_[k].nsig = written_[k].nsig;
+      }
+      outcomes.resize(count);
+    }
 
    private:
+    struct Written {
+      Complex z;
+      int nsig;
+    };
+    void keep(std::size_t k, ManySlot& slot) {
+      written_[k] = {slot.call.z, slot.call.nsig};
+      outcomes[k] = std::move(slot.outcome);
+    }
+
     std::span<PfqCall> calls_;
-    std::size_t next_ = 0;
+    std::vector<Written> written_;
   };
-  ListFeed feed(calls);
-  feed.outcomes.reserve(calls.size());
-  evaluate_many(feed, options);
-  return std::move(feed.outcomes);
+  ListArray list(calls);
+  const ManyRun run = evaluate_array(list, options);
+  list.write_back(run.delivered);
+  return std::move(list.outcomes);
 }
 
 }  // namespace kestrom

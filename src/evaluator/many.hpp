@@ -86,6 +86,36 @@ class CallFeed {
   virtual std::optional<std::size_t> remaining() const { return std::nullopt; }
 };
 
+// Calls known by their index, made and finished on whichever thread
+// evaluates them: the engine hands the workers runs of consecutive indices,
+// and only the outcomes that wrote records or stopped (or that finish()
+// leaves) come back to the caller's thread, in order.
+class CallArray {
+ public:
+  virtual ~CallArray() = default;
+
+  // How many calls.
+  virtual std::size_t size() const = 0;
+
+  // Fills call k into `slot` (its parameters may stay from the slot's last
+  // call). Called on any thread, for different k at once.
+  virtual void make(std::size_t k, ManySlot& slot) const = 0;
+
+  // The outcome of call k, which wrote no record and did not stop: kept
+  // where it belongs (true), or left to deliver() (false). Called on any
+  // thread, for different k at once; it may touch only what belongs to k.
+  virtual bool finish(std::size_t k, ManySlot& slot) = 0;
+
+  // Every other outcome, in order of k, on the caller's thread. false ends
+  // the run after this call. Calls after the one that ends a run may have
+  // been finished already; nothing of theirs is delivered.
+  virtual bool deliver(std::size_t k, ManySlot& slot) = 0;
+
+  // Asked on the caller's thread between deliveries and at least every
+  // 10 ms while calls are in progress; true ends the run.
+  virtual bool interrupted() { return false; }
+};
+
 // Most threads one run starts.
 inline constexpr unsigned MAX_THREADS = 256;
 
@@ -114,6 +144,12 @@ struct ManyRun {
 // reaches the caller after the threads are joined. A thread that cannot be
 // started is done without: if none starts, the caller's thread does it all.
 ManyRun evaluate_many(CallFeed& feed, const ManyOptions& options = {});
+
+// Evaluates the calls of `calls` as evaluate_many does those of a feed:
+// run.delivered is how many calls, from the first, are finished or
+// delivered when the run ends (every call, unless a delivery, a stop with
+// end_at_first_stop, or an interruption ended it).
+ManyRun evaluate_array(CallArray& calls, const ManyOptions& options = {});
 
 // Evaluates every call of `calls` and returns the outcomes in order; z and
 // nsig of each call are written back. With end_at_first_stop the list ends

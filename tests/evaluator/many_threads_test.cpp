@@ -1,7 +1,7 @@
 // Many evaluations on several threads give what one thread gives: the same
 // values bit for bit, the same records in the same order, the same stops;
-// the feed sees its calls delivered in order on its own thread, and a run
-// ends where a delivery, an interruption or an exception says.
+// the feed (or array) sees its calls delivered in order on its own thread,
+// and a run ends where a delivery, an interruption or an exception says.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -218,6 +218,123 @@ TEST(ManyThreads, ShortRunsStayOnTheCallersThread) {
   EXPECT_EQ(run.delivered, 50u);
   EXPECT_GT(run.threads, 0u);
   for (std::size_t k = 0; k < more.delivered.size(); ++k) ASSERT_EQ(more.delivered[k], k);
+}
+
+// An array of n calls of 2F1(1/2, 1; 2; z): every seventh element is left
+// to deliver() by finish(), every 50th writes a record (Re z set to zero).
+// It records which thread does what; it may end the run at a delivery,
+// report an interruption, or throw from make() (on a worker).
+class RecordingArray : public CallArray {
+ public:
+  explicit RecordingArray(std::size_t n) : n_(n), values_(n), finished_(n, 0) {}
+
+  std::size_t end_from = SIZE_MAX;         // the first delivery from here on returns false
+  std::size_t interrupt_after = SIZE_MAX;  // interrupted() once this many are delivered
+  std::size_t throw_at = SIZE_MAX;         // make() throws here
+  std::vector<std::size_t> delivered;
+  bool off_thread = false;
+
+  static bool left_to_deliver(std::size_t k) { return k % 7 == 0; }
+  static bool writes_record(std::size_t k) { return k % 50 == 49; }
+
+  std::size_t size() const override { return n_; }
+  void make(std::size_t k, ManySlot& slot) const override {
+    if (k == throw_at) throw std::runtime_error("from make");
+    slot.call = PfqCall{};
+    slot.call.a = kHalfOne;
+    slot.call.b = kTwo;
+    slot.call.z = writes_record(k) ? Complex(1e-13, 0.3) : Complex(0.8 * static_cast<double>(k % 10) / 10.0, 0.1);
+  }
+  bool finish(std::size_t k, ManySlot& slot) override {
+    if (left_to_deliver(k)) return false;
+    values_[k] = slot.outcome.value;
+    finished_[k] = 1;
+    return true;
+  }
+  bool deliver(std::size_t k, ManySlot& slot) override {
+    check_thread();
+    delivered.push_back(k);
+    values_[k] = slot.outcome.value;
+    records_ += slot.outcome.records.size();
+    return k < end_from;
+  }
+  bool interrupted() override {
+    check_thread();
+    return delivered.size() >= interrupt_after;
+  }
+
+  // Calls 0..count-1 each finished or delivered once, in order, as they
+  // should be, with the value one call on this thread gives.
+  void expect_each_once(std::size_t count) const {
+    std::size_t d = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const bool want_delivery = left_to_deliver(k) || writes_record(k);
+      ASSERT_EQ(finished_[k] != 0, !want_delivery) << k;
+      if (want_delivery) {
+        ASSERT_LT(d, delivered.size()) << k;
+        ASSERT_EQ(delivered[d++], k);
+      }
+      ManySlot slot;
+      make(k, slot);
+      const PfqOutcome want = evaluate_call(slot.call);
+      ASSERT_EQ(std::memcmp(&values_[k], &want.value, sizeof(Complex)), 0) << k;
+    }
+    EXPECT_EQ(d, delivered.size());
+  }
+  std::size_t records() const { return records_; }
+
+ private:
+  void check_thread() { off_thread = off_thread || std::this_thread::get_id() != caller_; }
+
+  std::size_t n_;
+  std::vector<Complex> values_;
+  std::vector<char> finished_;
+  std::size_t records_ = 0;
+  std::thread::id caller_ = std::this_thread::get_id();
+};
+
+TEST(ManyThreads, ArrayCallsDeliverWhatIsLeftInOrderOnTheCallersThread) {
+  struct Case {
+    const char* name;
+    std::size_t calls, end_from, interrupt_after, want_delivered;
+    bool want_interrupted;
+  };
+  const Case cases[] = {
+      {"every call", 5000, SIZE_MAX, SIZE_MAX, 5000, false},
+      {"a delivery ends the run", 5000, 1230, SIZE_MAX, 1233, false},  // at 1232 = 7 x 176
+      {"an interruption ends the run", 5000, SIZE_MAX, 300, 0, true},
+      {"fewer calls than threads", 3, SIZE_MAX, SIZE_MAX, 3, false},
+      {"no call", 0, SIZE_MAX, SIZE_MAX, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingArray calls(c.calls);
+    calls.end_from = c.end_from;
+    calls.interrupt_after = c.interrupt_after;
+    const ManyRun run = evaluate_array(calls, threads(8));
+    EXPECT_EQ(run.interrupted, c.want_interrupted);
+    EXPECT_EQ(run.threads > 0, c.calls > 1000);  // a few calls are not worth a thread
+    if (c.want_interrupted) {
+      EXPECT_EQ(calls.delivered.size(), c.interrupt_after);
+      ASSERT_GE(run.delivered, calls.delivered.back() + 1);
+      calls.expect_each_once(calls.delivered.back() + 1);
+    } else {
+      EXPECT_EQ(run.delivered, c.want_delivered);
+      calls.expect_each_once(run.delivered);
+    }
+    EXPECT_FALSE(calls.off_thread);
+  }
+  RecordingArray every(5000);
+  evaluate_array(every, threads(8));
+  EXPECT_EQ(every.records(), 100u);  // the records came with their outcomes
+}
+
+TEST(ManyThreads, ExceptionFromAWorkerReachesTheCallerAfterWhatCameBefore) {
+  RecordingArray calls(5000);
+  calls.throw_at = 2000;
+  EXPECT_THROW(evaluate_array(calls, threads(8)), std::runtime_error);
+  calls.expect_each_once(2000);
+  EXPECT_EQ(calls.delivered.back(), 1999u);  // the last before 2000 with a record
 }
 
 // Sets KESTROM_NUM_THREADS for the scope, then restores it.
