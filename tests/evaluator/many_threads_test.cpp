@@ -243,7 +243,7 @@ class RecordingArray : public CallArray {
     slot.call = PfqCall{};
     slot.call.a = kHalfOne;
     slot.call.b = kTwo;
-    slot.call.z = writes_record(k) ? Complex(1e-13, 0.3) : Complex(0.8 * static_cast<double>(k % 10) / 10.0, 0.1);
+    slot.call.z = writes_record(k) ? Complex(1e-20, 0.3) : Complex(0.8 * static_cast<double>(k % 10) / 10.0, 0.1);
   }
   bool finish(std::size_t k, ManySlot& slot) override {
     if (left_to_deliver(k)) return false;
