@@ -209,8 +209,8 @@ static_assert(ZERO_N10 == -15.0);
 // The quotient of real operands (imaginary parts plain zeros): the steps of
 // the general case below, without the scaling of the zeros, whose leading
 // values are known.
-inline Complex real_arydiv(const LeadingDigits& SR, const LeadingDigits& DR, int LNPFQ,
-                           double DECLIM, DecadeMemo* memo) {
+[[gnu::always_inline]] inline Complex real_arydiv(const LeadingDigits& SR, const LeadingDigits& DR,
+                                                  int LNPFQ, double DECLIM, DecadeMemo* memo) {
   const Lead sr = lead(SR, memo);
   const Lead dr = lead(DR, memo);
   const double in[2] = {sr.mf, dr.mf};
@@ -229,6 +229,26 @@ inline Complex real_arydiv(const LeadingDigits& SR, const LeadingDigits& DR, int
   return LNPFQ == 0 ? value_of(C, DECLIM) : log_of(C, DECLIM + 1.0);
 }
 
+// The one the operations leave: sign ONE, leading digit ONE, the rest 0 and
+// exponent 0 (by their bits, as plain_zero).
+inline bool plain_one(const LeadingDigits& A) {
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  return (bits(A.d2) | bits(A.d3) | bits(A.expo)) == 0 && bits(A.d1) == bits(CONSTS.ONE) &&
+         bits(A.sign) == bits(CONSTS.ONE);
+}
+
+// 1/1, the quotient of every summation's first pass, for LNPFQ 0 and 1:
+// formed by real_arydiv once per process, with a table of its own.
+const std::array<Complex, 2>& unit_quotients(double DECLIM) {
+  static const std::array<Complex, 2> q = [DECLIM] {
+    DecadeMemoTable own{};
+    const LeadingDigits one{CONSTS.ONE, CONSTS.ONE, 0.0, 0.0, 0.0};
+    return std::array<Complex, 2>{real_arydiv(one, one, 0, DECLIM, own.data()),
+                                  real_arydiv(one, one, 1, DECLIM, own.data())};
+  }();
+  return q;
+}
+
 }  // namespace
 
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
@@ -237,6 +257,10 @@ void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigit
   const double DECLIM = passes;
   DecadeMemo* const memo = table.data();
   if (plain_zero(SI) && plain_zero(DI)) {
+    if ((LNPFQ == 0 || LNPFQ == 1) && plain_one(SR) && plain_one(DR)) {
+      V = unit_quotients(DECLIM)[static_cast<std::size_t>(LNPFQ)];
+      return;
+    }
     V = real_arydiv(SR, DR, LNPFQ, DECLIM, memo);
     return;
   }

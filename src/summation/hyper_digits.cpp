@@ -38,17 +38,20 @@ double largest_term_log(const Complex* A, const Complex* B, int IP, int IQ, doub
 }  // namespace
 
 double ln_abs_z(const Complex& Z) {
-  // The real part of glibc's clog(x + 0i): log1p((|x| - 1)(|x| + 1)) / 2
-  // for 0.5 <= |x| < 2, log(hypot(x, 0)) = log(|x|) elsewhere but where it
-  // rescales |x| first (subnormal, or above DBL_MAX / 2), which is left to
-  // clog itself.
-  if (Z.imag() == 0.0) {
-    const double a = std::fabs(Z.real());
+  // The real part of glibc's clog(x + iy), a = max(|x|, |y|), b the other:
+  // log(hypot(a, b)) where a >= 2 or a < 0.5 (and no part is rescaled:
+  // a <= DBL_MAX / 2, and a >= DBL_MIN below 0.5), which for b = 0 is
+  // log(a); for b = 0 and 0.5 <= a < 2, log1p((a - 1)(a + 1)) / 2.
+  // The rest is left to clog itself.
+  const double x = std::fabs(Z.real()), y = std::fabs(Z.imag());
+  const double a = std::max(x, y), b = std::min(x, y);
+  const bool plain = (a >= 2.0 && a <= std::numeric_limits<double>::max() / 2.0) ||
+                     (a >= std::numeric_limits<double>::min() && a < 0.5);
+  if (b == 0.0) {
+    if (plain) return std::log(a);
     if (a >= 0.5 && a < 2.0) return std::log1p((a - 1.0) * (a + 1.0)) / 2.0;
-    if ((a >= 2.0 && a <= std::numeric_limits<double>::max() / 2.0) ||
-        (a >= std::numeric_limits<double>::min() && a < 0.5)) {
-      return std::log(a);
-    }
+  } else if (plain) {
+    return std::log(std::hypot(a, b));
   }
   return std::log(Z).real();
 }

@@ -264,6 +264,22 @@ TEST(Arydiv, ShortcutsGiveTheBitsOfTheComposedRoutines) {
   auto same = [](const Complex& x, const Complex& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
 
   testing::RecordCapture cap;
+  // The first pass of every summation, 1/1, whose quotients are kept once
+  // formed, and operands next to it.
+  const LeadingDigits lead_one{1.0, 1.0, 0.0, 0.0, 0.0}, lead_zero{1.0, 0.0, 0.0, 0.0, 0.0};
+  LeadingDigits lead_minus_one = lead_one, lead_one_up = lead_one, lead_one_more = lead_one;
+  lead_minus_one.sign = -1.0;
+  lead_one_up.expo = 1.0;
+  lead_one_more.d3 = 1.0;
+  for (const LeadingDigits& d : {lead_one, lead_minus_one, lead_one_up, lead_one_more}) {
+    for (int lnpfq : {0, 1, 0}) {
+      DecadeMemoTable memo{};
+      Complex v(-99.0, -99.0), w(-99.0, -99.0);
+      arydiv(lead_one, lead_zero, d, lead_zero, v, lnpfq, memo);
+      arydiv_composed(lead_one, lead_zero, d, lead_zero, w, lnpfq);
+      ASSERT_TRUE(same(v, w)) << v << " against " << w << " (lnpfq " << lnpfq << ")";
+    }
+  }
   for (int n = 0; n < 400000; ++n) {
     // Real operands half the time; the divisor is never zero.
     const bool real = pick(2) == 0;

@@ -209,9 +209,9 @@ TEST(HyperDigits, ParametersNearOneGetTheDigitsTheyNeed) {
 namespace kestrom {
 namespace {
 
-// ln |z| by the real logarithm where the complex one agrees: the same bits
-// as std::log(z).real() for every real z, at the ends of the ranges where
-// the two take different steps and across every decade, and for complex z.
+// ln |z| by the real steps of the complex logarithm: the same bits as
+// std::log(z).real() for real z at the ends of the ranges where the steps
+// differ and across every decade, and for complex z of every size.
 TEST(HyperDigits, LnAbsZIsTheComplexLogarithmsRealPart) {
   const double big = std::numeric_limits<double>::max();
   const double small = std::numeric_limits<double>::min();
@@ -236,7 +236,20 @@ TEST(HyperDigits, LnAbsZIsTheComplexLogarithmsRealPart) {
       }
     }
   }
-  for (const Complex z : {Complex(3.0, 4.0), Complex(0.0, -2.0), Complex(1e-300, 1e-310)}) {
+  // Complex z: parts of every size and both signs, pairs near each other,
+  // and the pure imaginary ones.
+  std::uniform_int_distribution<int> pick(0, 3);
+  for (int n = 0; n < 400000; ++n) {
+    const double x = std::exp2(expo(rng)), y = std::exp2(expo(rng));
+    const double s = pick(rng) < 2 ? 1.0 : -1.0, t = pick(rng) % 2 == 0 ? 1.0 : -1.0;
+    for (const Complex z : {Complex(s * x, t * y), Complex(s * near_one(rng), t * near_one(rng)),
+                            Complex(s * near_one(rng), t * y), Complex(s * x * 0.0, t * x)}) {
+      ASSERT_EQ(bits(detail::ln_abs_z(z)), bits(std::log(z).real())) << z;
+    }
+  }
+  for (const Complex z : {Complex(3.0, 4.0), Complex(0.0, -2.0), Complex(1e-300, 1e-310),
+                          Complex(2.0, 2.0), Complex(0.5, 0.5), Complex(big / 2.0, big / 2.0),
+                          Complex(small, small), Complex(small / 2.0, small / 4.0)}) {
     EXPECT_EQ(bits(detail::ln_abs_z(z)), bits(std::log(z).real())) << z;
   }
 }
