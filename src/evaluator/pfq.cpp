@@ -9,6 +9,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
+#include "evaluator/closed_form.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq_route.hpp"
 #include "summation/hyper.hpp"
@@ -41,6 +42,12 @@ Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int 
                 fmt_e12(absz))
         .record(" WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE")
         .stop(StopKind::divergent_series);
+  }
+
+  // Closed forms: 0F0 = e^z, 1F0 = (1 - z)^(-a).
+  if (IP == 0 && IQ == 0) return pfq_exponential(Z, LNPFQ, NTERMS, NSIG);
+  if (IP == 1 && IQ == 0 && binomial_applies(A[0], Z)) {
+    return pfq_binomial(A[0], Z, LNPFQ, NTERMS, NSIG);
   }
 
   // Choice of method: 2F1 with 0.9 < |z| <= 1 goes by the route f21_route

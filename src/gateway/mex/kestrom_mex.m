@@ -32,8 +32,12 @@
 %             a double. z and the parameters enter the sum rounded to
 %             multiples of 2^-38, so the phase of a value next to the
 %             negative real axis follows the value at the rounded z:
-%             kestrom_mex([], [], 3.141592653589793i, 1, 0, 15) has a
-%             phase near -pi, that z being rounded past pi.
+%             kestrom_mex(1, 1, 3.141592653589793i, 1, 0, 15) has a
+%             phase near -pi, that z being rounded past pi. exp(z) and
+%             (1 - z)^(-a) (0F0 and 1F0) are not sums: they take z and a
+%             as they are (kestrom_mex([], [], 3.141592653589793i, 1, 0, 15)
+%             has the phase 3.141592653589793), but a part below 2^-39 is
+%             set to zero, with the warning, as for the sums.
 %     nterms  least number of digits of the working arithmetic; 0 lets the
 %             function choose (use 0).
 %     nsig    significant decimal figures wanted; 15, the precision of a
@@ -81,8 +85,9 @@
 %       does not).
 %     - The digit limit: a sum whose largest term needs 777 or more digits
 %       stops with " ERROR IN FN HYPER: L MUST BE <  777", even with
-%       lnpfq = 1. 1F1(1; 2; z) reaches it at abs(z) near 4 470 (so does
-%       exp(z) = 0F0(;; z)), and so does nterms of 777 or more.
+%       lnpfq = 1. 1F1(1; 2; z) reaches it at abs(z) near 4 470, and so
+%       does nterms of 777 or more (for 0F0 and 1F0 too, which are not
+%       summed: exp(z) has no other limit than the double range).
 %     - The exponent stop of the value mode (lnpfq = 0): when a term or the
 %       value lies beyond the double range, the call stops with
 %         " ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER"

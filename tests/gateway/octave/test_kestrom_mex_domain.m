@@ -41,11 +41,12 @@
 
 %!test
 %! ## The digit limit, with the logarithm too: 1F1(1; 2; z) near abs(z) = 4 470,
-%! ## and nterms of 777.
+%! ## and nterms of 777; exp(z) has no such limit.
 %! digits = "\n ERROR IN FN HYPER: L MUST BE <  777\n";
 %! assert (stop_records ({1, 2, 4470, 1, 0, 15}, "more digits needed than the arrays hold"), digits);
 %! assert (stop_records ({1, 2, 4470i, 1, 0, 15}), digits);
-%! assert (stop_records ({[], [], 4461, 1, 0, 15}), digits);
+%! assert (kestrom_mex ([], [], 4461, 1, 0, 15), 4461);
+%! assert (stop_records ({[], [], 4461, 1, 777, 15}), digits);
 %! assert (stop_records ({[0.5 1], 2, 0.5, 0, 777, 15}), digits);
 %! assert (kestrom_mex (1, 2, 4469, 1, 0, 15), 4469 - log (4469), -1e-10);
 

@@ -1,0 +1,62 @@
+// The inputs and controls of a call that a closed form answers, checked and
+// recorded as the summation does.
+#include <algorithm>
+#include <string>
+
+#include "common/arrays.hpp"
+#include "common/format.hpp"
+#include "common/io.hpp"
+#include "digits/digits.hpp"
+#include "evaluator/closed_form.hpp"
+#include "summation/hyper_internal.hpp"
+
+namespace kestrom {
+
+namespace {
+
+// Whether the summation's split form turns x into zero.
+bool split_to_zero(double x) {
+  double high = 0.0, low = 0.0;
+  detail::split_part(x, high, low);
+  return x != 0.0 && high == 0.0 && low == 0.0;
+}
+
+void parameter_warning(const char* part) {
+  write_record(std::string(" WARNING - ") + part + " PART OF A( 1) WAS SET TO ZERO");
+}
+
+}  // namespace
+
+void closed_form_parts(Complex* a, Complex& Z) {
+  if (a != nullptr) {
+    if (split_to_zero(a->real())) {
+      parameter_warning("REAL");
+      *a = Complex(0.0, a->imag());
+    }
+    if (split_to_zero(a->imag())) {
+      parameter_warning("IMAG");
+      *a = Complex(a->real(), 0.0);
+    }
+  }
+  if (split_to_zero(Z.real())) {
+    write_free(" WARNING - REAL PART OF Z WAS SET TO ZERO");
+    Z = Complex(0.0, Z.imag());
+  }
+  if (split_to_zero(Z.imag())) {
+    write_free(" WARNING - IMAG PART OF Z WAS SET TO ZERO");
+    Z = Complex(Z.real(), 0.0);
+  }
+}
+
+void closed_form_controls(int NTERMS, int& nsig) {
+  if (NTERMS > LMAX) detail::digit_count_error();
+  const int requested = nsig;
+  nsig = std::min(nsig, MACHDIG);
+  if (requested > MACHDIG) {
+    write_free(" WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED");
+    write_record("IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER");
+    write_record("WILL BE ACCURATE TO ONLY" + fmt_int(MACHDIG, 3) + " DIGITS");
+  }
+}
+
+}  // namespace kestrom
