@@ -6,10 +6,11 @@
 
 namespace kestrom {
 
-// A part of the parameter `a` (if not null) or of Z that the summation's
-// split form would set to zero is set to zero here too, with the
-// summation's warning, and Z is written back; other parts stay as they are.
-void closed_form_parts(Complex* a, Complex& Z);
+// A part of the parameters `a` and `b` (each if not null) or of Z that the
+// summation's split form would set to zero is set to zero here too, with
+// the summation's warning (when `write`), and Z is written back; other
+// parts stay as they are.
+void closed_form_parts(Complex* a, Complex* b, Complex& Z, bool write = true);
 
 // The controls of a call answered without the summation: NTERMS beyond the
 // arrays stops (kind digit_limit) as the summation's digit count does, and

@@ -21,29 +21,33 @@ bool split_to_zero(double x) {
   return x != 0.0 && high == 0.0 && low == 0.0;
 }
 
-void parameter_warning(const char* part) {
-  write_record(std::string(" WARNING - ") + part + " PART OF A( 1) WAS SET TO ZERO");
+void parameter_warning(const char* part, char list) {
+  write_record(std::string(" WARNING - ") + part + " PART OF " + list + "( 1) WAS SET TO ZERO");
+}
+
+void zero_parts(Complex* p, char list, bool write) {
+  if (p == nullptr) return;
+  if (split_to_zero(p->real())) {
+    if (write) parameter_warning("REAL", list);
+    *p = Complex(0.0, p->imag());
+  }
+  if (split_to_zero(p->imag())) {
+    if (write) parameter_warning("IMAG", list);
+    *p = Complex(p->real(), 0.0);
+  }
 }
 
 }  // namespace
 
-void closed_form_parts(Complex* a, Complex& Z) {
-  if (a != nullptr) {
-    if (split_to_zero(a->real())) {
-      parameter_warning("REAL");
-      *a = Complex(0.0, a->imag());
-    }
-    if (split_to_zero(a->imag())) {
-      parameter_warning("IMAG");
-      *a = Complex(a->real(), 0.0);
-    }
-  }
+void closed_form_parts(Complex* a, Complex* b, Complex& Z, bool write) {
+  zero_parts(a, 'A', write);
+  zero_parts(b, 'B', write);
   if (split_to_zero(Z.real())) {
-    write_free(" WARNING - REAL PART OF Z WAS SET TO ZERO");
+    if (write) write_free(" WARNING - REAL PART OF Z WAS SET TO ZERO");
     Z = Complex(0.0, Z.imag());
   }
   if (split_to_zero(Z.imag())) {
-    write_free(" WARNING - IMAG PART OF Z WAS SET TO ZERO");
+    if (write) write_free(" WARNING - IMAG PART OF Z WAS SET TO ZERO");
     Z = Complex(Z.real(), 0.0);
   }
 }

@@ -59,7 +59,7 @@ bool binomial_applies(const Complex& a, const Complex& z) {
 
 Complex pfq_binomial(const Complex& a_in, Complex& Z, int LNPFQ, int NTERMS, int& nsig) {
   Complex a = a_in;
-  closed_form_parts(&a, Z);
+  closed_form_parts(&a, nullptr, Z);
   if (a == Complex(0.0, 0.0)) return LNPFQ == 1 ? Complex(0.0, 0.0) : Complex(1.0, 0.0);
   closed_form_controls(NTERMS, nsig);
   const Complex z = Z;

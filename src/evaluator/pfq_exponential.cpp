@@ -25,7 +25,7 @@ double principal_angle(double y) {
 }  // namespace
 
 Complex pfq_exponential(Complex& Z, int LNPFQ, int NTERMS, int& nsig) {
-  closed_form_parts(nullptr, Z);
+  closed_form_parts(nullptr, nullptr, Z);
   closed_form_controls(NTERMS, nsig);
   const Complex z = Z;
   // A zero imaginary part is +0, as the summation gives it.

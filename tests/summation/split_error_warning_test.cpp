@@ -89,7 +89,8 @@ TEST(SplitErrorWarning, NearSingularCallsWarnOrKeepEightDigits) {
       {"1F1 b=-4.9999", {near_b(1, 7)}, 7},
       {"1F1 b=-4.9999 log", {near_b(1, 7)}, 7},
       // a numerator next to -n: every term from n + 1 on has the factor (a + n)
-      {"1F1 a=-1.99999999", {near_a(1, 3)}, 3},
+      // (at z = 200 the asymptotic expansion takes a as it is: no warning)
+      {"1F1 a=-1.99999999", {}, 15},
       {"1F1 a=-2+1e-9i", {near_a(1, 2)}, 2},
       {"1F1 a=-3.0000001+1e-7i", {near_a(1, 8)}, 8},
       {"1F1 a=-2.001", {near_a(1, 7)}, 7},
