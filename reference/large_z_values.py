@@ -43,6 +43,8 @@ CASES = [
     ("f01_complex", "f01", 0.0, 2 + 1j, -400 + 100j, 0, 0, 4e-16, 1),
     ("f01_log", "f01", 0.0, 0.3, 1000.0, 0, 1, 4e-16, 1),
     ("f01_bessel_far_out", "f01", 0.0, 3.0, -1e4, 0, 0, 4e-16, 1),
+    ("f01_log_huge", "f01", 0.0, 1.5, 1e300, 0, 1, 4e-16, 1),
+    ("f11_log_huge", "f11", 0.75, 2.5, -1e300, 0, 1, 4e-16, 1),
     ("f01_below_reach", "f01", 0.0, 2.0, -50.0, 0, 0, 1e-13, 0),
     # |w| small enough that the least bound lies well above the rounding
     ("u_easy_sector", "u", 0.3, 1.7, 10.0, 0.4, 0, 0, 1),

@@ -78,22 +78,27 @@ bool f11_expansion(const Complex& a, const Complex& b, const Complex& z, const L
     UB = u_expansion(b - a, b, r, phi + s * PI);
     mB = static_cast<double>(EB.real() + RB.real()) + std::log(std::abs(UB.S));
   }
-  const double M = std::fmax(mA, mB);
-  if (!std::isfinite(M)) return false;
+  if (!std::isfinite(std::fmax(mA, mB))) return false;
   for (const USum* u : {&UA, &UB}) {
     if (u->moduli > CANCEL * std::abs(u->S)) return false;
   }
 
-  // Scaled by e^-M: the terms, their bounds, the sum.
+  // Scaled by e^-(Mbig + Msmall), Mbig the real part of the dominant
+  // term's large exponent (EB or the shift), which then leaves its exponent
+  // without rounding: the terms, their bounds, the sum.
+  const bool b_leads = mB >= mA;
+  const long double Mbig = b_leads ? EB.real() : shift.real();
+  const long double Msmall =
+      b_leads ? RB.real() + std::log(std::abs(UB.S)) : LA.real() + std::log(std::abs(UA.S));
   LComplex vA(0.0L, 0.0L), vB(0.0L, 0.0L);
   double err = 0.0;
   if (has_A) {
-    const LComplex e = LA + shift - static_cast<long double>(M);
+    const LComplex e = (shift - Mbig) + LA - Msmall;
     vA = lmul(lexp(e), widen(UA.S));
     err += static_cast<double>(std::exp(e.real())) * UA.bound;
   }
   if (has_B) {
-    const LComplex e = EB + RB - static_cast<long double>(M);
+    const LComplex e = (EB - Mbig) + RB - Msmall;
     vB = lmul(lexp(e), widen(UB.S));
     err += static_cast<double>(std::exp(e.real())) * UB.bound;
   }
@@ -106,7 +111,7 @@ bool f11_expansion(const Complex& a, const Complex& b, const Complex& z, const L
   }
 
   if (LNPFQ == 1) {
-    const LComplex L = std::log(v) + static_cast<long double>(M);
+    const LComplex L = std::log(v) + Msmall + Mbig;
     const Complex Ld(static_cast<double>(L.real()), static_cast<double>(L.imag()));
     out = real ? Complex(Ld.real(), v.real() < 0.0L ? PI : 0.0) : principal_log(Ld);
     return true;
