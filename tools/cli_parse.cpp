@@ -418,8 +418,9 @@ before it are evaluated.
 
 Logarithms: z and the parameters enter the sum rounded to multiples of 2^-38
 (about 3.6e-12), so a value next to the negative real axis takes the side the
-rounded z gives it: --a "" --b "" --z 0+3.141592653589793i --log has a phase
-near -pi, not pi, because that z was rounded past pi.
+rounded z gives it: --a 1 --b 1 --z 0+3.141592653589793i --log has a phase
+near -pi, not pi, because that z was rounded past pi. 0F0 and 1F0 (e^z and
+(1 - z)^(-a)) and 1F1 and 0F1 at large |z| are not sums and take z as it is.
 
 Output: the evaluator's messages, then the result, for each call in input
 order, whatever the number of threads; a result is one line "RE IM", each
