@@ -62,20 +62,24 @@ bool f11_expansion(const Complex& a, const Complex& b, const Complex& z, const L
                                              static_cast<long double>(z.imag())));
   const long double phl = std::atan2(static_cast<long double>(z.imag() == 0.0 ? 0.0 : z.imag()),
                                      static_cast<long double>(z.real()));
-  const LComplex lgb = log_gamma_long(widen(b));
+  // The sums first: the leading term's sum must reach 2^-52 of itself
+  // (its bound over |v| is at least half its bound over its sum).
+  USum UA{}, UB{};
+  if (has_A) UA = u_expansion(a, b, r, phi);
+  if (has_B) UB = u_expansion(b - a, b, r, phi + s * PI);
+  auto reaches = [](const USum& u) { return u.bound <= 0x1p-52 * std::abs(u.S); };
+  if (!((has_A && reaches(UA)) || (has_B && reaches(UB)))) return false;
 
   // ln of the prefactors: term A's without the shift, term B's without EB.
+  const LComplex lgb = log_gamma_long(widen(b));
   LComplex LA, RB;
-  USum UA{}, UB{};
   double mA = -INFINITY, mB = -INFINITY;  // ln |term|
   if (has_A) {
     LA = lgb - log_gamma_long(widen(b - a)) - lmul(widen(a), LComplex(lr, phl + s * PI_L));
-    UA = u_expansion(a, b, r, phi);
     mA = static_cast<double>(shift.real() + LA.real()) + std::log(std::abs(UA.S));
   }
   if (has_B) {
     RB = lgb - log_gamma_long(widen(a)) + lmul(widen(a - b), LComplex(lr, phl));
-    UB = u_expansion(b - a, b, r, phi + s * PI);
     mB = static_cast<double>(EB.real() + RB.real()) + std::log(std::abs(UB.S));
   }
   if (!std::isfinite(std::fmax(mA, mB))) return false;

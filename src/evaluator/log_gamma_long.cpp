@@ -1,5 +1,6 @@
-// ln Gamma in long double: the recurrence up to |x| >= 16, then Stirling's
-// series to its eighth term; reflection for Re x < 1/2.
+// ln Gamma in long double: for a real x the C library's lgammal_r; else the
+// recurrence up to |x| >= 16, then Stirling's series to its eighth term,
+// with reflection for Re x < 1/2.
 #include "evaluator/log_gamma_long.hpp"
 
 #include <cmath>
@@ -20,6 +21,12 @@ constexpr long double STIRLING[8] = {
 }  // namespace
 
 LComplex log_gamma_long(const LComplex& x) {
+  if (x.imag() == 0.0L) {
+    // The C library's, with the sign apart (reentrant).
+    int sign = 1;
+    const long double lg = lgammal_r(x.real(), &sign);
+    return {lg, sign < 0 ? PI : 0.0L};
+  }
   if (x.real() < 0.5L) {
     // ln Gamma(x) = ln pi - ln sin(pi x) - ln Gamma(1 - x), the sine's real
     // argument reduced by an even integer first.

@@ -10,7 +10,9 @@
 //   |binom(c, n)| Gamma(Re alpha + n) / |Gamma(alpha)| d^(Re c - n)
 //   e^(|Im c| |theta| - (theta + phi) Im alpha) / (r^n cos(theta + phi)^(Re alpha + n)),
 // which for Re alpha <= 0 holds too, both sides being analytic in alpha.
-// The bound is taken as the least over a few rays.
+// The bound is taken as the least over a few rays; against the first term
+// left out, t_n, it is |t_n| Gamma(Re alpha + n)/|Gamma(alpha + n)| times
+// the rays' factor.
 #include "evaluator/u_expansion.hpp"
 
 #include <algorithm>
@@ -27,18 +29,12 @@ constexpr double PI = std::numbers::pi;
 constexpr int RAYS = 9;
 constexpr int MAX_TERMS = 600;
 
-bool non_positive_whole(const Complex& x) {
-  return x.imag() == 0.0 && x.real() <= 0.0 && std::trunc(x.real()) == x.real();
-}
-
 }  // namespace
 
 USum u_expansion(const Complex& alpha, const Complex& beta, double r, double phi) {
   const Complex c = beta - alpha - 1.0;
-  const bool alpha_pole = non_positive_whole(alpha);  // 1/Gamma(alpha) = 0: a polynomial
-  const double lg_alpha = alpha_pole ? 0.0 : log_gamma(alpha).real();
 
-  // The rays: log bound = base(n) + A_j + n G_j.
+  // The rays: ln of the bound's factor e^(A_j + n G_j).
   double A[RAYS + 1], G[RAYS + 1];
   int rays = 0;
   const double lo = std::max(-PI, -phi - 0.5 * PI), hi = std::min(PI, -phi + 0.5 * PI);
@@ -55,48 +51,44 @@ USum u_expansion(const Complex& alpha, const Complex& beta, double r, double phi
   if (std::fabs(phi) <= 0.5 * PI) add_ray(-phi);
   for (int j = 0; j < RAYS && rays < RAYS + 1; ++j) add_ray(lo + (hi - lo) * (j + 0.5) / RAYS);
 
+  // With t_n the first term left out, the bound is |t_n| R_n e^(min_j A_j +
+  // n G_j), R_n = Gamma(Re alpha + n) / |Gamma(alpha + n)| (1 for a real
+  // alpha), kept as a running product from the first n where it holds.
   const Complex x = std::polar(1.0 / r, PI - phi);  // -1/w
-  const double lr = std::log(r);
   USum best{};
-  double best_log = INFINITY;
+  best.bound = INFINITY;
   Complex S(0.0, 0.0), t(1.0, 0.0);
   double moduli = 0.0;
-  double lbin = 0.0;           // ln |binom(c, n)|
-  double lgam = 0.0;           // ln Gamma(Re alpha + n), once Re alpha + n > 0
-  bool lgam_known = false;
+  double R = 1.0;
+  bool R_known = alpha.imag() == 0.0;
   for (int n = 0; n <= MAX_TERMS; ++n) {
-    // The bound after n terms, where it holds.
     const double ra = alpha.real() + n;
-    if (ra > 0.0) {
-      lgam = lgam_known ? lgam + std::log(ra - 1.0) : log_gamma(Complex(ra, 0.0)).real();
-      lgam_known = true;
-    }
-    if (n >= c.real() && ra > 0.0) {
-      double lb = -INFINITY;
-      if (!(alpha_pole && n > -alpha.real()) && lbin > -INFINITY) {
-        double m = INFINITY;
-        for (int j = 0; j < rays; ++j) m = std::min(m, A[j] + n * G[j]);
-        lb = lbin + lgam - lg_alpha + m - n * lr;
+    const double tm = std::sqrt(t.real() * t.real() + t.imag() * t.imag());
+    if (ra > 0.0 && n >= c.real()) {
+      if (!R_known) {
+        const Complex an = alpha + static_cast<double>(n);
+        R = std::exp(log_gamma(Complex(ra, 0.0)).real() - log_gamma(an).real());
+        R_known = true;
       }
-      if (lb < best_log) {
-        best_log = lb;
+      double m = INFINITY;
+      for (int j = 0; j < rays; ++j) m = std::min(m, A[j] + n * G[j]);
+      const double b = tm == 0.0 ? 0.0 : tm * R * std::exp(m);
+      if (b < best.bound) {
+        best.bound = b;
         best.S = S;
         best.moduli = moduli;
       }
-      if (lb < std::log(std::abs(S)) - 41.6) break;  // below 2^-60 |S|
-      if (lb > best_log + 2.0) break;                 // the bound grows again
+      if (b <= 0x1p-60 * std::sqrt(S.real() * S.real() + S.imag() * S.imag())) break;
+      if (b > 8.0 * best.bound) break;  // the bound grows again
+      if (alpha.imag() != 0.0) R *= ra / std::abs(alpha + static_cast<double>(n));
     }
     if (n == MAX_TERMS) break;
     S += t;
-    moduli += std::abs(t);
+    moduli += tm;
     // t_(n+1) = t_n (alpha + n)(alpha - beta + 1 + n)/(n + 1) (-1/w).
     const Complex f = (alpha + static_cast<double>(n)) * (static_cast<double>(n) - c);
     t *= f * x / static_cast<double>(n + 1);
-    const double cn = std::abs(c - static_cast<double>(n));
-    lbin += (cn == 0.0 ? -INFINITY : std::log(cn)) - std::log(n + 1.0);
   }
-  best.bound = std::exp(best_log);
-  if (!(best_log < INFINITY)) best.bound = INFINITY;
   return best;
 }
 
