@@ -13,7 +13,9 @@ namespace kestrom {
 namespace {
 
 // Below these |z| the expansion cannot reach double precision for any
-// parameters (its smallest term is some e^-|z|, for 0F1 e^-4 sqrt|z|).
+// parameters (its smallest term is some e^-|z|, for 0F1 e^-4 sqrt|z|);
+// its terms first fall at |z| beyond the parameters' moduli, so the route
+// is not tried below F11_LEAST + |a| + |b - a| either (for 0F1 in 4 sqrt z).
 constexpr double F11_LEAST = 24.0;
 constexpr double F01_LEAST = 100.0;
 
@@ -35,11 +37,14 @@ bool pfq_large_z(const Complex* A, const Complex* B, int IP, Complex& Z, int LNP
   const bool real = a.imag() == 0.0 && b.imag() == 0.0 && z.imag() == 0.0;
   bool done = false;
   if (IP == 1) {
-    if (r < F11_LEAST || non_positive_whole(a)) return false;
+    if (r < F11_LEAST + std::abs(a) + std::abs(b - a) || non_positive_whole(a)) return false;
     done = f11_expansion(a, b, z, {0.0L, 0.0L}, {z.real(), z.imag()}, real, LNPFQ, out);
   } else {
     const Complex b1 = 2.0 * b - 1.0;
-    if (r < F01_LEAST || non_positive_whole(b1)) return false;
+    if (r < F01_LEAST || 4.0 * std::sqrt(r) < F11_LEAST + 2.0 * std::abs(b - 0.5) ||
+        non_positive_whole(b1)) {
+      return false;
+    }
     // sqrt z in long double for the exponents; any root serves, 0F1 being entire.
     const std::complex<long double> ql =
         std::sqrt(std::complex<long double>(z.real(), z.imag() == 0.0 ? 0.0 : z.imag()));
