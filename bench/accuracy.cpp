@@ -1,4 +1,4 @@
-// Accuracy report: a fixed-seed grid of pFq calls in nineteen families, each
+// Accuracy report: a fixed-seed grid of pFq calls in twenty-one families, each
 // evaluated by our pfq, Arb's double wrappers, Boost.Math (real calls) and a
 // naive double sum, and compared with Arb ball arithmetic at 256 bits (more
 // when the ball is wider than 64 bits). Prints Markdown tables per family: the
@@ -314,6 +314,29 @@ std::vector<Family> families() {
          pr.z = Complex(r4(r * std::cos(t)), r4(r * std::sin(t)));
          if (pr.z == Complex(0.0, 0.0)) pr.z = 0.25;
          pr.lnpfq = k % 4 == 3 ? 1 : 0;
+         return pr;
+       }},
+      {"0F0, 1F0 far out (closed forms)",
+       [](Rng& g, int k) {
+         // e^z with |z| up to 700 and (1 - z)^(-a) with |a| up to 60 and
+         // 0.5 <= |z| <= 0.999: the sums have large terms there, or many.
+         Problem pr;
+         if (k % 2 == 0) {
+           pr = make(g, 0, 0, 0, 0, 0, 0, 50, 700, k % 4 == 2);
+         } else {
+           pr = make(g, 1, 0, -60, 60, 0, 0, 0.5, 0.999, k % 4 == 3);
+         }
+         if (k % 3 == 2) pr.lnpfq = 1;
+         return pr;
+       }},
+      {"1F1, 0F1 at large |z|",
+       [](Rng& g, int k) {
+         // 1F1 with 50 <= |z| <= 2000 and 0F1 with 100 <= |z| <= 10^4, where
+         // the asymptotic expansion reaches or the series needs many terms;
+         // the logarithm where the value may leave the double range.
+         Problem pr = k % 3 == 2 ? make(g, 0, 1, 0, 0, -6, 6, 100, 10000, k % 2 == 0)
+                                 : make(g, 1, 1, -10, 10, -10, 10, 50, 2000, k % 2 == 0);
+         if (pr.z.real() > 600.0 || k % 5 == 4) pr.lnpfq = 1;
          return pr;
        }},
   };

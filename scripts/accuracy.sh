@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Accuracy report: a fixed-seed grid of calls in nineteen families, our pfq,
+# Accuracy report: a fixed-seed grid of calls in twenty-one families, our pfq,
 # Arb's double wrappers and Boost.Math (real calls) against Arb at 256 bits.
 #   scripts/accuracy.sh
 # Prints the Markdown tables and writes them to bench/results/accuracy.md,

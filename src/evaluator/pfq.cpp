@@ -9,8 +9,10 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
+#include "evaluator/closed_form.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq_route.hpp"
+#include "evaluator/u_expansion.hpp"
 #include "summation/hyper.hpp"
 
 namespace kestrom {
@@ -41,6 +43,19 @@ Complex pfq(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int 
                 fmt_e12(absz))
         .record(" WHICH IS GREATER THAN ONE--SERIES DOES NOT CONVERGE")
         .stop(StopKind::divergent_series);
+  }
+
+  // Closed forms: 0F0 = e^z, 1F0 = (1 - z)^(-a).
+  if (IP == 0 && IQ == 0) return pfq_exponential(Z, LNPFQ, NTERMS, NSIG);
+  if (IP == 1 && IQ == 0 && binomial_applies(A[0], Z)) {
+    return pfq_binomial(A[0], Z, LNPFQ, NTERMS, NSIG);
+  }
+
+  // 1F1 and 0F1 at large |z| by the asymptotic expansion where its bound
+  // reaches double precision.
+  if (IQ == 1 && IP <= 1) {
+    Complex v;
+    if (pfq_large_z(A, B, IP, Z, LNPFQ, NTERMS, NSIG, v)) return v;
   }
 
   // Choice of method: 2F1 with 0.9 < |z| <= 1 goes by the route f21_route

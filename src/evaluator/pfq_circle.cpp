@@ -5,7 +5,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
-#include "evaluator/complex_log.hpp"
+#include "evaluator/closed_form.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq_at_one.hpp"
 #include "evaluator/pfq_ode.hpp"
@@ -31,10 +31,8 @@ Complex pfq_circle(const Complex* A, const Complex* B, int IP, int IQ, Complex& 
   switch (pfq_route(A, B, IP, IQ, z)) {
     case PfqRoute::Series:
       break;
-    case PfqRoute::Binomial: {
-      const Complex L = -A[0] * std::log(Complex(1.0 - z.real(), -z.imag()));
-      return LNPFQ == 1 ? principal_log(L) : f21_exp(L);
-    }
+    case PfqRoute::Binomial:
+      return pfq_binomial(A[0], Z, LNPFQ, NTERMS, nsig);
     case PfqRoute::Ode:
       return pfq_ode(A, B, IP, IQ, z, LNPFQ, NTERMS, nsig);
     case PfqRoute::AtOne: {

@@ -60,7 +60,7 @@ TEST(Pfq, EveryStopHasItsKindAndMessage) {
       {{{1.0}, {70000.0}, {0.5, 0.0}}, StopKind::exactness_bound, "",
        "evaluation stopped: terms beyond the exact range of the digits (ERROR IN FN HYPER: TERMS "
        "EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC)"},
-      {{{}, {}, {200000.0, 0.0}}, StopKind::search_failure, "",
+      {{{1.0, 1.0}, {2.0, 2.0}, {200000.0, 0.0}, 1}, StopKind::search_failure, "",
        "evaluation stopped: largest term not found (ERROR IN IPREMAX--DID NOT FIND MAXIMUM "
        "EXPONENT)"},
   };
@@ -74,8 +74,8 @@ TEST(Pfq, EveryStopHasItsKindAndMessage) {
   }
 }
 
-// What passes the checks is summed by hyper, and pfq returns hyper's result
-// unchanged.
+// What passes the checks and has no route of its own is summed by hyper,
+// and pfq returns hyper's result unchanged.
 TEST(Pfq, DirectSummation) {
   struct Case {
     const char* what;
@@ -93,8 +93,6 @@ TEST(Pfq, DirectSummation) {
       mpmath("2F1 |z|=0.9", 1e-10),
       mpmath("2F2 |z|=0.95", 1e-10),
       mpmath("1F1 |z|=0.95", 1e-10),
-      mpmath("0F0 at 0.25-0.5i", 1e-15),
-      {"1F0 on the unit circle", {{-2.0}, {}, {0.0, 1.0}}, {0.0, -2.0}, 1e-15},
   };
   for (const Case& c : cases) {
     const Outcome o = run_pfq(c.call);

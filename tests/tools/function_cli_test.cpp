@@ -142,7 +142,7 @@ TEST(FunctionCli, StopsAndUsageErrorsKeepTheirFormatAndExitCodes) {
        "kestrom: --regularized needs --continue (it is an option of the function); see kestrom "
        "--help\n"},
       {"the series without --continue still stops on the exponent",
-       {"--a", "1", "--b", "2", "--z", "-1000"},
+       {"--a", "1 1", "--b", "2 2", "--z", "-1000"},
        "",
        1,
        {" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER",

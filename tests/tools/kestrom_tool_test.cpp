@@ -122,7 +122,7 @@ TEST(KestromTool, ReportsEachKindOfStop) {
        "kestrom: evaluation stopped: more digits needed than the arrays hold (ERROR IN FN HYPER: L "
        "MUST BE < 777)\n"},
       {"the largest term lies beyond the search",
-       {"--a", "", "--b", "", "--z", "1e6", "--log"},
+       {"--a", "1 1", "--b", "2 2", "--z", "200000", "--log"},
        "",
        1,
        {"  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT"},

@@ -229,7 +229,7 @@ TEST(ParallelCli, ABatchIsAnsweredAsItComes) {
     ASSERT_TRUE(s.started());
     s.send(" | | 1\n");
     EXPECT_EQ(s.read_lines(1, std::chrono::seconds(30)),
-              std::vector<std::string>{"2.7182818284590446 0"});
+              std::vector<std::string>{"2.7182818284590451 0"});
     s.send("1 | 1 | 0.5 | 0 0 20\n");
     EXPECT_EQ(s.read_lines(4, std::chrono::seconds(30)),
               (std::vector<std::string>{"  WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQUESTED",

@@ -81,16 +81,20 @@
 %       does not).
 %     - The digit limit: a sum whose largest term needs 777 or more digits
 %       stops with " ERROR IN FN HYPER: L MUST BE <  777", even with
-%       lnpfq = 1. 1F1(1; 2; z) reaches it at abs(z) near 4 470 (so does
-%       exp(z) = 0F0(;; z)), and so does nterms of 777 or more.
+%       lnpfq = 1. 2F2(1, 1; 2, 2; z) reaches it between abs(z) = 4 470
+%       and 4 480, and so does nterms of 777 or more (for every route).
+%       0F0 and 1F0 are not summed (exp(z) and (1 - z)^(-a)), nor are 1F1
+%       and 0F1 at large abs(z) where their asymptotic expansion reaches
+%       double precision (1F1 from about abs(z) = 25 on, 0F1 from 100):
+%       these have no other limit than the double range.
 %     - The exponent stop of the value mode (lnpfq = 0): when a term or the
 %       value lies beyond the double range, the call stops with
 %         " ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER"
 %         " THAN THE MAXIMUM MACHINE EXPONENT 322"
 %       and suggestions, the first " 1) RE-RUN USING LNPFQ=1.". Do so: the
 %       logarithm has no such limit. This happens to 1F1(1; 2; 800), whose
-%       value is e^800/800, and to 1F1(1; 2; -756), whose value is small but
-%       whose terms are not.
+%       value is e^800/800, and to 2F2(1, 1; 2, 2; -1000), whose value is
+%       small but whose terms are not.
 %     - nsig below 1 gives a coarse answer without a warning: nsig = 0
 %       gives 1.125 for 2F1(1/2, 1; 2; 1/2) = 1.1716, a negative nsig only
 %       the leading terms. nsig above 15 prints a warning and works with 15.

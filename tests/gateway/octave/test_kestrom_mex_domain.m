@@ -40,14 +40,17 @@
 %! assert (kestrom_mex (1, 65532, 0.5, 0, 0, 15), 1 + 0.5 / 65532, -1e-10);
 
 %!test
-%! ## The digit limit, with the logarithm too: 1F1(1; 2; z) near abs(z) = 4 470,
-%! ## and nterms of 777.
+%! ## The digit limit, with the logarithm too: 2F2(1, 1; 2, 2; z) between
+%! ## abs(z) = 4 470 and 4 480, and nterms of 777; exp(z) and 1F1 by its
+%! ## asymptotic expansion have no such limit.
 %! digits = "\n ERROR IN FN HYPER: L MUST BE <  777\n";
-%! assert (stop_records ({1, 2, 4470, 1, 0, 15}, "more digits needed than the arrays hold"), digits);
-%! assert (stop_records ({1, 2, 4470i, 1, 0, 15}), digits);
-%! assert (stop_records ({[], [], 4461, 1, 0, 15}), digits);
+%! assert (stop_records ({[1 1], [2 2], 4480, 1, 0, 15}, "more digits needed than the arrays hold"), digits);
+%! assert (stop_records ({[1 1], [2 2], 4480i, 1, 0, 15}), digits);
+%! assert (isfinite (kestrom_mex ([1 1], [2 2], 4470, 1, 0, 15)));
+%! assert (kestrom_mex ([], [], 4461, 1, 0, 15), 4461);
+%! assert (stop_records ({[], [], 4461, 1, 777, 15}), digits);
 %! assert (stop_records ({[0.5 1], 2, 0.5, 0, 777, 15}), digits);
-%! assert (kestrom_mex (1, 2, 4469, 1, 0, 15), 4469 - log (4469), -1e-10);
+%! assert (kestrom_mex (1, 2, 4470, 1, 0, 15), 4470 - log (4470), -1e-15);
 
 %!test
 %! ## The exponent stop of the value mode and its advice, for a large value and
@@ -58,10 +61,12 @@
 %!            " 1) RE-RUN USING LNPFQ=1.\n" ...
 %!            " 2) IF YOU ARE USING A VAX, TRY USING THE FORTRAN/G_FLOATING OPTION\n"];
 %! assert (stop_records ({1, 2, 800, 0, 0, 15}, "value beyond the double range"), records);
-%! assert (stop_records ({1, 2, -756, 0, 0, 15}), records);
+%! assert (stop_records ({[1 1], [2 2], -1000, 0, 0, 15}), records);
 %! assert (kestrom_mex (1, 2, 800, 1, 0, 15), 800 - log (800), -1e-12);
-%! assert (kestrom_mex (1, 2, -756, 1, 0, 15), -log (756), -1e-12);
-%! assert (kestrom_mex (1, 2, -755, 0, 0, 15), 1 / 755, -1e-10);
+%! ## mpmath: 2F2(1, 1; 2, 2; -1000) = 0.00748497094388366991
+%! assert (kestrom_mex ([1 1], [2 2], -1000, 1, 0, 15), log (0.00748497094388366991), -1e-12);
+%! ## 1F1 at large abs(z) by its asymptotic expansion: the value where it fits.
+%! assert (kestrom_mex (1, 2, -756, 0, 0, 15), 1 / 756, -1e-15);
 
 %!test
 %! ## nsig below 1: a coarse answer without a record.

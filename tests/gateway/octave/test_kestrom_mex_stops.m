@@ -45,7 +45,7 @@
 %!   "1, 0, 0.5, 0, 0, 15", " ERROR - ARGUMENT B( 1) WAS EQUAL TO ZERO\n", ": parameter at a pole";
 %!   "1, [2 -3], 0.5, 0, 0, 15", " ERROR - ARGUMENT B( 2) WAS A NEGATIVE INTEGER\n", ": parameter at a pole";
 %!   "1, 2, 0.5, 0, 777, 15", " ERROR IN FN HYPER: L MUST BE <  777\n", ": more digits needed than the arrays hold";
-%!   "[], [], 1e30, 0, 0, 15", "  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT\n", ": largest term not found";
+%!   "[1 1], [2 2], 200000, 1, 0, 15", "  ERROR IN IPREMAX--DID NOT FIND MAXIMUM EXPONENT\n", ": largest term not found";
 %!   "1, 70000, 0.5, 0, 0, 15", " ERROR IN FN HYPER: TERMS EXCEED THE EXACT RANGE OF THE DIGIT ARITHMETIC\n", ": terms beyond the exact range of the digits";
 %!   "[], [], 800, 0, 0, 15", [" ERROR - VALUE OF EXPONENT REQUIRED FOR SUMMATION WAS LARGER\n" ...
 %!                             " THAN THE MAXIMUM MACHINE EXPONENT 322\n" ...
