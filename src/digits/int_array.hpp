@@ -67,28 +67,31 @@ struct IntArray {
   }
 
   // armult by a whole a >= 1 of sign s (the array not zero).
-  void times(std::int64_t a, double s) {
+  void times(std::int64_t a, double s) { times_from(*this, a, s); }
+
+  // *this = X times a whole a >= 1 of sign s (X not zero; *this may be X).
+  // The product's digits go below a two-digit carry, and the L leading
+  // ones of the whole are taken: the last digits are dropped as armult
+  // drops them, one per digit of carry.
+  [[gnu::always_inline]] void times_from(const IntArray& X, std::int64_t a, double s) {
+    std::int64_t t[L + 2];
     std::int64_t k = 0;
+#pragma GCC unroll 16
     for (int i = L - 1; i >= 0; --i) {
-      const std::int64_t v = d[i] * a + k;
+      const std::int64_t v = X.d[i] * a + k;
       k = v >> SHIFT;
-      d[i] = v & MASK;
+      t[i + 2] = v & MASK;
     }
-    sign = s * sign;
-    if (k == 0) return;
-    if (k < IRADIX) {
-      // The carry becomes the leading digit; the last digit is dropped.
-      for (int i = L - 1; i >= 1; --i) d[i] = d[i - 1];
-      d[0] = k;
-      expo = expo + CONSTS.ONE;
-    } else {
-      // A carry of two digits.
-      for (int i = L - 1; i >= 2; --i) d[i] = d[i - 2];
-      d[0] = k >> SHIFT;
-      d[1] = k & MASK;
-      expo = expo + CONSTS.ONE;
-      expo = expo + CONSTS.ONE;
-    }
+    t[0] = k >> SHIFT;
+    t[1] = k & MASK;
+    const int off = t[0] != 0 ? 0 : t[1] != 0 ? 1 : 2;
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) d[i] = t[off + i];
+    sign = s * X.sign;
+    expo = X.expo;
+    if (off < 2) expo = expo + CONSTS.ONE;
+    if (off < 1) expo = expo + CONSTS.ONE;
+    zero = false;
   }
 
   // Whether the product step keeps the array against a zero of exponent e:
@@ -128,30 +131,36 @@ inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
   const double sdiff = X.sign - Y.sign;
   const bool same_sign = sdiff < HALF && sdiff > -HALF;
   const int D = ed >= 0 ? ed : -ed;
-  std::int64_t s[L];
   double sign = X.sign;
   double expo = 0.0;
-  // Digit i of aradd (1-based) is s[i - 1].
+  // vs[i] is digit i of the smaller operand moved D places down: zero for
+  // i < D.
+  std::int64_t vb[2 * L];
+  const auto lower = [&](const A& V) __attribute__((always_inline)) {
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) vb[i] = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) vb[L + i] = V.d[i];
+    return vb + L - D;
+  };
   if (same_sign) {
     const A& U = ed >= 0 ? X : Y;
-    const A& V = ed >= 0 ? Y : X;
+    const std::int64_t* vs = lower(ed >= 0 ? Y : X);
     expo = U.expo;
+    // t[1..L] the digits of the sum, t[0] its carry out.
+    std::int64_t t[L + 1];
     std::int64_t carry = 0;
-    for (int i = L; i > D; --i) {
-      const std::int64_t v = U.d[i - 1] + V.d[i - D - 1] + carry;
-      carry = v >= A::IRADIX ? 1 : 0;
-      s[i - 1] = v - (carry << SHIFT);
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 0; --i) {
+      const std::int64_t v = U.d[i] + vs[i] + carry;
+      carry = v >> SHIFT;
+      t[i + 1] = v & A::MASK;
     }
-    for (int i = D; i >= 1; --i) {
-      const std::int64_t v = U.d[i - 1] + carry;
-      carry = v >= A::IRADIX ? 1 : 0;
-      s[i - 1] = v - (carry << SHIFT);
-    }
-    if (carry != 0) {
-      for (int i = L - 1; i >= 1; --i) s[i] = s[i - 1];
-      s[0] = 1;
-      expo = expo + 1.0;
-    }
+    t[0] = carry;
+    const int off = carry != 0 ? 0 : 1;
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) S.d[i] = t[off + i];
+    if (carry != 0) expo = expo + 1.0;
   } else {
     int larger = 0;
     if (ed > 0) {
@@ -175,34 +184,31 @@ inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
       return;
     }
     const A& U = larger > 0 ? X : Y;
-    const A& V = larger > 0 ? Y : X;
+    const std::int64_t* vs = lower(larger > 0 ? Y : X);
     if (larger < 0) sign = Y.sign;
     expo = U.expo;
+    // t[0..L-1] the digits of the difference, zeros after them.
+    std::int64_t t[2 * L];
     std::int64_t borrow = 0;
-    for (int i = L; i > D; --i) {
-      const std::int64_t v = U.d[i - 1] - V.d[i - D - 1] + borrow;
-      borrow = v < 0 ? -1 : 0;
-      s[i - 1] = v - borrow * A::IRADIX;
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 0; --i) {
+      const std::int64_t v = U.d[i] - vs[i] + borrow;
+      borrow = v >> SHIFT;  // -1 or 0
+      t[i] = v & A::MASK;
     }
-    for (int i = D; i >= 1; --i) {
-      const std::int64_t v = U.d[i - 1] + borrow;
-      borrow = v < 0 ? -1 : 0;
-      s[i - 1] = v - borrow * A::IRADIX;
-    }
+#pragma GCC unroll 16
+    for (int i = L; i < 2 * L; ++i) t[i] = 0;
     // Bring the first nonzero digit to the front.
     int first = 0;
-    while (first < L && s[first] == 0) ++first;
+    while (first < L && t[first] == 0) ++first;
     if (first == L) {
       S.set_zero_value();
       return;
     }
-    if (first > 0) {
-      for (int j = 0; j < L - first; ++j) s[j] = s[j + first];
-      for (int j = L - first; j < L; ++j) s[j] = 0;
-      expo = expo - static_cast<double>(first);
-    }
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) S.d[i] = t[first + i];
+    if (first > 0) expo = expo - static_cast<double>(first);
   }
-  for (int i = 0; i < L; ++i) S.d[i] = s[i];
   S.sign = sign;
   S.expo = expo;
   S.zero = false;

@@ -68,8 +68,7 @@ template <int L>
     mark_zero(P);
     return;
   }
-  P = X;
-  P.times(m.a, m.s);
+  P.times_from(X, m.a, m.s);
 }
 
 // S = x + y, or x - y when `negate_y`, with the outcome of aradd where an
