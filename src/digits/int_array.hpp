@@ -69,11 +69,44 @@ struct IntArray {
   // armult by a whole a >= 1 of sign s (the array not zero).
   void times(std::int64_t a, double s) { times_from(*this, a, s); }
 
-  // *this = X times a whole a >= 1 of sign s (X not zero; *this may be X).
-  // The product's digits go below a two-digit carry, and the L leading
-  // ones of the whole are taken: the last digits are dropped as armult
-  // drops them, one per digit of carry.
+  // *this = X times a whole a >= 1 of sign s (X not zero; *this may be X),
+  // the last digits dropped as armult drops them, one per digit of carry.
   [[gnu::always_inline]] void times_from(const IntArray& X, std::int64_t a, double s) {
+    sign = s * X.sign;
+    expo = X.expo;
+    zero = false;
+    if (a < IRADIX) {
+      // Every carry is below a: a leading digit whose product reaches
+      // RADIX carries exactly one digit out, and the digits go one place
+      // lower as they are formed; any other carries at most 1 out.
+      if (X.d[0] * a >= IRADIX) {
+        std::int64_t k = (X.d[L - 1] * a) >> SHIFT;
+#pragma GCC unroll 16
+        for (int i = L - 2; i >= 0; --i) {
+          const std::int64_t v = X.d[i] * a + k;
+          k = v >> SHIFT;
+          d[i + 1] = v & MASK;
+        }
+        d[0] = k;
+        expo = expo + CONSTS.ONE;
+        return;
+      }
+      std::int64_t k = 0;
+#pragma GCC unroll 16
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = X.d[i] * a + k;
+        k = v >> SHIFT;
+        d[i] = v & MASK;
+      }
+      if (k != 0) {
+        for (int i = L - 1; i >= 1; --i) d[i] = d[i - 1];
+        d[0] = k;
+        expo = expo + CONSTS.ONE;
+      }
+      return;
+    }
+    // The digits below a carry of up to two digits, and the L leading
+    // ones of the whole.
     std::int64_t t[L + 2];
     std::int64_t k = 0;
 #pragma GCC unroll 16
@@ -87,11 +120,8 @@ struct IntArray {
     const int off = t[0] != 0 ? 0 : t[1] != 0 ? 1 : 2;
 #pragma GCC unroll 16
     for (int i = 0; i < L; ++i) d[i] = t[off + i];
-    sign = s * X.sign;
-    expo = X.expo;
     if (off < 2) expo = expo + CONSTS.ONE;
     if (off < 1) expo = expo + CONSTS.ONE;
-    zero = false;
   }
 
   // Whether the product step keeps the array against a zero of exponent e:
