@@ -164,33 +164,59 @@ inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
   double sign = X.sign;
   double expo = 0.0;
   // vs[i] is digit i of the smaller operand moved D places down: zero for
-  // i < D.
+  // i < D (a copy, so that S may be that operand).
   std::int64_t vb[2 * L];
-  const auto lower = [&](const A& V) __attribute__((always_inline)) {
+  const auto lower = [&](const A& V) __attribute__((always_inline)) -> const std::int64_t* {
+    if (D == 0) return V.d;
 #pragma GCC unroll 16
     for (int i = 0; i < L; ++i) vb[i] = 0;
 #pragma GCC unroll 16
     for (int i = 0; i < L; ++i) vb[L + i] = V.d[i];
     return vb + L - D;
   };
+  // The passes below read digit i of U and vs before they write digit i
+  // (or i + 1) of S, from the last digit up, so S may be X or Y.
   if (same_sign) {
     const A& U = ed >= 0 ? X : Y;
     const std::int64_t* vs = lower(ed >= 0 ? Y : X);
     expo = U.expo;
-    // t[1..L] the digits of the sum, t[0] its carry out.
-    std::int64_t t[L + 1];
+    const std::int64_t top = U.d[0] + vs[0];
     std::int64_t carry = 0;
+    if (top + 1 < A::IRADIX) {
+      // No carry out of digit 1.
 #pragma GCC unroll 16
-    for (int i = L - 1; i >= 0; --i) {
-      const std::int64_t v = U.d[i] + vs[i] + carry;
-      carry = v >> SHIFT;
-      t[i + 1] = v & A::MASK;
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = U.d[i] + vs[i] + carry;
+        carry = v >> SHIFT;
+        S.d[i] = v & A::MASK;
+      }
+    } else if (top >= A::IRADIX) {
+      // A carry out of digit 1 for sure: the digits go one place lower as
+      // they are formed, the last one dropped.
+      carry = (U.d[L - 1] + vs[L - 1]) >> SHIFT;
+#pragma GCC unroll 16
+      for (int i = L - 2; i >= 0; --i) {
+        const std::int64_t v = U.d[i] + vs[i] + carry;
+        carry = v >> SHIFT;
+        S.d[i + 1] = v & A::MASK;
+      }
+      S.d[0] = carry;
+      expo = expo + 1.0;
+    } else {
+      // t[1..L] the digits of the sum, t[0] its carry out.
+      std::int64_t t[L + 1];
+#pragma GCC unroll 16
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = U.d[i] + vs[i] + carry;
+        carry = v >> SHIFT;
+        t[i + 1] = v & A::MASK;
+      }
+      t[0] = carry;
+      const int off = carry != 0 ? 0 : 1;
+#pragma GCC unroll 16
+      for (int i = 0; i < L; ++i) S.d[i] = t[off + i];
+      if (carry != 0) expo = expo + 1.0;
     }
-    t[0] = carry;
-    const int off = carry != 0 ? 0 : 1;
-#pragma GCC unroll 16
-    for (int i = 0; i < L; ++i) S.d[i] = t[off + i];
-    if (carry != 0) expo = expo + 1.0;
   } else {
     int larger = 0;
     if (ed > 0) {
@@ -217,27 +243,37 @@ inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
     const std::int64_t* vs = lower(larger > 0 ? Y : X);
     if (larger < 0) sign = Y.sign;
     expo = U.expo;
-    // t[0..L-1] the digits of the difference, zeros after them.
-    std::int64_t t[2 * L];
     std::int64_t borrow = 0;
+    if (U.d[0] - vs[0] >= 2) {
+      // Digit 1 stays non-zero: no normalisation.
 #pragma GCC unroll 16
-    for (int i = L - 1; i >= 0; --i) {
-      const std::int64_t v = U.d[i] - vs[i] + borrow;
-      borrow = v >> SHIFT;  // -1 or 0
-      t[i] = v & A::MASK;
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = U.d[i] - vs[i] + borrow;
+        borrow = v >> SHIFT;  // -1 or 0
+        S.d[i] = v & A::MASK;
+      }
+    } else {
+      // t[0..L-1] the digits of the difference, zeros after them.
+      std::int64_t t[2 * L];
+#pragma GCC unroll 16
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = U.d[i] - vs[i] + borrow;
+        borrow = v >> SHIFT;  // -1 or 0
+        t[i] = v & A::MASK;
+      }
+#pragma GCC unroll 16
+      for (int i = L; i < 2 * L; ++i) t[i] = 0;
+      // Bring the first nonzero digit to the front.
+      int first = 0;
+      while (first < L && t[first] == 0) ++first;
+      if (first == L) {
+        S.set_zero_value();
+        return;
+      }
+#pragma GCC unroll 16
+      for (int i = 0; i < L; ++i) S.d[i] = t[first + i];
+      if (first > 0) expo = expo - static_cast<double>(first);
     }
-#pragma GCC unroll 16
-    for (int i = L; i < 2 * L; ++i) t[i] = 0;
-    // Bring the first nonzero digit to the front.
-    int first = 0;
-    while (first < L && t[first] == 0) ++first;
-    if (first == L) {
-      S.set_zero_value();
-      return;
-    }
-#pragma GCC unroll 16
-    for (int i = 0; i < L; ++i) S.d[i] = t[first + i];
-    if (first > 0) expo = expo - static_cast<double>(first);
   }
   S.sign = sign;
   S.expo = expo;
