@@ -99,6 +99,13 @@ template <int L>
   int_add(x, y, S);
 }
 
+// X + a zero of exponent e, in place: X, or the zero of exponent 0 where X
+// lies too far below.
+template <int L>
+[[gnu::always_inline]] inline void keep_against(IntArray<L>& X, double e) {
+  if (!X.zero && !X.kept(e)) mark_zero(X);
+}
+
 // X = X * m where X is a real part the step keeps against the zero of
 // exponent e: zero where X or m is zero or the product lies too far below.
 template <int L>
@@ -109,7 +116,7 @@ template <int L>
     return;
   }
   X.times(m.a, m.s);
-  if (!X.kept(e)) mark_zero(X);
+  keep_against(X, e);
 }
 
 // A part X times a real factor hr + lr/RADIX: X hr and X lr, the second
@@ -139,12 +146,10 @@ template <int L>
   product(XI, f.hi, p2);
   product(XR, f.hi, p3);
   product(XI, f.hr, p4);
-  IntArray<L> zl;
-  mark_zero(zl, -1.0);
-  sum(p1, p2, true, p1);
-  sum(p1, zl, false, XR);
-  sum(p3, p4, false, p3);
-  sum(p3, zl, false, XI);
+  sum(p1, p2, true, XR);
+  keep_against(XR, -1.0);
+  sum(p3, p4, false, XI);
+  keep_against(XI, -1.0);
 }
 
 // X times a complex factor with a low part: the two complex products, the
