@@ -553,7 +553,8 @@ struct ComplexIntRun {
   // The term pass, absorbed(SUM, NUM) for both parts, add_term() and what
   // the loop reads of the arrays next; returns whether the term was
   // absorbed.
-  [[gnu::noinline]] bool pass(const HyperCall& c, const HyperStorage& h, double NSCALED) {
+  [[gnu::noinline, gnu::flatten]] bool pass(const HyperCall& c, const HyperStorage& h,
+                                            double NSCALED) {
     Digits d{*this, h};
     term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = absorbed(sr, nr) && absorbed(si, ni);
