@@ -27,8 +27,8 @@ using LoopCounts = FixedCounts<5>;
 using ComplexStepCounts = FixedCounts<6, 7, 8>;
 // The in-place pass of several arrays by one whole multiplier, unrolled.
 using WholePassCounts = FixedCounts<5, 6, 7, 8>;
-// Real runs held in 64-bit integer digits (digits/int_array.hpp), which
-// exist only for fixed counts.
+// Runs held in 64-bit integer digits (digits/int_array.hpp,
+// int_complex.hpp), which exist only for fixed counts.
 using IntDigitCounts = FixedCounts<5, 6, 7, 8, 9, 10, 11, 12>;
 #else
 // The sanitizer builds (KESTROM_FEW_COUNTS): one count of each kind of

@@ -67,28 +67,61 @@ struct IntArray {
   }
 
   // armult by a whole a >= 1 of sign s (the array not zero).
-  void times(std::int64_t a, double s) {
+  void times(std::int64_t a, double s) { times_from(*this, a, s); }
+
+  // *this = X times a whole a >= 1 of sign s (X not zero; *this may be X),
+  // the last digits dropped as armult drops them, one per digit of carry.
+  [[gnu::always_inline]] void times_from(const IntArray& X, std::int64_t a, double s) {
+    sign = s * X.sign;
+    expo = X.expo;
+    zero = false;
+    if (a < IRADIX) {
+      // Every carry is below a: a leading digit whose product reaches
+      // RADIX carries exactly one digit out, and the digits go one place
+      // lower as they are formed; any other carries at most 1 out.
+      if (X.d[0] * a >= IRADIX) {
+        std::int64_t k = (X.d[L - 1] * a) >> SHIFT;
+#pragma GCC unroll 16
+        for (int i = L - 2; i >= 0; --i) {
+          const std::int64_t v = X.d[i] * a + k;
+          k = v >> SHIFT;
+          d[i + 1] = v & MASK;
+        }
+        d[0] = k;
+        expo = expo + CONSTS.ONE;
+        return;
+      }
+      std::int64_t k = 0;
+#pragma GCC unroll 16
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = X.d[i] * a + k;
+        k = v >> SHIFT;
+        d[i] = v & MASK;
+      }
+      if (k != 0) {
+        for (int i = L - 1; i >= 1; --i) d[i] = d[i - 1];
+        d[0] = k;
+        expo = expo + CONSTS.ONE;
+      }
+      return;
+    }
+    // The digits below a carry of up to two digits, and the L leading
+    // ones of the whole.
+    std::int64_t t[L + 2];
     std::int64_t k = 0;
+#pragma GCC unroll 16
     for (int i = L - 1; i >= 0; --i) {
-      const std::int64_t v = d[i] * a + k;
+      const std::int64_t v = X.d[i] * a + k;
       k = v >> SHIFT;
-      d[i] = v & MASK;
+      t[i + 2] = v & MASK;
     }
-    sign = s * sign;
-    if (k == 0) return;
-    if (k < IRADIX) {
-      // The carry becomes the leading digit; the last digit is dropped.
-      for (int i = L - 1; i >= 1; --i) d[i] = d[i - 1];
-      d[0] = k;
-      expo = expo + CONSTS.ONE;
-    } else {
-      // A carry of two digits.
-      for (int i = L - 1; i >= 2; --i) d[i] = d[i - 2];
-      d[0] = k >> SHIFT;
-      d[1] = k & MASK;
-      expo = expo + CONSTS.ONE;
-      expo = expo + CONSTS.ONE;
-    }
+    t[0] = k >> SHIFT;
+    t[1] = k & MASK;
+    const int off = t[0] != 0 ? 0 : t[1] != 0 ? 1 : 2;
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) d[i] = t[off + i];
+    if (off < 2) expo = expo + CONSTS.ONE;
+    if (off < 1) expo = expo + CONSTS.ONE;
   }
 
   // Whether the product step keeps the array against a zero of exponent e:
@@ -128,29 +161,61 @@ inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
   const double sdiff = X.sign - Y.sign;
   const bool same_sign = sdiff < HALF && sdiff > -HALF;
   const int D = ed >= 0 ? ed : -ed;
-  std::int64_t s[L];
   double sign = X.sign;
   double expo = 0.0;
-  // Digit i of aradd (1-based) is s[i - 1].
+  // vs[i] is digit i of the smaller operand moved D places down: zero for
+  // i < D (a copy, so that S may be that operand).
+  std::int64_t vb[2 * L];
+  const auto lower = [&](const A& V) __attribute__((always_inline)) -> const std::int64_t* {
+    if (D == 0) return V.d;
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) vb[i] = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) vb[L + i] = V.d[i];
+    return vb + L - D;
+  };
+  // The passes below read digit i of U and vs before they write digit i
+  // (or i + 1) of S, from the last digit up, so S may be X or Y.
   if (same_sign) {
     const A& U = ed >= 0 ? X : Y;
-    const A& V = ed >= 0 ? Y : X;
+    const std::int64_t* vs = lower(ed >= 0 ? Y : X);
     expo = U.expo;
+    const std::int64_t top = U.d[0] + vs[0];
     std::int64_t carry = 0;
-    for (int i = L; i > D; --i) {
-      const std::int64_t v = U.d[i - 1] + V.d[i - D - 1] + carry;
-      carry = v >= A::IRADIX ? 1 : 0;
-      s[i - 1] = v - (carry << SHIFT);
-    }
-    for (int i = D; i >= 1; --i) {
-      const std::int64_t v = U.d[i - 1] + carry;
-      carry = v >= A::IRADIX ? 1 : 0;
-      s[i - 1] = v - (carry << SHIFT);
-    }
-    if (carry != 0) {
-      for (int i = L - 1; i >= 1; --i) s[i] = s[i - 1];
-      s[0] = 1;
+    if (top + 1 < A::IRADIX) {
+      // No carry out of digit 1.
+#pragma GCC unroll 16
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = U.d[i] + vs[i] + carry;
+        carry = v >> SHIFT;
+        S.d[i] = v & A::MASK;
+      }
+    } else if (top >= A::IRADIX) {
+      // A carry out of digit 1 for sure: the digits go one place lower as
+      // they are formed, the last one dropped.
+      carry = (U.d[L - 1] + vs[L - 1]) >> SHIFT;
+#pragma GCC unroll 16
+      for (int i = L - 2; i >= 0; --i) {
+        const std::int64_t v = U.d[i] + vs[i] + carry;
+        carry = v >> SHIFT;
+        S.d[i + 1] = v & A::MASK;
+      }
+      S.d[0] = carry;
       expo = expo + 1.0;
+    } else {
+      // t[1..L] the digits of the sum, t[0] its carry out.
+      std::int64_t t[L + 1];
+#pragma GCC unroll 16
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = U.d[i] + vs[i] + carry;
+        carry = v >> SHIFT;
+        t[i + 1] = v & A::MASK;
+      }
+      t[0] = carry;
+      const int off = carry != 0 ? 0 : 1;
+#pragma GCC unroll 16
+      for (int i = 0; i < L; ++i) S.d[i] = t[off + i];
+      if (carry != 0) expo = expo + 1.0;
     }
   } else {
     int larger = 0;
@@ -175,34 +240,41 @@ inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
       return;
     }
     const A& U = larger > 0 ? X : Y;
-    const A& V = larger > 0 ? Y : X;
+    const std::int64_t* vs = lower(larger > 0 ? Y : X);
     if (larger < 0) sign = Y.sign;
     expo = U.expo;
     std::int64_t borrow = 0;
-    for (int i = L; i > D; --i) {
-      const std::int64_t v = U.d[i - 1] - V.d[i - D - 1] + borrow;
-      borrow = v < 0 ? -1 : 0;
-      s[i - 1] = v - borrow * A::IRADIX;
-    }
-    for (int i = D; i >= 1; --i) {
-      const std::int64_t v = U.d[i - 1] + borrow;
-      borrow = v < 0 ? -1 : 0;
-      s[i - 1] = v - borrow * A::IRADIX;
-    }
-    // Bring the first nonzero digit to the front.
-    int first = 0;
-    while (first < L && s[first] == 0) ++first;
-    if (first == L) {
-      S.set_zero_value();
-      return;
-    }
-    if (first > 0) {
-      for (int j = 0; j < L - first; ++j) s[j] = s[j + first];
-      for (int j = L - first; j < L; ++j) s[j] = 0;
-      expo = expo - static_cast<double>(first);
+    if (U.d[0] - vs[0] >= 2) {
+      // Digit 1 stays non-zero: no normalisation.
+#pragma GCC unroll 16
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = U.d[i] - vs[i] + borrow;
+        borrow = v >> SHIFT;  // -1 or 0
+        S.d[i] = v & A::MASK;
+      }
+    } else {
+      // t[0..L-1] the digits of the difference, zeros after them.
+      std::int64_t t[2 * L];
+#pragma GCC unroll 16
+      for (int i = L - 1; i >= 0; --i) {
+        const std::int64_t v = U.d[i] - vs[i] + borrow;
+        borrow = v >> SHIFT;  // -1 or 0
+        t[i] = v & A::MASK;
+      }
+#pragma GCC unroll 16
+      for (int i = L; i < 2 * L; ++i) t[i] = 0;
+      // Bring the first nonzero digit to the front.
+      int first = 0;
+      while (first < L && t[first] == 0) ++first;
+      if (first == L) {
+        S.set_zero_value();
+        return;
+      }
+#pragma GCC unroll 16
+      for (int i = 0; i < L; ++i) S.d[i] = t[first + i];
+      if (first > 0) expo = expo - static_cast<double>(first);
     }
   }
-  for (int i = 0; i < L; ++i) S.d[i] = s[i];
   S.sign = sign;
   S.expo = expo;
   S.zero = false;

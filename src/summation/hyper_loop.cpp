@@ -32,6 +32,7 @@
 #include "digits/digits.hpp"
 #include "digits/fixed_counts.hpp"
 #include "digits/int_array.hpp"
+#include "digits/int_complex.hpp"
 #include "digits/product_step.hpp"
 #include "expform/expform.hpp"
 #include "summation/arydiv.hpp"
@@ -571,6 +572,99 @@ struct IntRun {
   }
 };
 
+// SUM, DENOM and NUM of a complex run in integer digits (digits/
+// int_complex.hpp, formed for N digits, a count of IntDigitCounts), as
+// IntRun holds a real one: every part of every multiplier is whole. The
+// factors' low and imaginary parts are found once; a high real part on each
+// pass.
+template <int N>
+struct ComplexIntRun {
+  using A = IntArray<N>;
+  A sr, si, dr, di, nr, ni;
+  IntComplexFactor a[MAXPARAM + 1], b[MAXPARAM + 1], z;
+  IntPart pscale;
+
+  void load(const HyperCall& c, const HyperStorage& h) {
+    sr.load(h.SUMR);
+    si.load(h.SUMI);
+    dr.load(h.DENOMR);
+    di.load(h.DENOMI);
+    nr.load(h.NUMR);
+    ni.load(h.NUMI);
+    for (int i = 1; i <= c.IP; ++i) a[i] = int_complex_factor(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+    for (int j = 1; j <= c.IQ; ++j) b[j] = int_complex_factor(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    z = int_complex_factor(c.ZR, c.ZR2, c.ZI, c.ZI2);
+    pscale = int_part(PSCALE);
+  }
+
+  void store(HyperStorage& h) const {
+    sr.store(h.SUMR);
+    si.store(h.SUMI);
+    dr.store(h.DENOMR);
+    di.store(h.DENOMI);
+    nr.store(h.NUMR);
+    ni.store(h.NUMI);
+  }
+
+  // The representation term_pass runs on.
+  struct Digits {
+    ComplexIntRun& r;
+    const HyperStorage& h;
+
+    void sum_den_by_b(int j) {
+      IntComplexFactor& f = r.b[j];
+      f.hr = int_part(h.CR[j]);
+      int_complex_product(r.sr, r.si, f);
+      int_complex_product(r.dr, r.di, f);
+    }
+    void sum_den_by_whole(double n) { scale_sum_den(int_part(n)); }
+    void sum_den_by_pscale() { scale_sum_den(r.pscale); }
+    void num_by_a(int i) {
+      IntComplexFactor& f = r.a[i];
+      f.hr = int_part(h.AR[i]);
+      int_complex_product(r.nr, r.ni, f);
+    }
+    void num_by_z() { int_complex_product(r.nr, r.ni, r.z); }
+    void num_by_pscale() {
+      int_scale(r.nr, r.pscale);
+      int_scale(r.ni, r.pscale);
+    }
+    void scale_sum_den(const IntPart& m) {
+      int_scale(r.sr, m);
+      int_scale(r.si, m);
+      int_scale(r.dr, m);
+      int_scale(r.di, m);
+    }
+  };
+
+  // Y is absorbed into X: zero, or L or more places below.
+  static bool absorbed(const A& X, const A& Y) {
+    return Y.zero || (!X.zero && X.expo - Y.expo >= N);
+  }
+
+  // The term pass, absorbed(SUM, NUM) for both parts, add_term() and what
+  // the loop reads of the arrays next; returns whether the term was
+  // absorbed.
+  [[gnu::noinline, gnu::flatten]] bool pass(const HyperCall& c, const HyperStorage& h,
+                                            double NSCALED) {
+    Digits d{*this, h};
+    term_pass(c.IP, c.IQ, NSCALED, d);
+    const bool settled = absorbed(sr, nr) && absorbed(si, ni);
+    int_add(sr, nr, sr);
+    int_add(si, ni, si);
+    return settled;
+  }
+
+  void store_leading(HyperStorage& h) const {
+    sr.store_leading(h.SUMR);
+    si.store_leading(h.SUMI);
+    dr.store_leading(h.DENOMR);
+    di.store_leading(h.DENOMI);
+    nr.store_leading(h.NUMR);
+    ni.store_leading(h.NUMI);
+  }
+};
+
 template <int FL>
 struct Loop : DigitCount<FL> {
   using DigitCount<FL>::L;
@@ -700,6 +794,26 @@ struct Loop : DigitCount<FL> {
   }
   bool whole_run = false;
 
+  // The same for every part of every multiplier of the complex pass, whose
+  // integer digits take no third split part: every third part is zero.
+  bool whole_complex_multipliers() const {
+    auto whole = [](double m) {
+      return std::fabs(m) < 0x1p52 && std::fabs(m) * RADIX < 0x1p53 &&
+             static_cast<double>(static_cast<std::int64_t>(m)) == m;
+    };
+    bool w = whole(PSCALE) && whole(c.ZR) && whole(c.ZR2) && whole(c.ZI) && whole(c.ZI2) &&
+             c.ZR3 == 0.0 && c.ZI3 == 0.0;
+    for (int i = 1; i <= c.IP; ++i) {
+      w = w && whole(h.AR[i]) && whole(h.AR2[i]) && whole(h.AI[i]) && whole(h.AI2[i]) &&
+          h.AR3[i] == 0.0 && h.AI3[i] == 0.0;
+    }
+    for (int j = 1; j <= c.IQ; ++j) {
+      w = w && whole(h.CR[j]) && whole(h.CR2[j]) && whole(h.CI[j]) && whole(h.CI2[j]) &&
+          h.CR3[j] == 0.0 && h.CI3[j] == 0.0;
+    }
+    return w;
+  }
+
   // The term pass on the real arrays.
   [[gnu::flatten]] void real_pass(double NSCALED) {
     RealDigits<FL> d(L, c, h, pscale, whole_run);
@@ -718,6 +832,17 @@ struct Loop : DigitCount<FL> {
     return IntDigitCounts::dispatch(
         L, [&](auto n) { f(ir.template get<decltype(n)::value>()); });
   }
+  // A complex run with whole multipliers and a digit count of
+  // IntDigitCounts keeps its arrays in integer digits (ComplexIntRun).
+  typename OneOfCounts<ComplexIntRun, IntDigitCounts>::type cir;
+  bool cints = false;
+
+  template <class F>
+  bool on_cints(F&& f) {
+    return IntDigitCounts::dispatch(
+        L, [&](auto n) { f(cir.template get<decltype(n)::value>()); });
+  }
+
   // Sums from the initial state. `cancel` receives the number of digits
   // that cancellation consumed; `zero` whether the sum came out zero.
   Complex run(double& cancel, bool& zero) {
@@ -740,10 +865,12 @@ struct Loop : DigitCount<FL> {
     const bool real = all_real(c, h);
     whole_run = real && whole_multipliers();
     ints = whole_run && on_ints([this](auto& r) { r.load(h); });
+    cints = !real && whole_complex_multipliers() && on_cints([this](auto& r) { r.load(c, h); });
     struct StoreInts {
       Loop& loop;
       ~StoreInts() {
         if (loop.ints) loop.on_ints([this](auto& r) { r.store(loop.h); });
+        if (loop.cints) loop.on_cints([this](auto& r) { r.store(loop.h); });
       }
     } store_ints{*this};
     if (ints) {
@@ -815,6 +942,11 @@ struct Loop : DigitCount<FL> {
           settled = absorbed(h.SUMR, h.NUMR, L);
           add_term<FL>(h, L);
         }
+      } else if (cints) {
+        on_cints([&](auto& r) {
+          settled = r.pass(c, h, NSCALED);
+          r.store_leading(h);
+        });
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);

@@ -15,9 +15,9 @@
 //   num_by_z()            the split factor of z,
 //   num_by_pscale()       PSCALE.
 // The representations are in summation/hyper_loop.cpp: complex DigitArrays
-// (ComplexDigits), real ones (RealDigits) and real ones in 64-bit integer
-// digits (IntRun::Digits); the digit counts with code of their own are
-// listed in digits/fixed_counts.hpp.
+// (ComplexDigits), real ones (RealDigits), and real and complex ones in
+// 64-bit integer digits (IntRun::Digits, ComplexIntRun::Digits); the digit
+// counts with code of their own are listed in digits/fixed_counts.hpp.
 #pragma once
 
 namespace kestrom::detail {

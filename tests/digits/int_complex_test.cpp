@@ -1,0 +1,147 @@
+// The product step on complex arrays in integer digits against the
+// composition it stands for: cmpmul by the high and by the low parts of the
+// split factor, the second product's exponents lowered by one, cmpadd into
+// X. Every element -1..L+1 of both parts must agree once stored, for every
+// shape of factor (zero, real, imaginary, with and without low parts), zero
+// parts of X, signs, one- and two-digit carries and exponents near the rule
+// that a product lying L or more places below a zero becomes zero; also
+// along chains of steps, where zeros formed by one step enter the next.
+#include "digits/armult.hpp"
+#include "digits/digit_fixture.hpp"
+#include "digits/int_complex.hpp"
+#include "support/plain_complex_digits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace kestrom {
+namespace {
+
+using testing::Rng;
+
+// A normalised array, its exponent often within two places of -L.
+DigitArray random_array(Rng& r, int L, int zero_percent) {
+  DigitArray X = testing::random_array(r, L, zero_percent, -3 * L, 3 * L);
+  if (X[1] >= 1.0 && r.chance(40)) {
+    X[L + 1] = static_cast<double>(-L - 2 + static_cast<int>(r.below(5)));
+  }
+  return X;
+}
+
+// A whole part where armult is exact: below 2^53/RADIX and RADIX^2; often
+// small or next to RADIX, where carries change length.
+double random_part(Rng& r) {
+  const auto top = static_cast<std::uint64_t>(std::min(0x1p53 / RADIX, RADIX * RADIX)) - 1;
+  const auto R = static_cast<std::uint64_t>(RADIX);
+  const std::uint64_t m = r.chance(30)   ? 1 + r.below(9)
+                          : r.chance(20) ? R - 2 + r.below(5)
+                                         : 1 + r.below(top);
+  return r.chance(30) ? -static_cast<double>(m) : static_cast<double>(m);
+}
+
+void reference_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double hi, double li,
+                    int L) {
+  DigitArray QR1, QI1, QR2, QI2;
+  testing::cmpmul(XR, XI, hr, hi, QR1, QI1, L);
+  testing::cmpmul(XR, XI, lr, li, QR2, QI2, L);
+  QR2[L + 1] -= 1.0;
+  QI2[L + 1] -= 1.0;
+  testing::cmpadd(QR1, QI1, QR2, QI2, XR, XI, L);
+}
+
+// Which parts of a split factor hr + lr/RADIX + i (hi + li/RADIX) are non-zero.
+struct FactorShape {
+  const char* name;
+  bool hr, lr, hi, li;
+};
+
+constexpr FactorShape FACTOR_SHAPES[] = {
+    {"real, no low part", true, false, false, false},
+    {"real with a low part", true, true, false, false},
+    {"real low part alone", false, true, false, false},
+    {"imaginary, no low part", false, false, true, false},
+    {"complex, no low part", true, false, true, false},
+    {"complex with both low parts", true, true, true, true},
+    {"complex with an imaginary low part", true, false, false, true},
+    {"imaginary with low parts", false, true, true, true},
+    {"zero", false, false, false, false},
+};
+
+struct Split {
+  double hr, lr, hi, li;
+};
+
+Split random_factor(Rng& r, const FactorShape& shape) {
+  auto part = [&](bool nonzero) { return nonzero ? random_part(r) : 0.0; };
+  return Split{part(shape.hr), part(shape.lr), part(shape.hi), part(shape.li)};
+}
+
+// `steps` product steps of one complex array by factors of one shape, in
+// integer digits and by the composition, compared after each.
+template <int L>
+void check_chains(Rng& r, int chains, int steps) {
+  using A = IntArray<L>;
+  for (const FactorShape& shape : FACTOR_SHAPES) {
+    for (int n = 0; n < chains; ++n) {
+      DigitArray wantR = random_array(r, L, 25);
+      DigitArray wantI = random_array(r, L, 25);
+      A xr, xi;
+      xr.load(wantR);
+      xi.load(wantI);
+      for (int k = 0; k < steps; ++k) {
+        const Split s = random_factor(r, shape);
+        const std::string where = std::string(shape.name) + ", L " + std::to_string(L) +
+                                  ", chain " + std::to_string(n) + ", step " + std::to_string(k) +
+                                  "\n  X " + testing::show(wantR, L) + "\n  + i " +
+                                  testing::show(wantI, L);
+        reference_step(wantR, wantI, s.hr, s.lr, s.hi, s.li, L);
+        int_complex_product(xr, xi, int_complex_factor(s.hr, s.lr, s.hi, s.li));
+        DigitArray gotR = testing::junk(L), gotI = testing::junk(L);
+        xr.store(gotR);
+        xi.store(gotI);
+        ASSERT_TRUE(testing::same_digits(gotR, wantR, L)) << "real part, " << where;
+        ASSERT_TRUE(testing::same_digits(gotI, wantI, L)) << "imaginary part, " << where;
+      }
+    }
+  }
+}
+
+TEST(IntComplexProduct, SingleStepsAgreeWithTheComposition) {
+  Rng r;
+  check_chains<3>(r, 3000, 1);
+  check_chains<5>(r, 3000, 1);
+  check_chains<8>(r, 3000, 1);
+  check_chains<12>(r, 3000, 1);
+}
+
+TEST(IntComplexProduct, ChainsOfStepsAgreeWithTheComposition) {
+  Rng r(7);
+  check_chains<5>(r, 400, 8);
+  check_chains<7>(r, 400, 8);
+  check_chains<12>(r, 400, 8);
+}
+
+// A scaling by a whole number is armult of each part, zero arrays and a
+// zero multiplier giving the zero.
+TEST(IntComplexProduct, ScalingIsArmult) {
+  Rng r(11);
+  constexpr int L = 6;
+  for (int n = 0; n < 20000; ++n) {
+    const DigitArray X = random_array(r, L, 15);
+    const double m = r.chance(10) ? 0.0 : random_part(r);
+    DigitArray want = X;
+    armult(X, m, want, L);
+    IntArray<L> x;
+    x.load(X);
+    int_scale(x, int_part(m));
+    DigitArray got = testing::junk(L);
+    x.store(got);
+    ASSERT_TRUE(testing::same_digits(got, want, L)) << "X " << testing::show(X, L) << " m " << m;
+  }
+}
+
+}  // namespace
+}  // namespace kestrom
