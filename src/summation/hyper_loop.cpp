@@ -29,6 +29,7 @@
 #include "summation/storage.hpp"
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
+#include "digits/arsub.hpp"
 #include "digits/digits.hpp"
 #include "digits/fixed_counts.hpp"
 #include "digits/int_array.hpp"
@@ -71,14 +72,30 @@ bool absorbed(const DigitArray& X, const DigitArray& Y, int L) {
   return X[1] >= CONSTS.HALF && X[L + 1] - Y[L + 1] >= L;
 }
 
-// The leading digits of SUM and DENOM at one pass: all that arydiv reads.
+// The leading digits of SUM and DENOM at one pass: all that arydiv reads;
+// for a logarithm of a quotient near 1 (`near`), those of SUM - DENOM too.
 struct Quotient {
   LeadingDigits sr, si, dr, di;
+  bool near = false;
+  LeadingDigits wr, wi;
 };
 
+// V = the quotient of `q`, or its logarithm.
+void quotient_value(const Quotient& q, Complex& V, int LNPFQ, DecadeMemoTable& memo) {
+  if (q.near) {
+    log_near_one(q.wr, q.wi, q.dr, q.di, V);
+  } else {
+    arydiv(q.sr, q.si, q.dr, q.di, V, LNPFQ, memo);
+  }
+}
+
 Quotient leading_quotient(const HyperStorage& h, int L) {
-  return Quotient{leading_digits(h.SUMR, L), leading_digits(h.SUMI, L),
-                  leading_digits(h.DENOMR, L), leading_digits(h.DENOMI, L)};
+  Quotient q;
+  q.sr = leading_digits(h.SUMR, L);
+  q.si = leading_digits(h.SUMI, L);
+  q.dr = leading_digits(h.DENOMR, L);
+  q.di = leading_digits(h.DENOMI, L);
+  return q;
 }
 
 // A double estimate (qr + i qi) * RADIX^k of the quotient of the arrays of
@@ -718,6 +735,31 @@ struct Loop : DigitCount<FL> {
     return IntDigitCounts::dispatch(
         L, [&](auto n) { f(ir.template get<decltype(n)::value>()); });
   }
+  // For the logarithm of a quotient near 1: the leading digits of SUM -
+  // DENOM, formed on the whole arrays (exact where the two share an
+  // exponent).
+  void near_one_digits(Quotient& q) {
+    q.near = true;
+    if (ints) {
+      on_ints([&](auto& r) {
+        auto minus = r.den;
+        minus.sign = -minus.sign;
+        auto w = r.sum;
+        int_add(r.sum, minus, w);
+        q.wr = w.zero ? LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0}
+                      : LeadingDigits{w.sign, static_cast<double>(w.d[0]),
+                                      static_cast<double>(w.d[1]),
+                                      static_cast<double>(w.d[2]), w.expo};
+      });
+      q.wi = q.si;
+      return;
+    }
+    arsub(h.SUMR, h.DENOMR, h.WK1, L);
+    arsub(h.SUMI, h.DENOMI, h.WK2, L);
+    q.wr = leading_digits(h.WK1, L);
+    q.wi = leading_digits(h.WK2, L);
+  }
+
   // Sums from the initial state. `cancel` receives the number of digits
   // that cancellation consumed; `zero` whether the sum came out zero.
   Complex run(double& cancel, bool& zero) {
@@ -756,9 +798,15 @@ struct Loop : DigitCount<FL> {
     Estimate qprev;           // and its estimate,
     bool have_prev = false;   // when SUM and DENOM were not zero
     bool prev_known = true;   // PREVVAL holds the quotient of `prev`
+    Quotient found{};         // the quotient of CURVAL
 
     for (;;) {
-      const Quotient cur = leading_quotient(h, L);
+      Quotient cur = leading_quotient(h, L);
+      // (The first pass, SUM = DENOM = 1, keeps arydiv's value: the one the
+      // next pass is compared with.)
+      if (c.LNPFQ != 0 && NADD > 0 && near_one(cur.sr, cur.si, cur.dr, cur.di)) {
+        near_one_digits(cur);
+      }
       Estimate qcur;
       const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
 
@@ -780,10 +828,9 @@ struct Loop : DigitCount<FL> {
         prev = cur;
         prev_known = false;
       } else {
-        if (!prev_known) {
-          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ, memo);
-        }
-        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ, memo);
+        if (!prev_known) quotient_value(prev, PREVVAL, c.LNPFQ, memo);
+        quotient_value(cur, CURVAL, c.LNPFQ, memo);
+        found = cur;
 
         if (converged(PREVVAL, CURVAL, c.TOL)) break;
         // An unchanged finite value is final; equal infinities are not, since
@@ -840,6 +887,16 @@ struct Loop : DigitCount<FL> {
     zero = !complex_exponent(h.SUMR, h.SUMI, L, esum);
     complex_exponent(h.DENOMR, h.DENOMI, L, eden);
     cancel = term_max - (esum - eden);
+    // The logarithm of a quotient near 1 is that of 1 + (SUM - DENOM)/DENOM:
+    // the digits SUM - DENOM keeps count.
+    if (found.near) {
+      const bool rnz = found.wr.d1 >= CONSTS.HALF, inz = found.wi.d1 >= CONSTS.HALF;
+      if (rnz || inz) {
+        const double ew = rnz && inz ? std::max(found.wr.expo, found.wi.expo)
+                                     : (rnz ? found.wr.expo : found.wi.expo);
+        cancel = term_max - (ew - eden);
+      }
+    }
     return result;
   }
 };
