@@ -775,6 +775,8 @@ struct Loop : DigitCount<FL> {
     Complex PREVVAL(0.0, 0.0);
     Complex CURVAL;
     double term_max = 0.0;  // largest exponent of NUM less that of DENOM
+    double later_max = 0.0;  // the same over the terms after the first,
+    bool later = false;      // where one is not zero
     bool settled = false;
     const double exact_bound = std::ldexp(CONSTS.ONE, NBITS + 2) / RADIX;
     const std::int64_t within = passes_within(NSCALED, exact_bound);
@@ -814,6 +816,10 @@ struct Loop : DigitCount<FL> {
       if (complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
         complex_exponent(h.DENOMR, h.DENOMI, L, eden);
         term_max = std::max(term_max, enum_ - eden);
+        if (NADD > 0) {
+          later_max = later ? std::max(later_max, enum_ - eden) : enum_ - eden;
+          later = true;
+        }
       }
 
       const bool last = NADD == c.NLAST;
@@ -888,13 +894,17 @@ struct Loop : DigitCount<FL> {
     complex_exponent(h.DENOMR, h.DENOMI, L, eden);
     cancel = term_max - (esum - eden);
     // The logarithm of a quotient near 1 is that of 1 + (SUM - DENOM)/DENOM:
-    // the digits SUM - DENOM keeps count.
+    // the digits SUM - DENOM keeps count. Where it came out zero from terms
+    // that were not, they lay below the digits of the sum, as far as the
+    // largest of them shows.
     if (found.near) {
       const bool rnz = found.wr.d1 >= CONSTS.HALF, inz = found.wi.d1 >= CONSTS.HALF;
       if (rnz || inz) {
         const double ew = rnz && inz ? std::max(found.wr.expo, found.wi.expo)
                                      : (rnz ? found.wr.expo : found.wi.expo);
         cancel = term_max - (ew - eden);
+      } else if (later) {
+        cancel = std::max(cancel, term_max - later_max);
       }
     }
     return result;
