@@ -314,16 +314,6 @@ inline Complex scaled_quotient(const Scaled& a, const Scaled& b, double k) {
 
 }  // namespace
 
-bool near_one(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-              const LeadingDigits& DI) {
-  Scaled s, d;
-  if (!scaled(SR, SI, s) || !scaled(DR, DI, d)) return false;
-  const double k = s.t - d.t;
-  if (!(k >= -1.0 && k <= 1.0)) return false;
-  const Complex q = scaled_quotient(s, d, k * SHIFT);
-  return std::fabs(q.real() - CONSTS.ONE) + std::fabs(q.imag()) < 0.125;
-}
-
 void log_near_one(const LeadingDigits& WR, const LeadingDigits& WI, const LeadingDigits& DR,
                   const LeadingDigits& DI, Complex& V) {
   Scaled w, d;

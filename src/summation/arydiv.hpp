@@ -29,13 +29,6 @@ inline LeadingDigits leading_digits(const DigitArray& A, int L) {
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
             const LeadingDigits& DI, Complex& V, int LNPFQ, DecadeMemoTable& memo);
 
-// Whether (SR + i SI) / (DR + i DI) lies near 1 (within 1/8 in |re| +
-// |im| of the quotient of the leading values), where the logarithm is
-// formed from SUM - DENOM instead (log_near_one). False where SUM or DENOM
-// is zero or the two lie more than a digit apart.
-bool near_one(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
-              const LeadingDigits& DI);
-
 // V = ln(1 + W/D), W = WR + i WI the difference SUM - DENOM formed in the
 // digit arithmetic and D = DR + i DI: the logarithm of a quotient near 1
 // with the relative accuracy of the leading digits of W and D, which the

@@ -72,30 +72,31 @@ bool absorbed(const DigitArray& X, const DigitArray& Y, int L) {
   return X[1] >= CONSTS.HALF && X[L + 1] - Y[L + 1] >= L;
 }
 
-// The leading digits of SUM and DENOM at one pass: all that arydiv reads;
-// for a logarithm of a quotient near 1 (`near`), those of SUM - DENOM too.
+// The leading digits of SUM and DENOM at one pass: all that arydiv reads.
 struct Quotient {
   LeadingDigits sr, si, dr, di;
+};
+
+Quotient leading_quotient(const HyperStorage& h, int L) {
+  return Quotient{leading_digits(h.SUMR, L), leading_digits(h.SUMI, L),
+                  leading_digits(h.DENOMR, L), leading_digits(h.DENOMI, L)};
+}
+
+// For the logarithm of a quotient near 1 (`near`): the leading digits of
+// SUM - DENOM.
+struct Difference {
   bool near = false;
   LeadingDigits wr, wi;
 };
 
-// V = the quotient of `q`, or its logarithm.
-void quotient_value(const Quotient& q, Complex& V, int LNPFQ, DecadeMemoTable& memo) {
-  if (q.near) {
-    log_near_one(q.wr, q.wi, q.dr, q.di, V);
+// V = arydiv of `q`, or for a logarithm near 1 ln(1 + (SUM - DENOM)/DENOM).
+void quotient_value(const Quotient& q, const Difference& d, Complex& V, int LNPFQ,
+                    DecadeMemoTable& memo) {
+  if (d.near) {
+    log_near_one(d.wr, d.wi, q.dr, q.di, V);
   } else {
     arydiv(q.sr, q.si, q.dr, q.di, V, LNPFQ, memo);
   }
-}
-
-Quotient leading_quotient(const HyperStorage& h, int L) {
-  Quotient q;
-  q.sr = leading_digits(h.SUMR, L);
-  q.si = leading_digits(h.SUMI, L);
-  q.dr = leading_digits(h.DENOMR, L);
-  q.di = leading_digits(h.DENOMI, L);
-  return q;
 }
 
 // A double estimate (qr + i qi) * RADIX^k of the quotient of the arrays of
@@ -147,6 +148,15 @@ struct Estimate {
   out.qi = (si * dr - sr * di) / den;
   out.k = es - ed;
   return true;
+}
+
+// Whether the quotient (qr + i qi) RADIX^k of an estimate lies within 1/8
+// of 1 in |re| + |im| (the estimate's error, below 1e-14, only moves the
+// bound).
+bool near_one(const Estimate& e) {
+  if (!(e.k >= -1.0 && e.k <= 1.0)) return false;
+  const double f = e.k == 0.0 ? CONSTS.ONE : e.k > 0.0 ? RADIX : CONSTS.ONE / RADIX;
+  return std::fabs(e.qr * f - CONSTS.ONE) + std::fabs(e.qi * f) < 0.125;
 }
 
 // Whether the convergence test |PREVVAL - CURVAL| < TOL |CURVAL| (or
@@ -738,26 +748,26 @@ struct Loop : DigitCount<FL> {
   // For the logarithm of a quotient near 1: the leading digits of SUM -
   // DENOM, formed on the whole arrays (exact where the two share an
   // exponent).
-  void near_one_digits(Quotient& q) {
-    q.near = true;
+  void near_one_digits(const Quotient& q, Difference& d) {
+    d.near = true;
     if (ints) {
       on_ints([&](auto& r) {
         auto minus = r.den;
         minus.sign = -minus.sign;
         auto w = r.sum;
         int_add(r.sum, minus, w);
-        q.wr = w.zero ? LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0}
+        d.wr = w.zero ? LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0}
                       : LeadingDigits{w.sign, static_cast<double>(w.d[0]),
                                       static_cast<double>(w.d[1]),
                                       static_cast<double>(w.d[2]), w.expo};
       });
-      q.wi = q.si;
+      d.wi = q.si;
       return;
     }
     arsub(h.SUMR, h.DENOMR, h.WK1, L);
     arsub(h.SUMI, h.DENOMI, h.WK2, L);
-    q.wr = leading_digits(h.WK1, L);
-    q.wi = leading_digits(h.WK2, L);
+    d.wr = leading_digits(h.WK1, L);
+    d.wi = leading_digits(h.WK2, L);
   }
 
   // Sums from the initial state. `cancel` receives the number of digits
@@ -800,17 +810,22 @@ struct Loop : DigitCount<FL> {
     Estimate qprev;           // and its estimate,
     bool have_prev = false;   // when SUM and DENOM were not zero
     bool prev_known = true;   // PREVVAL holds the quotient of `prev`
-    Quotient found{};         // the quotient of CURVAL
+    Difference dprev, dcur;   // a logarithm's SUM - DENOM of `prev` and `cur`
+    Difference found;         // and of CURVAL
 
     for (;;) {
-      Quotient cur = leading_quotient(h, L);
-      // (The first pass, SUM = DENOM = 1, keeps arydiv's value: the one the
-      // next pass is compared with.)
-      if (c.LNPFQ != 0 && NADD > 0 && near_one(cur.sr, cur.si, cur.dr, cur.di)) {
-        near_one_digits(cur);
-      }
+      const Quotient cur = leading_quotient(h, L);
       Estimate qcur;
       const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
+      if (c.LNPFQ != 0) {
+        // (The first pass, SUM = DENOM = 1, keeps arydiv's value: the one
+        // the next pass is compared with.)
+        dcur.near = false;
+        Estimate e = qcur;
+        if (NADD > 0 && (have_cur || estimate(cur, bound.down, e)) && near_one(e)) {
+          near_one_digits(cur, dcur);
+        }
+      }
 
       double enum_ = 0.0, eden = 0.0;
       if (complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
@@ -832,11 +847,12 @@ struct Loop : DigitCount<FL> {
       have_prev = have_cur;
       if (skip) {
         prev = cur;
+        if (c.LNPFQ != 0) dprev = dcur;
         prev_known = false;
       } else {
-        if (!prev_known) quotient_value(prev, PREVVAL, c.LNPFQ, memo);
-        quotient_value(cur, CURVAL, c.LNPFQ, memo);
-        found = cur;
+        if (!prev_known) quotient_value(prev, dprev, PREVVAL, c.LNPFQ, memo);
+        quotient_value(cur, dcur, CURVAL, c.LNPFQ, memo);
+        if (c.LNPFQ != 0) found = dcur;
 
         if (converged(PREVVAL, CURVAL, c.TOL)) break;
         // An unchanged finite value is final; equal infinities are not, since
