@@ -810,6 +810,7 @@ struct Loop : DigitCount<FL> {
     Estimate qprev;           // and its estimate,
     bool have_prev = false;   // when SUM and DENOM were not zero
     bool prev_known = true;   // PREVVAL holds the quotient of `prev`
+    const bool log_mode = c.LNPFQ != 0;
     Difference dprev, dcur;   // a logarithm's SUM - DENOM of `prev` and `cur`
     Difference found;         // and of CURVAL
 
@@ -817,7 +818,7 @@ struct Loop : DigitCount<FL> {
       const Quotient cur = leading_quotient(h, L);
       Estimate qcur;
       const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
-      if (c.LNPFQ != 0) {
+      if (log_mode) {
         // (The first pass, SUM = DENOM = 1, keeps arydiv's value: the one
         // the next pass is compared with.)
         dcur.near = false;
@@ -831,7 +832,7 @@ struct Loop : DigitCount<FL> {
       if (complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
         complex_exponent(h.DENOMR, h.DENOMI, L, eden);
         term_max = std::max(term_max, enum_ - eden);
-        if (NADD > 0) {
+        if (log_mode && NADD > 0) {
           later_max = later ? std::max(later_max, enum_ - eden) : enum_ - eden;
           later = true;
         }
@@ -847,12 +848,12 @@ struct Loop : DigitCount<FL> {
       have_prev = have_cur;
       if (skip) {
         prev = cur;
-        if (c.LNPFQ != 0) dprev = dcur;
+        if (log_mode) dprev = dcur;
         prev_known = false;
       } else {
         if (!prev_known) quotient_value(prev, dprev, PREVVAL, c.LNPFQ, memo);
         quotient_value(cur, dcur, CURVAL, c.LNPFQ, memo);
-        if (c.LNPFQ != 0) found = dcur;
+        if (log_mode) found = dcur;
 
         if (converged(PREVVAL, CURVAL, c.TOL)) break;
         // An unchanged finite value is final; equal infinities are not, since
