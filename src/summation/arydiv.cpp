@@ -8,6 +8,7 @@
 #include "expform/pow10.hpp"
 #include "summation/arydiv.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -293,6 +294,68 @@ void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigit
   }
   const ExpPair C = quotient(A, B);
   V = LNPFQ == 0 ? value_of(C, DECLIM) : log_of(C, DECLIM + 1.0);
+}
+
+namespace {
+
+// A complex pair of leading values scaled to the larger exponent t of a
+// non-zero part: re + i im = (r + i i) RADIX^t, the larger part in [1,
+// RADIX), exactly but for the rounding of each leading value (RADIX is a
+// power of two). False when both parts are zero.
+struct Scaled {
+  double r = 0.0, i = 0.0, t = 0.0;
+};
+
+inline double lead_of(const LeadingDigits& A) {
+  return A.sign * (A.d1 + A.d2 / RADIX + A.d3 / (RADIX * RADIX));
+}
+
+inline bool scaled(const LeadingDigits& re, const LeadingDigits& im, Scaled& s) {
+  const bool rnz = re.d1 >= CONSTS.HALF;
+  const bool inz = im.d1 >= CONSTS.HALF;
+  if (!rnz && !inz) return false;
+  s.t = rnz && inz ? std::max(re.expo, im.expo) : rnz ? re.expo : im.expo;
+  // A part more than 1100 bits below the other counts as zero.
+  auto part = [&](const LeadingDigits& x, bool nz) {
+    if (!nz) return 0.0;
+    const double k = (x.expo - s.t) * SHIFT;
+    return k < -1100.0 ? 0.0 : std::ldexp(lead_of(x), static_cast<int>(k));
+  };
+  s.r = part(re, rnz);
+  s.i = part(im, inz);
+  return true;
+}
+
+// (a.r + i a.i) / (b.r + i b.i) times 2^k; b not zero, both scaled.
+inline Complex scaled_quotient(const Scaled& a, const Scaled& b, double k) {
+  const double den = b.r * b.r + b.i * b.i;
+  const double qr = (a.r * b.r + a.i * b.i) / den;
+  const double qi = (a.i * b.r - a.r * b.i) / den;
+  if (k < -1200.0) return Complex(0.0, 0.0);
+  const int n = static_cast<int>(k);
+  return Complex(std::ldexp(qr, n), std::ldexp(qi, n));
+}
+
+}  // namespace
+
+void log_near_one(const LeadingDigits& WR, const LeadingDigits& WI, const LeadingDigits& DR,
+                  const LeadingDigits& DI, Complex& V) {
+  Scaled w, d;
+  if (!scaled(DR, DI, d)) return;  // DENOM is not zero where near_one holds
+  if (!scaled(WR, WI, w)) {
+    V = Complex(CONSTS.ZERO, CONSTS.ZERO);  // SUM = DENOM
+    return;
+  }
+  // |W| < |D| here, so the exponent difference is far from the int range.
+  const Complex q = scaled_quotient(w, d, (w.t - d.t) * SHIFT);
+  const double wr = q.real(), wi = q.imag();
+  if (wi == CONSTS.ZERO) {
+    V = Complex(std::log1p(wr), CONSTS.ZERO);
+    return;
+  }
+  // ln|1 + w| = log1p(|1 + w|^2 - 1) / 2, |1 + w|^2 - 1 = wr (2 + wr) + wi^2.
+  V = Complex(CONSTS.HALF * std::log1p(wr * (CONSTS.TWO + wr) + wi * wi),
+              std::atan2(wi, CONSTS.ONE + wr));
 }
 
 }  // namespace kestrom

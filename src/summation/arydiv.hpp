@@ -29,6 +29,14 @@ inline LeadingDigits leading_digits(const DigitArray& A, int L) {
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
             const LeadingDigits& DI, Complex& V, int LNPFQ, DecadeMemoTable& memo);
 
+// V = ln(1 + W/D), W = WR + i WI the difference SUM - DENOM formed in the
+// digit arithmetic and D = DR + i DI: the logarithm of a quotient near 1
+// with the relative accuracy of the leading digits of W and D, which the
+// quotient of SUM and DENOM (whose leading digits hold only the first
+// 2^-50 or so of q - 1) does not give.
+void log_near_one(const LeadingDigits& WR, const LeadingDigits& WI, const LeadingDigits& DR,
+                  const LeadingDigits& DI, Complex& V);
+
 // The leading value of A from its first three digits, A ~ MF * 10^N10, with
 // the scaling of its exponent looked up in (or added to) `memo`.
 void leading_value(const LeadingDigits& A, DecadeMemo* memo, double& MF, double& N10);

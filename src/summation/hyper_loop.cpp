@@ -29,6 +29,7 @@
 #include "summation/storage.hpp"
 #include "digits/aradd.hpp"
 #include "digits/armult.hpp"
+#include "digits/arsub.hpp"
 #include "digits/digits.hpp"
 #include "digits/fixed_counts.hpp"
 #include "digits/int_array.hpp"
@@ -82,6 +83,23 @@ Quotient leading_quotient(const HyperStorage& h, int L) {
                   leading_digits(h.DENOMR, L), leading_digits(h.DENOMI, L)};
 }
 
+// For the logarithm of a quotient near 1 (`near`): the leading digits of
+// SUM - DENOM.
+struct Difference {
+  bool near = false;
+  LeadingDigits wr, wi;
+};
+
+// V = arydiv of `q`, or for a logarithm near 1 ln(1 + (SUM - DENOM)/DENOM).
+void quotient_value(const Quotient& q, const Difference& d, Complex& V, int LNPFQ,
+                    DecadeMemoTable& memo) {
+  if (d.near) {
+    log_near_one(d.wr, d.wi, q.dr, q.di, V);
+  } else {
+    arydiv(q.sr, q.si, q.dr, q.di, V, LNPFQ, memo);
+  }
+}
+
 // A double estimate (qr + i qi) * RADIX^k of the quotient of the arrays of
 // `q`, from three digits of each part. False when SUM or DENOM is zero.
 struct Estimate {
@@ -131,6 +149,15 @@ struct Estimate {
   out.qi = (si * dr - sr * di) / den;
   out.k = es - ed;
   return true;
+}
+
+// Whether the quotient (qr + i qi) RADIX^k of an estimate lies within 1/8
+// of 1 in |re| + |im| (the estimate's error, below 1e-14, only moves the
+// bound).
+bool near_one(const Estimate& e) {
+  if (!(e.k >= -1.0 && e.k <= 1.0)) return false;
+  const double f = e.k == 0.0 ? CONSTS.ONE : e.k > 0.0 ? RADIX : CONSTS.ONE / RADIX;
+  return std::fabs(e.qr * f - CONSTS.ONE) + std::fabs(e.qi * f) < 0.125;
 }
 
 // Whether the convergence test |PREVVAL - CURVAL| < TOL |CURVAL| (or
@@ -843,6 +870,40 @@ struct Loop : DigitCount<FL> {
         L, [&](auto n) { f(cir.template get<decltype(n)::value>()); });
   }
 
+  // For the logarithm of a quotient near 1: the leading digits of SUM -
+  // DENOM, formed on the whole arrays (exact where the two share an
+  // exponent).
+  void near_one_digits(const Quotient& q, Difference& d) {
+    d.near = true;
+    // X - Y of integer-digit arrays, its leading digits.
+    auto difference = [](const auto& X, const auto& Y) {
+      auto minus = Y;
+      minus.sign = -minus.sign;
+      auto w = X;
+      int_add(X, minus, w);
+      return w.zero ? LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0}
+                    : LeadingDigits{w.sign, static_cast<double>(w.d[0]),
+                                    static_cast<double>(w.d[1]),
+                                    static_cast<double>(w.d[2]), w.expo};
+    };
+    if (ints) {
+      on_ints([&](auto& r) { d.wr = difference(r.sum, r.den); });
+      d.wi = q.si;
+      return;
+    }
+    if (cints) {
+      on_cints([&](auto& r) {
+        d.wr = difference(r.sr, r.dr);
+        d.wi = difference(r.si, r.di);
+      });
+      return;
+    }
+    arsub(h.SUMR, h.DENOMR, h.WK1, L);
+    arsub(h.SUMI, h.DENOMI, h.WK2, L);
+    d.wr = leading_digits(h.WK1, L);
+    d.wi = leading_digits(h.WK2, L);
+  }
+
   // Sums from the initial state. `cancel` receives the number of digits
   // that cancellation consumed; `zero` whether the sum came out zero.
   Complex run(double& cancel, bool& zero) {
@@ -858,6 +919,8 @@ struct Loop : DigitCount<FL> {
     Complex PREVVAL(0.0, 0.0);
     Complex CURVAL;
     double term_max = 0.0;  // largest exponent of NUM less that of DENOM
+    double later_max = 0.0;  // the same over the terms after the first,
+    bool later = false;      // where one is not zero
     bool settled = false;
     const double exact_bound = std::ldexp(CONSTS.ONE, NBITS + 2) / RADIX;
     const std::int64_t within = passes_within(NSCALED, exact_bound);
@@ -883,16 +946,32 @@ struct Loop : DigitCount<FL> {
     Estimate qprev;           // and its estimate,
     bool have_prev = false;   // when SUM and DENOM were not zero
     bool prev_known = true;   // PREVVAL holds the quotient of `prev`
+    const bool log_mode = c.LNPFQ != 0;
+    Difference dprev, dcur;   // a logarithm's SUM - DENOM of `prev` and `cur`
+    Difference found;         // and of CURVAL
 
     for (;;) {
       const Quotient cur = leading_quotient(h, L);
       Estimate qcur;
       const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
+      if (log_mode) {
+        // (The first pass, SUM = DENOM = 1, keeps arydiv's value: the one
+        // the next pass is compared with.)
+        dcur.near = false;
+        Estimate e = qcur;
+        if (NADD > 0 && (have_cur || estimate(cur, bound.down, e)) && near_one(e)) {
+          near_one_digits(cur, dcur);
+        }
+      }
 
       double enum_ = 0.0, eden = 0.0;
       if (complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
         complex_exponent(h.DENOMR, h.DENOMI, L, eden);
         term_max = std::max(term_max, enum_ - eden);
+        if (log_mode && NADD > 0) {
+          later_max = later ? std::max(later_max, enum_ - eden) : enum_ - eden;
+          later = true;
+        }
       }
 
       const bool last = NADD == c.NLAST;
@@ -905,12 +984,12 @@ struct Loop : DigitCount<FL> {
       have_prev = have_cur;
       if (skip) {
         prev = cur;
+        if (log_mode) dprev = dcur;
         prev_known = false;
       } else {
-        if (!prev_known) {
-          arydiv(prev.sr, prev.si, prev.dr, prev.di, PREVVAL, c.LNPFQ, memo);
-        }
-        arydiv(cur.sr, cur.si, cur.dr, cur.di, CURVAL, c.LNPFQ, memo);
+        if (!prev_known) quotient_value(prev, dprev, PREVVAL, c.LNPFQ, memo);
+        quotient_value(cur, dcur, CURVAL, c.LNPFQ, memo);
+        if (log_mode) found = dcur;
 
         if (converged(PREVVAL, CURVAL, c.TOL)) break;
         // An unchanged finite value is final; equal infinities are not, since
@@ -972,6 +1051,20 @@ struct Loop : DigitCount<FL> {
     zero = !complex_exponent(h.SUMR, h.SUMI, L, esum);
     complex_exponent(h.DENOMR, h.DENOMI, L, eden);
     cancel = term_max - (esum - eden);
+    // The logarithm of a quotient near 1 is that of 1 + (SUM - DENOM)/DENOM:
+    // the digits SUM - DENOM keeps count. Where it came out zero from terms
+    // that were not, they lay below the digits of the sum, as far as the
+    // largest of them shows.
+    if (found.near) {
+      const bool rnz = found.wr.d1 >= CONSTS.HALF, inz = found.wi.d1 >= CONSTS.HALF;
+      if (rnz || inz) {
+        const double ew = rnz && inz ? std::max(found.wr.expo, found.wi.expo)
+                                     : (rnz ? found.wr.expo : found.wi.expo);
+        cancel = term_max - (ew - eden);
+      } else if (later) {
+        cancel = std::max(cancel, term_max - later_max);
+      }
+    }
     return result;
   }
 };
