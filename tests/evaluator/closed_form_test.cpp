@@ -87,7 +87,7 @@ TEST(ClosedForm, NoLimitOfTheSeriesRemains) {
   }
 }
 
-// The summation's records and stops that still apply: a part below 2^-39
+// The summation's records and stops that still apply: a part below 2^-63
 // set to zero with its warning (and z written back), nsig above 15 lowered
 // with its warning, NTERMS beyond the arrays, a value beyond the double
 // range; 1F0 at z = 1 with a not a whole number <= 0 stays with the series.
