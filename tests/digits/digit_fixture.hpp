@@ -135,4 +135,22 @@ inline DigitArray random_array(Rng& r, int L, int zero_percent, int lowest, int 
   return a;
 }
 
+// Which parts of a split factor hr + lr/RADIX + i (hi + li/RADIX) are non-zero.
+struct FactorShape {
+  const char* name;
+  bool hr, lr, hi, li;
+};
+
+constexpr FactorShape FACTOR_SHAPES[] = {
+    {"real, no low part", true, false, false, false},
+    {"real with a low part", true, true, false, false},
+    {"real low part alone", false, true, false, false},
+    {"imaginary, no low part", false, false, true, false},
+    {"complex, no low part", true, false, true, false},
+    {"complex with both low parts", true, true, true, true},
+    {"complex with an imaginary low part", true, false, false, true},
+    {"imaginary with low parts", false, true, true, true},
+    {"zero", false, false, false, false},
+};
+
 }  // namespace kestrom::testing

@@ -20,6 +20,9 @@
 namespace kestrom {
 namespace {
 
+using testing::FACTOR_SHAPES;
+using testing::FactorShape;
+
 using testing::Rng;
 
 // A normalised array, its exponent often within two places of -L.
@@ -51,24 +54,6 @@ void reference_step(DigitArray& XR, DigitArray& XI, double hr, double lr, double
   QI2[L + 1] -= 1.0;
   testing::cmpadd(QR1, QI1, QR2, QI2, XR, XI, L);
 }
-
-// Which parts of a split factor hr + lr/RADIX + i (hi + li/RADIX) are non-zero.
-struct FactorShape {
-  const char* name;
-  bool hr, lr, hi, li;
-};
-
-constexpr FactorShape FACTOR_SHAPES[] = {
-    {"real, no low part", true, false, false, false},
-    {"real with a low part", true, true, false, false},
-    {"real low part alone", false, true, false, false},
-    {"imaginary, no low part", false, false, true, false},
-    {"complex, no low part", true, false, true, false},
-    {"complex with both low parts", true, true, true, true},
-    {"complex with an imaginary low part", true, false, false, true},
-    {"imaginary with low parts", false, true, true, true},
-    {"zero", false, false, false, false},
-};
 
 struct Split {
   double hr, lr, hi, li;

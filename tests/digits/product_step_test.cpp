@@ -19,6 +19,9 @@
 namespace kestrom {
 namespace {
 
+using testing::FACTOR_SHAPES;
+using testing::FactorShape;
+
 using testing::Rng;
 
 // A normalised DigitArray with an exponent within 3L of zero.
@@ -108,24 +111,6 @@ double random_exponent(Rng& r, int L) {
   if (r.chance(40)) return static_cast<double>(-L - 2 + static_cast<int>(r.below(5)));
   return static_cast<double>(static_cast<std::int64_t>(r.below(6 * L + 1)) - 3 * L);
 }
-
-// Which parts of a split factor hr + lr/RADIX + i (hi + li/RADIX) are non-zero.
-struct FactorShape {
-  const char* name;
-  bool hr, lr, hi, li;
-};
-
-constexpr FactorShape FACTOR_SHAPES[] = {
-    {"real, no low part", true, false, false, false},
-    {"real with a low part", true, true, false, false},
-    {"real low part alone", false, true, false, false},
-    {"imaginary, no low part", false, false, true, false},
-    {"complex, no low part", true, false, true, false},
-    {"complex with both low parts", true, true, true, true},
-    {"complex with an imaginary low part", true, false, false, true},
-    {"imaginary with low parts", false, true, true, true},
-    {"zero", false, false, false, false},
-};
 
 // Each path of the product step (real factors, factors without a low part,
 // the full step), with the factor's multipliers found once by factor(),
