@@ -55,10 +55,44 @@ double log_binom(int k, int l) {
   return ln_abs_gamma(k + 1.0) - ln_abs_gamma(l + 1.0) - ln_abs_gamma(k - l + 1.0);
 }
 
+// log_binom(k, l) and its exponential for l < n, formed once per
+// continuation: every step and basis solution reads the same rows.
+class Binomials {
+ public:
+  explicit Binomials(int n) : n_(n) {}
+  // exp(log_binom(k, l)) at [l], l < n (0 where l > k).
+  const double* row(int k) {
+    fill(k);
+    return v_.data() + static_cast<std::size_t>(k) * n_;
+  }
+  double log_at(int k, int l) {
+    fill(k);
+    return lv_[static_cast<std::size_t>(k) * n_ + l];
+  }
+
+ private:
+  void fill(int k) {
+    while (static_cast<int>(v_.size()) <= k * n_) {
+      const int r = static_cast<int>(v_.size()) / n_;
+      for (int l = 0; l < n_; ++l) {
+        const double lb = l <= r ? log_binom(r, l) : -INFINITY;
+        lv_.push_back(lb);
+        v_.push_back(l <= r ? std::exp(lb) : 0.0);
+      }
+    }
+  }
+  int n_;
+  std::vector<double> v_, lv_;
+};
+
+// The majorant's trial rates nu = (1/rho)^theta, the first that holds is taken.
+constexpr double THETAS[] = {0.25, 0.4, 0.55, 0.7, 0.85};
+constexpr int NTHETA = 5;
+
 // One Taylor step from s.z to s.z + h. False where the remainder cannot be
 // bounded within max_terms terms.
 bool step(const LinearOde& ode, OdeState& s, const Complex& h, double R, double tol,
-          int max_terms, OdeStepCount* count) {
+          int max_terms, Binomials& binom, OdeStepCount* count) {
   // The nearest singular point in units of the step.
   const double rho_u = R / std::abs(h);
   const int n = ode.order;
@@ -86,25 +120,48 @@ bool step(const LinearOde& ode, OdeState& s, const Complex& h, double R, double 
   // Relative rounding of one recurrence entry and of the shifted coefficients.
   const double gamma = (4.0 * (n + 2) * (deg + n + 2) + 8.0 * (n + 2)) * U;
 
+  // The trial rates, their logarithms, and the powers v^(j - m - n) the
+  // majorant's test reads (exponents from -(n + qa[j].size() - 1) to -1).
+  int emax = 0;
+  for (int j = 0; j < n; ++j) {
+    emax = std::max(emax, n + static_cast<int>(qa[j].size()) - 1 - j);
+  }
+  double vt[NTHETA], lvt[NTHETA], factor[NTHETA];
+  std::vector<double> vpow(static_cast<std::size_t>(NTHETA) * (emax + 1));
+  for (int t = 0; t < NTHETA; ++t) {
+    vt[t] = std::pow(1.0 / rho_u, THETAS[t]);
+    lvt[t] = std::log(vt[t]);
+    factor[t] = std::pow(1.0 - 1.0 / (rho_u * vt[t]), -lead_roots);
+    for (int e = 1; e <= emax; ++e) vpow[t * (emax + 1) + e] = std::pow(vt[t], -e);
+  }
+
   std::vector<Complex> T(static_cast<std::size_t>(n) * n);
   std::vector<double> dT(static_cast<std::size_t>(n) * n);
   std::vector<Complex> g;
-  std::vector<double> e;
+  std::vector<double> e, ag;
   g.reserve(256);
   e.reserve(256);
+  ag.reserve(256);
   for (int col = 0; col < n; ++col) {
     g.assign(n, Complex(0.0, 0.0));
     e.assign(n, 0.0);
     g[col] = Complex(1.0, 0.0);
+    ag.assign(n, 0.0);
+    ag[col] = 1.0;
     std::vector<Complex> sum(n, Complex(0.0, 0.0));
     std::vector<double> mag(n, 0.0), rnd(n, 0.0), tail(n, 0.0);
     for (int k = 0; k < n; ++k) {
+      const double* bk = binom.row(k);
       for (int l = 0; l <= k; ++l) {
-        const double bk = std::exp(log_binom(k, l));
-        sum[l] += bk * g[k];
-        mag[l] += bk * std::abs(g[k]);
+        sum[l] += bk[l] * g[k];
+        mag[l] += bk[l] * ag[k];
       }
     }
+    // max over k of ln(|g_k| + e_k) - k ln nu for each trial rate, kept as
+    // the terms come (fmax is exact, so the order does not matter).
+    double logCt[NTHETA];
+    std::fill(logCt, logCt + NTHETA, -INFINITY);
+    int bounded = 0;  // indices below this are in logCt
     bool done = false;
     for (int M = n; M <= max_terms; ++M) {
       // g[M] from the equation of index N = M - n.
@@ -119,52 +176,55 @@ bool step(const LinearOde& ode, OdeState& s, const Complex& h, double R, double 
           double ff = 1.0;
           for (int l = 0; l < j; ++l) ff *= static_cast<double>(idx - l);
           acc += qt[j][m] * ff * g[idx];
-          aerr += qa[j][m] * std::fabs(ff) * std::abs(g[idx]);
+          aerr += qa[j][m] * std::fabs(ff) * ag[idx];
         }
       }
       double ffn = 1.0;
       for (int l = 0; l < n; ++l) ffn *= static_cast<double>(M - l);
       const Complex gm = -acc / (lead * ffn);
+      const double agm = std::abs(gm);
       g.push_back(gm);
+      ag.push_back(agm);
       // Rounding, measured rather than proven: the recurrence's solutions all
       // decay at the rate of the nearest singular point, so an error made at
       // one index grows no faster than the terms; each index's own error is
       // counted once for every index after it.
-      e.push_back(gamma * (M + 1.0) * (aerr / (alead * ffn) + std::abs(gm)));
+      e.push_back(gamma * (M + 1.0) * (aerr / (alead * ffn) + agm));
+      const double* bk = binom.row(M);
       for (int l = 0; l < n; ++l) {
-        const double bk = std::exp(log_binom(M, l));
-        sum[l] += bk * gm;
-        mag[l] += bk * std::abs(gm);
-        rnd[l] += bk * e[M];
+        sum[l] += bk[l] * gm;
+        mag[l] += bk[l] * agm;
+        rnd[l] += bk[l] * e[M];
       }
       // The remainder after index M: |g_k| <= C nu^k for every k, by
       // induction from the equation indices K on.
       const int K = M + 1 - n;
       if (K < 2 || (M % 4) != 0) continue;
-      double logC = -INFINITY, nu = 0.0;
-      for (const double theta : {0.25, 0.4, 0.55, 0.7, 0.85}) {
-        const double v = std::pow(1.0 / rho_u, theta);
+      int tn = -1;
+      for (int t = 0; t < NTHETA; ++t) {
         double S = 0.0;
         for (int j = 0; j < n; ++j) {
           double den = alead;
           for (int l = j + 1; l <= n; ++l) den *= static_cast<double>(K + l);
           for (std::size_t m = 0; m < qa[j].size(); ++m) {
-            S += qa[j][m] * (1.0 + gamma) * std::pow(v, j - static_cast<int>(m) - n) / den;
+            S += qa[j][m] * (1.0 + gamma) * vpow[t * (emax + 1) + (n + static_cast<int>(m) - j)] / den;
           }
         }
-        S *= std::pow(1.0 - 1.0 / (rho_u * v), -lead_roots);
+        S *= factor[t];
         if (S <= 1.0) {
-          nu = v;
+          tn = t;
           break;
         }
       }
-      if (nu == 0.0) continue;
-      const double lnu = std::log(nu);
-      for (int k = 0; k <= M; ++k) {
-        const double bound = std::abs(g[k]) + e[k];
-        if (bound > 0.0) logC = std::fmax(logC, std::log(bound) - k * lnu);
+      if (tn < 0) continue;
+      for (; bounded <= M; ++bounded) {
+        const double bound = ag[bounded] + e[bounded];
+        if (!(bound > 0.0)) continue;
+        const double lb = std::log(bound);
+        for (int t = 0; t < NTHETA; ++t) logCt[t] = std::fmax(logCt[t], lb - bounded * lvt[t]);
       }
-      const double lam = nu;
+      const double logC = logCt[tn];
+      const double lam = vt[tn];
       bool ok = true;
       for (int l = 0; l < n && ok; ++l) {
         if (logC == -INFINITY) {
@@ -176,7 +236,7 @@ bool step(const LinearOde& ode, OdeState& s, const Complex& h, double R, double 
           ok = false;
           break;
         }
-        tail[l] = std::exp(logC + (M + 1) * std::log(lam) + log_binom(M + 1, l)) / (1.0 - rho);
+        tail[l] = std::exp(logC + (M + 1) * lvt[tn] + binom.log_at(M + 1, l)) / (1.0 - rho);
         ok = tail[l] <= tol * mag[l] || tail[l] == 0.0;
       }
       if (ok) {
@@ -248,6 +308,7 @@ bool ode_continue(const LinearOde& ode, OdeState& s, const Complex& to, double r
   for (const Complex& x : ode.singular) {
     if (to == x) return false;
   }
+  Binomials binom(ode.order);
   for (int it = 0; it < 400; ++it) {
     double R = INFINITY;
     for (const Complex& x : ode.singular) R = std::fmin(R, std::abs(s.z - x));
@@ -261,7 +322,7 @@ bool ode_continue(const LinearOde& ode, OdeState& s, const Complex& to, double r
     // ends lie close), so that the point the sum is taken at is the one kept.
     const Complex next = last ? to : s.z + rest * (reach / dist);
     const Complex h = next - s.z;
-    if (!step(ode, s, h, R, tol, max_terms, count)) return false;
+    if (!step(ode, s, h, R, tol, max_terms, binom, count)) return false;
     s.z = next;
     if (last) return true;
   }
