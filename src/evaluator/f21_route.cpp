@@ -7,6 +7,7 @@
 
 #include "common/probes.hpp"
 #include "evaluator/f21.hpp"
+#include "evaluator/near_one_log.hpp"
 #include "evaluator/nearest_int.hpp"
 #include "evaluator/once_each.hpp"
 
@@ -96,12 +97,8 @@ bool cancelled(double lost) { return lost > std::log(F21_CANCELLATION); }
 
 bool series_settles(const F21Call& f) { return f21_series_settles(f.a, f.b, f.c, f.z, F21_SLOW_TERMS); }
 
-}  // namespace
-
-Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
-                    int NTERMS, int& NSIG) {
-  F21Call f{A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG, A[0], A[1], B[0], Z};
-  const F21Route route = f21_route(f.a, f.b, f.c, f.z);
+// The route taken, and the one that takes over where it cannot be trusted.
+Complex routed(F21Call& f, F21Route route) {
   switch (route) {
     case F21Route::Direct:
       return f21_series(f);
@@ -136,8 +133,8 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
         // else the 1 - z formula itself.
         if (route == F21Route::Band || !f21_integer_log(f.a, f.b, m, f.z, L)) {
           L = f21_band_reaches(f.a, f.b, f.c)
-                  ? f21_band_log(f.a, f.b, f.c, f.z, NTERMS, NSIG, &lost)
-                  : f21_one_minus_z_log(f.a, f.b, f.c, f.z, NTERMS, NSIG, &lost);
+                  ? f21_band_log(f.a, f.b, f.c, f.z, f.NTERMS, f.NSIG, &lost)
+                  : f21_one_minus_z_log(f.a, f.b, f.c, f.z, f.NTERMS, f.NSIG, &lost);
         }
         if (cancelled(lost) && series_settles(f)) return f21_series(f);
       }
@@ -145,6 +142,22 @@ Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex&
     }
   }
   return f21_series(f);  // not reached: every route returns above
+}
+
+}  // namespace
+
+Complex f21_annulus(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
+                    int NTERMS, int& NSIG) {
+  F21Call f{A, B, IP, IQ, Z, LNPFQ, NTERMS, NSIG, A[0], A[1], B[0], Z};
+  const F21Route route = f21_route(f.a, f.b, f.c, f.z);
+  // The series forms ln F near 1 from its own digits; the other routes'
+  // logarithms are of values in doubles.
+  if (route == F21Route::Direct || LNPFQ != 1) return routed(f, route);
+  const Complex z = f.z;
+  const Complex L = routed(f, route);
+  return near_one_log({A, 2}, {B, 1}, z, L, [&](std::span<const Complex> a, std::span<const Complex> b) {
+    return quiet_pfq(a, b, z, NTERMS, NSIG);
+  });
 }
 
 }  // namespace kestrom

@@ -7,6 +7,7 @@
 #include "common/stop.hpp"
 #include "evaluator/closed_form.hpp"
 #include "evaluator/f21.hpp"
+#include "evaluator/near_one_log.hpp"
 #include "evaluator/pfq_at_one.hpp"
 #include "evaluator/pfq_ode.hpp"
 #include "evaluator/pfq_route.hpp"
@@ -23,6 +24,15 @@ bool all_real(const Complex* A, const Complex* B, int IP, int IQ) {
   return real;
 }
 
+// ln F of a route that has F in doubles: near 1 from F - 1.
+Complex near_log(const Complex* A, const Complex* B, int IP, int IQ, const Complex& z, const Complex& L,
+                 int NTERMS, int nsig) {
+  return near_one_log({A, static_cast<std::size_t>(IP)}, {B, static_cast<std::size_t>(IQ)}, z, L,
+                      [&](std::span<const Complex> a, std::span<const Complex> b) {
+                        return quiet_pfq(a, b, z, NTERMS, nsig);
+                      });
+}
+
 }  // namespace
 
 Complex pfq_circle(const Complex* A, const Complex* B, int IP, int IQ, Complex& Z, int LNPFQ,
@@ -33,8 +43,10 @@ Complex pfq_circle(const Complex* A, const Complex* B, int IP, int IQ, Complex& 
       break;
     case PfqRoute::Binomial:
       return pfq_binomial(A[0], Z, LNPFQ, NTERMS, nsig);
-    case PfqRoute::Ode:
-      return pfq_ode(A, B, IP, IQ, z, LNPFQ, NTERMS, nsig);
+    case PfqRoute::Ode: {
+      const Complex v = pfq_ode(A, B, IP, IQ, z, LNPFQ, NTERMS, nsig);
+      return LNPFQ == 1 ? near_log(A, B, IP, IQ, z, v, NTERMS, nsig) : v;
+    }
     case PfqRoute::AtOne: {
       Complex v;
       double err = 0.0;
@@ -51,7 +63,7 @@ Complex pfq_circle(const Complex* A, const Complex* B, int IP, int IQ, Complex& 
                      fmt_int(static_cast<int>(std::floor(-std::log10(rel))), 3) + " DIGITS");
       }
       if (all_real(A, B, IP, IQ)) v = Complex(v.real(), 0.0);
-      return LNPFQ == 1 ? std::log(v) : v;
+      return LNPFQ == 1 ? near_log(A, B, IP, IQ, z, std::log(v), NTERMS, nsig) : v;
     }
   }
   return hyper(A, B, IP, IQ, Z, LNPFQ, NTERMS, nsig);

@@ -12,6 +12,7 @@
 #include "common/io.hpp"
 #include "common/stop.hpp"
 #include "evaluator/f21.hpp"
+#include "evaluator/near_one_log.hpp"
 #include "evaluator/pfq.hpp"
 #include "function/layer.hpp"
 #include "function/route.hpp"
@@ -219,14 +220,21 @@ Complex function_eval(std::span<const Complex> a, std::span<const Complex> b, co
     return run();
   }
   const bool real = real_where_real(a, b, z);
+  // The continuations have F in doubles: ln F near 1 from F - 1.
+  const auto near_one = [&](const Complex& L) {
+    return near_one_log(a, b, z, L, [&](std::span<const Complex> a1, std::span<const Complex> b1) {
+      const Held g = held_run([&] { return function_eval(a1, b1, z, false, nterms, nsig); });
+      return g.records.empty() ? g.value : std::nullopt;
+    });
+  };
   double v = 0.0;
   if (real && real_continued_value(a, b, z.real(), v)) {
     if (!log) return {v, 0.0};
-    return {std::log(std::fabs(v)), v < 0.0 ? PI : 0.0};
+    return near_one({std::log(std::fabs(v)), v < 0.0 ? PI : 0.0});
   }
   const Complex L = function_log(a, b, z, nterms, nsig);
-  if (real) return real_part_only(log ? L : exp_within_range(L), log);
-  return log ? L : exp_within_range(L);
+  if (real) return real_part_only(log ? near_one(L) : exp_within_range(L), log);
+  return log ? near_one(L) : exp_within_range(L);
 }
 
 Complex hypergeometric(std::span<const Complex> a, std::span<const Complex> b, Complex z,
