@@ -546,15 +546,7 @@ struct IntRun {
       int_product(X, f);
       return;
     }
-    product_third(X, f, l2);
-  }
-  [[gnu::noinline]] static void product_third(A& X, const IntFactor& f, double l2) {
-    A t = X;
-    int_product(X, f);
-    int_product(t, int_factor(l2, 0.0, true));
-    if (t.zero) return;
-    t.expo = t.expo - 2.0;
-    int_add(X, t, X);
+    int_product_third(X, f, l2);
   }
 
   // The representation term_pass runs on.
