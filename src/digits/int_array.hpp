@@ -132,10 +132,10 @@ struct IntArray {
   }
 };
 
-// S = X + Y as aradd forms it (S may be X or Y).
+// S = X + Y as aradd forms it (S may be X or Y), formed in the caller.
 template <int L>
-inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
-                    IntArray<L>& S) {
+[[gnu::always_inline]] inline void int_add_inline(const IntArray<L>& X, const IntArray<L>& Y,
+                                                  IntArray<L>& S) {
   using A = IntArray<L>;
   const double HALF = CONSTS.HALF;
   if (X.zero) {
@@ -280,6 +280,12 @@ inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
   S.zero = false;
 }
 
+// S = X + Y as aradd forms it (S may be X or Y).
+template <int L>
+inline void int_add(const IntArray<L>& X, const IntArray<L>& Y, IntArray<L>& S) {
+  int_add_inline(X, Y, S);
+}
+
 // A split real factor c + lo/RADIX of the summation's real pass, with
 // `keep` when the product is a product step (kept against a zero of
 // exponent 0) rather than a plain armult.
@@ -325,7 +331,7 @@ template <int L>
       X.set_zero_value();
       return;
     }
-    X.times(f.a, f.s);
+    X.times_from(X, f.a, f.s);
     if (f.keep && !X.kept(0.0)) X.set_zero_value();
     return;
   }

@@ -583,7 +583,7 @@ struct IntRun {
     Digits d{*this, c, h, z, pscale};
     term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
-    int_add(sum, num, sum);
+    int_add_inline(sum, num, sum);
     sum.store_leading(h.SUMR);
     den.store_leading(h.DENOMR);
     num.store_leading(h.NUMR);
