@@ -132,10 +132,10 @@ struct IntArray {
   }
 };
 
-// S = X + Y as aradd forms it (S may be X or Y).
+// S = X + Y as aradd forms it (S may be X or Y), formed in the caller.
 template <int L>
-inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
-                    IntArray<L>& S) {
+[[gnu::always_inline]] inline void int_add_inline(const IntArray<L>& X, const IntArray<L>& Y,
+                                                  IntArray<L>& S) {
   using A = IntArray<L>;
   const double HALF = CONSTS.HALF;
   if (X.zero) {
@@ -280,6 +280,12 @@ inline void int_add(const IntArray<L>& X, const IntArray<L>& Y,
   S.zero = false;
 }
 
+// S = X + Y as aradd forms it (S may be X or Y).
+template <int L>
+inline void int_add(const IntArray<L>& X, const IntArray<L>& Y, IntArray<L>& S) {
+  int_add_inline(X, Y, S);
+}
+
 // A split real factor c + lo/RADIX of the summation's real pass, with
 // `keep` when the product is a product step (kept against a zero of
 // exponent 0) rather than a plain armult.
@@ -325,7 +331,7 @@ template <int L>
       X.set_zero_value();
       return;
     }
-    X.times(f.a, f.s);
+    X.times_from(X, f.a, f.s);
     if (f.keep && !X.kept(0.0)) X.set_zero_value();
     return;
   }
@@ -360,6 +366,112 @@ void int_product_low(IntArray<L>& X, const IntFactor& f) {
   } else {
     int_add(r1, r2, X);
   }
+}
+
+// X = X (c + lo/RADIX) plus X l2 lowered by two digits, where l2 is whole,
+// |l2| < RADIX, not zero, and X (c + lo/RADIX) as int_product forms it: the
+// product X l2 kept against a zero of exponent 0, its exponent lowered by 2,
+// added last (int_add).
+template <int L>
+[[gnu::noinline]] void int_product_third_steps(IntArray<L>& X, const IntFactor& f, double l2) {
+  IntArray<L> t = X;
+  int_product(X, f);
+  int_product(t, int_factor(l2, 0.0, true));
+  if (t.zero) return;
+  t.expo = t.expo - 2.0;
+  int_add(X, t, X);
+}
+
+// The same in one digit loop where 1 <= c, |lo|, |l2| < RADIX, X is not zero
+// and no product falls below the zero (exponent > -L); false, X untouched,
+// where that does not apply or the digits could differ.
+//
+// With x the digits of X as a whole number and every step truncating
+// towards zero, the steps give (magnitudes, G = RADIX^k the unit of the
+// last digit of x c truncated to L digits, k = 0 or 1)
+//   s = trunc_G(x c) + trunc_G(trunc(x lo)/RADIX)  (then cut to L digits),
+//   S = s +- trunc_G(trunc(x |l2|)/RADIX^2)        (the same),
+// since aradd cuts the smaller operand at the larger's last digit, and each
+// product's own truncation lies on a grid finer than G. Where neither sum
+// carries out of L digits nor loses its leading digit (s keeps G as its
+// unit), truncations on nested grids combine, and S = floor(x c/G) +-
+// floor(x lo/(RADIX G)) +- floor(x |l2|/(RADIX^2 G)) units of G: one carry
+// chain over the digits, after the three floors of the digits below G.
+// A carry out of S or a leading digit 0 sends the product to the steps. The
+// third term lies below RADIX^(L-1)/2 G, so where it is subtracted and the
+// second added, s carried only where the leading digit of S is RADIX - 1:
+// sent to the steps too. Where s lost its leading digit (the second term
+// subtracted, the third added) and S did not, s moved one digit up exactly
+// and the sum's carry cut the third term at G again: S stands.
+template <int L>
+[[gnu::always_inline]] inline bool int_product_third_loop(IntArray<L>& X, const IntFactor& f,
+                                                          double l2) {
+  using A = IntArray<L>;
+  constexpr std::int64_t R = A::IRADIX;
+  const double al2 = l2 >= 0.0 ? l2 : -l2;
+  const std::int64_t a3 = static_cast<std::int64_t>(al2);
+  const std::int64_t c = f.a;
+  if (X.zero || !f.low || f.zero || c >= R || f.al >= R || a3 >= R ||
+      !(X.expo > CONSTS.HALF - static_cast<double>(L))) {
+    return false;
+  }
+  const std::int64_t* d = X.d;
+  // k: whether x c has L + 1 digits.
+  const std::int64_t top = d[0] * c;
+  const bool k1 = top >= R;
+  if (!k1 && top + c > R) return false;
+  const bool p2 = f.sl == f.s;
+  const bool p3 = (l2 >= 0.0 ? CONSTS.ONE : -CONSTS.ONE) == f.s;
+  const std::int64_t lo = p2 ? f.al : -f.al;
+  const std::int64_t l3 = p3 ? a3 : -a3;
+  const std::int64_t al = f.al;
+  std::int64_t out[L];
+  std::int64_t carry;
+  // x_j = d[L - 1 - j]; digit i of S takes d[i - k] c + d[i - k - 1] lo +
+  // d[i - k - 2] l3.
+  if (k1) {
+    const std::int64_t f1 = (d[L - 1] * c) >> SHIFT;
+    const std::int64_t f2 = (((d[L - 1] * al) >> SHIFT) + d[L - 2] * al) >> SHIFT;
+    const std::int64_t f3 =
+        (((((d[L - 1] * a3) >> SHIFT) + d[L - 2] * a3) >> SHIFT) + d[L - 3] * a3) >> SHIFT;
+    carry = f1 + (p2 ? f2 : -f2) + (p3 ? f3 : -f3);
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 0; --i) {
+      std::int64_t v = carry;
+      if (i >= 1) v += d[i - 1] * c;
+      if (i >= 2) v += d[i - 2] * lo;
+      if (i >= 3) v += d[i - 3] * l3;
+      carry = v >> SHIFT;
+      out[i] = v & A::MASK;
+    }
+  } else {
+    const std::int64_t f2 = (d[L - 1] * al) >> SHIFT;
+    const std::int64_t f3 = (((d[L - 1] * a3) >> SHIFT) + d[L - 2] * a3) >> SHIFT;
+    carry = (p2 ? f2 : -f2) + (p3 ? f3 : -f3);
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 0; --i) {
+      std::int64_t v = carry + d[i] * c;
+      if (i >= 1) v += d[i - 1] * lo;
+      if (i >= 2) v += d[i - 2] * l3;
+      carry = v >> SHIFT;
+      out[i] = v & A::MASK;
+    }
+  }
+  const std::int64_t lead = out[0];
+  if (carry != 0 || lead == 0) return false;
+  if (p2 && !p3 && lead == A::MASK) return false;
+#pragma GCC unroll 16
+  for (int i = 0; i < L; ++i) X.d[i] = out[i];
+  X.sign = f.s * X.sign;
+  if (k1) X.expo = X.expo + CONSTS.ONE;
+  return true;
+}
+
+// X = X (c + lo/RADIX) + X l2/RADIX^2 as int_product_third_steps forms it.
+template <int L>
+[[gnu::always_inline]] inline void int_product_third(IntArray<L>& X, const IntFactor& f, double l2) {
+  if (int_product_third_loop(X, f, l2)) return;
+  int_product_third_steps(X, f, l2);
 }
 
 }  // namespace kestrom

@@ -546,15 +546,7 @@ struct IntRun {
       int_product(X, f);
       return;
     }
-    product_third(X, f, l2);
-  }
-  [[gnu::noinline]] static void product_third(A& X, const IntFactor& f, double l2) {
-    A t = X;
-    int_product(X, f);
-    int_product(t, int_factor(l2, 0.0, true));
-    if (t.zero) return;
-    t.expo = t.expo - 2.0;
-    int_add(X, t, X);
+    int_product_third(X, f, l2);
   }
 
   // The representation term_pass runs on.
@@ -591,7 +583,7 @@ struct IntRun {
     Digits d{*this, c, h, z, pscale};
     term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
-    int_add(sum, num, sum);
+    int_add_inline(sum, num, sum);
     sum.store_leading(h.SUMR);
     den.store_leading(h.DENOMR);
     num.store_leading(h.NUMR);

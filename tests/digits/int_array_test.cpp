@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -83,6 +85,68 @@ TEST(IntArray, ProductsAgreeWithTheDigitArrayPasses) {
   check_products<3>(r);
   check_products<5>(r);
   check_products<8>(r);
+}
+
+// A whole number of [1, RADIX) for a part of a three-part factor, often at
+// an end of the range, at RADIX/2, or (`x1` the leading digit of the array)
+// where the leading digit's product x1 m lies near RADIX, so that the sums
+// of the parts carry out or lose their leading digit; negative in
+// `negative` percent of the draws.
+double random_split_part(Rng& r, double x1, int negative) {
+  const auto R = static_cast<std::uint64_t>(RADIX);
+  std::uint64_t m = 0;
+  switch (r.below(6)) {
+    case 0: m = 1 + r.below(3); break;
+    case 1: m = R - 1 - r.below(3); break;
+    case 2: m = R / 2 - 1 + r.below(3); break;
+    case 3: {
+      const auto x = static_cast<std::uint64_t>(std::max(x1, 1.0));
+      m = std::clamp<std::uint64_t>(R / x - 1 + r.below(3), 1, R - 1);
+      break;
+    }
+    default: m = 1 + r.below(R - 1);
+  }
+  return r.chance(negative) ? -static_cast<double>(m) : static_cast<double>(m);
+}
+
+// X (hr + lr/RADIX + l2/RADIX^2) against its plain composition: the product
+// step's two parts, then X l2 (cmpmul, kept against the zero of exponent 0)
+// lowered by two digits and added by aradd where it is not zero.
+template <int L>
+void check_third_products(Rng& r) {
+  using A = IntArray<L>;
+  for (int n = 0; n < 40000; ++n) {
+    const DigitArray X = r.chance(40) ? testing::random_array(r, L, 5, -L - 1, 3)
+                                      : random_array(r, L, 5);
+    const double hr = r.chance(90) ? random_split_part(r, X[1], 20) : random_part(r, 10);
+    const double lr = r.chance(90) ? random_split_part(r, X[1], 50) : random_part(r, 30);
+    double l2 = random_split_part(r, X[1], 50);
+    l2 = std::fabs(l2) > RADIX / 2 ? std::copysign(RADIX / 2, l2) : l2;
+
+    const DigitArray two = reference_product(X, hr, lr, L);
+    DigitArray want = two;
+    DigitArray TR, TI;
+    testing::cmpmul(X, zero_array(L), l2, 0.0, TR, TI, L);
+    if (TR[1] >= 1.0) {
+      TR[L + 1] -= 2.0;
+      aradd(two, TR, want, L);
+    }
+    A x;
+    x.load(X);
+    int_product_third(x, int_factor(hr, lr, true), l2);
+    DigitArray got = X;
+    x.store(got);
+    ASSERT_TRUE(testing::same_digits(got, want, L))
+        << "L " << L << " X " << testing::show(X, L) << " factor " << hr << " + " << lr
+        << "/RADIX + " << l2 << "/RADIX^2";
+  }
+}
+
+TEST(IntArray, ThreePartProductsAgreeWithTheirComposition) {
+  Rng r;
+  check_third_products<3>(r);
+  check_third_products<5>(r);
+  check_third_products<8>(r);
 }
 
 template <int L>
