@@ -11,6 +11,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
+#include "common/trunc.hpp"
 #include "summation/storage.hpp"
 #include "digits/digits.hpp"
 #include "expform/pow10.hpp"
@@ -63,7 +64,7 @@ void part_warning(const char* part, char list, int i) {
 bool value_is_integer(double x, double tiny, double& n) {
   double r = x;
   // From 2^52 on every double is whole, and x +- 0.5 would round.
-  if (std::fabs(x) < 4503599627370496.0) r = std::trunc(x > 0.0 ? x + CONSTS.HALF : x - CONSTS.HALF);
+  if (std::fabs(x) < 4503599627370496.0) r = trunc_exact(x > 0.0 ? x + CONSTS.HALF : x - CONSTS.HALF);
   if (std::fabs(x - r) < tiny) {
     n = r;
     return true;
@@ -80,9 +81,9 @@ bool value_is_integer(double x, double tiny, double& n) {
 bool split_is_integer(double high, double low, double low2, double& n) {
   if (low2 != 0.0) return false;
   const double q = high / PSCALE;
-  const double qi = std::trunc(q);
+  const double qi = trunc_exact(q);
   const double f = (q - qi) + low / (RADIX * PSCALE);
-  if (f != std::trunc(f)) return false;
+  if (f != trunc_exact(f)) return false;
   n = qi + f;
   return true;
 }
@@ -93,13 +94,20 @@ bool split_is_integer(double high, double low, double low2, double& n) {
 // rounding is exact (scalings by powers of two, a double less its whole
 // part), so the parts hold x to 1/2 unit of 1/(PSCALE RADIX^2) = 2^-62:
 // exactly where |x| >= 2^-10, whose last bit is at 2^-62 or above.
+// (A zero x, the imaginary part of every real argument, gives high = x and
+// low = low2 = -0: p = +0 rounds as -1/2 does.)
 bool split_part(double x, double& high, double& low, double& low2) {
+  if (x == 0.0) {
+    high = x;
+    low = low2 = -0.0;
+    return true;
+  }
   const double t = x * PSCALE;
-  high = std::trunc(t);
+  high = trunc_exact(t);
   const double p = (t - high) * RADIX;
-  low = std::trunc(p > 0.0 ? p + CONSTS.HALF : p - CONSTS.HALF);
+  low = trunc_exact(p > 0.0 ? p + CONSTS.HALF : p - CONSTS.HALF);
   const double p2 = (p - low) * RADIX;
-  low2 = std::trunc(p2 > 0.0 ? p2 + CONSTS.HALF : p2 - CONSTS.HALF);
+  low2 = trunc_exact(p2 > 0.0 ? p2 + CONSTS.HALF : p2 - CONSTS.HALF);
   return p2 == low2;
 }
 
