@@ -10,7 +10,6 @@
 #include "common/consts.hpp"
 #include "common/format.hpp"
 #include "common/io.hpp"
-#include "common/trunc.hpp"
 #include "digits/digits.hpp"
 #include "summation/hyper_internal.hpp"
 
@@ -255,7 +254,7 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
   if (c.exact_split) {
     auto judged = [&](const Complex& p) {
       if (!(p.real() < CONSTS.HALF)) return false;
-      if (p.imag() == 0.0 && trunc_exact(p.real()) == p.real()) return false;
+      if (p.imag() == 0.0 && std::trunc(p.real()) == p.real()) return false;
       return within_reach(p, next_integer(p));
     };
     bool near = false;

@@ -1,6 +1,5 @@
 #include "common/consts.hpp"
 #include "common/probes.hpp"
-#include "common/trunc.hpp"
 #include "summation/storage.hpp"
 #include "digits/digits.hpp"
 #include "expform/decades.hpp"
@@ -43,7 +42,7 @@ constexpr double LOG10_TWO_LO = -0x1.9dc1da994fd21p-59;
 inline void decades(double e, double& N10, double& P) {
   const double k = (e - 2.0) * static_cast<double>(NBITS / 2);
   const double hi = k * LOG10_TWO_HI;
-  N10 = trunc_exact(hi);
+  N10 = std::trunc(hi);
   double f = hi - N10;
   if (std::fabs(k) < 0x1p40) f += std::fma(k, LOG10_TWO_LO, std::fma(k, LOG10_TWO_HI, -hi));
   P = std::pow(10.0, f);

@@ -11,7 +11,6 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
-#include "common/trunc.hpp"
 #include "summation/storage.hpp"
 #include "digits/digits.hpp"
 #include "expform/pow10.hpp"
@@ -64,7 +63,7 @@ void part_warning(const char* part, char list, int i) {
 bool value_is_integer(double x, double tiny, double& n) {
   double r = x;
   // From 2^52 on every double is whole, and x +- 0.5 would round.
-  if (std::fabs(x) < 4503599627370496.0) r = trunc_exact(x > 0.0 ? x + CONSTS.HALF : x - CONSTS.HALF);
+  if (std::fabs(x) < 4503599627370496.0) r = std::trunc(x > 0.0 ? x + CONSTS.HALF : x - CONSTS.HALF);
   if (std::fabs(x - r) < tiny) {
     n = r;
     return true;
@@ -81,9 +80,9 @@ bool value_is_integer(double x, double tiny, double& n) {
 bool split_is_integer(double high, double low, double low2, double& n) {
   if (low2 != 0.0) return false;
   const double q = high / PSCALE;
-  const double qi = trunc_exact(q);
+  const double qi = std::trunc(q);
   const double f = (q - qi) + low / (RADIX * PSCALE);
-  if (f != trunc_exact(f)) return false;
+  if (f != std::trunc(f)) return false;
   n = qi + f;
   return true;
 }
@@ -103,11 +102,11 @@ bool split_part(double x, double& high, double& low, double& low2) {
     return true;
   }
   const double t = x * PSCALE;
-  high = trunc_exact(t);
+  high = std::trunc(t);
   const double p = (t - high) * RADIX;
-  low = trunc_exact(p > 0.0 ? p + CONSTS.HALF : p - CONSTS.HALF);
+  low = std::trunc(p > 0.0 ? p + CONSTS.HALF : p - CONSTS.HALF);
   const double p2 = (p - low) * RADIX;
-  low2 = trunc_exact(p2 > 0.0 ? p2 + CONSTS.HALF : p2 - CONSTS.HALF);
+  low2 = std::trunc(p2 > 0.0 ? p2 + CONSTS.HALF : p2 - CONSTS.HALF);
   return p2 == low2;
 }
 
