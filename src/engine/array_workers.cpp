@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/capture.hpp"
-#include "engine/thread_storage.hpp"
 
 namespace kestrom::engine {
 
@@ -135,7 +134,7 @@ class Workers {
     }
     for (unsigned i = 0; i < n; ++i) {
       try {
-        threads_.emplace_back([this] { with_thread_storage([this] { work(sh_); }); });
+        threads_.emplace_back([this] { work(sh_); });
       } catch (const std::system_error&) {
         break;  // resource limits: go on with those that run
       } catch (const std::bad_alloc&) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/capture.hpp"
-#include "engine/thread_storage.hpp"
 
 namespace kestrom::engine {
 
@@ -100,7 +99,7 @@ void work(Shared& sh) {
 }
 
 void worker(Shared& sh) {
-  with_thread_storage([&sh] { work(sh); });
+  work(sh);
 }
 
 // Ends the workers and joins them, however the caller's loop is left.

@@ -28,6 +28,10 @@ bool non_positive_whole(const Complex& x) {
 bool pfq_large_z(const Complex* A, const Complex* B, int IP, Complex& Z, int LNPFQ, int NTERMS,
                  int& nsig, Complex& out) {
   if (NTERMS > LMAX) return false;
+  // Parts set to zero only lower |z|: with both parts of z below half the
+  // least |z| the route is not tried at (|z| < 17), nothing is formed.
+  static_assert(F11_LEAST <= F01_LEAST);
+  if (std::fabs(Z.real()) < F11_LEAST / 2 && std::fabs(Z.imag()) < F11_LEAST / 2) return false;
   Complex a = IP == 1 ? A[0] : Complex(0.0, 0.0);
   Complex b = B[0];
   Complex z = Z;

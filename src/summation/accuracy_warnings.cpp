@@ -248,15 +248,18 @@ void accuracy_warnings(const Complex* A, const Complex* B, const Complex& Z, con
     return std::max(CONSTS.ZERO, std::floor(CONSTS.HALF - p.real()));
   };
   // Every split part exact and no parameter within reach: nothing below
-  // can warn (every e is zero, and so are the errors of z).
+  // can warn (every e is zero, and so are the errors of z). A real whole
+  // number is not judged below: a numerator one is the whole number itself,
+  // a denominator one lies beyond NLAST (the screening stopped the others).
   if (c.exact_split) {
+    auto judged = [&](const Complex& p) {
+      if (!(p.real() < CONSTS.HALF)) return false;
+      if (p.imag() == 0.0 && std::trunc(p.real()) == p.real()) return false;
+      return within_reach(p, next_integer(p));
+    };
     bool near = false;
-    for (int i = 0; i < c.IP; ++i) {
-      near = near || (A[i].real() < CONSTS.HALF && within_reach(A[i], next_integer(A[i])));
-    }
-    for (int i = 0; i < c.IQ; ++i) {
-      near = near || (B[i].real() < CONSTS.HALF && within_reach(B[i], next_integer(B[i])));
-    }
+    for (int i = 0; i < c.IP; ++i) near = near || judged(A[i]);
+    for (int i = 0; i < c.IQ; ++i) near = near || judged(B[i]);
     if (!near) return;
   }
   // What the loop's stopping test leaves out is lost whole; its tolerance

@@ -54,7 +54,7 @@ inline DecadeMemo& scaling(DecadeMemo* memo, double e) {
     slot = static_cast<std::size_t>(static_cast<std::int64_t>(e)) & (MEMO_SIZE - 1);
   }
   DecadeMemo& m = memo[slot];
-  if (!(e == m.e)) {
+  if (!(e == m.e && m.P != 0.0)) {
     decades(e, m.N10, m.P);
     m.e = e;
   }

@@ -93,7 +93,14 @@ bool split_is_integer(double high, double low, double low2, double& n) {
 // rounding is exact (scalings by powers of two, a double less its whole
 // part), so the parts hold x to 1/2 unit of 1/(PSCALE RADIX^2) = 2^-62:
 // exactly where |x| >= 2^-10, whose last bit is at 2^-62 or above.
+// (A zero x, the imaginary part of every real argument, gives high = x and
+// low = low2 = -0: p = +0 rounds as -1/2 does.)
 bool split_part(double x, double& high, double& low, double& low2) {
+  if (x == 0.0) {
+    high = x;
+    low = low2 = -0.0;
+    return true;
+  }
   const double t = x * PSCALE;
   high = std::trunc(t);
   const double p = (t - high) * RADIX;

@@ -23,6 +23,8 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, double lnz, std:
   if (NLAST >= 0) {
     stop_at = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(NLAST, 3), ILAST));
   }
+  // The search returns at 3 at the latest and never before 3.
+  if (stop_at == 3) return 3;
 
   const double log10e = std::log10(std::exp(CONSTS.ONE));
   double TMAX = 0.0;  // log10 of the term of index 0

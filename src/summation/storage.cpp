@@ -13,12 +13,11 @@ namespace kestrom {
 
 namespace {
 
-// The storage is an aggregate of doubles, flags and a pointer that holds
-// all zeros but for the empty entries of the scalings: zeroed memory is
-// such a storage once those entries are set. Fresh pages from the system
-// are zero already and mapped only when first touched, so a thread's first
-// evaluation neither writes the whole storage nor touches the digits beyond
-// its count.
+// The storage is an aggregate of doubles, flags and a pointer whose empty
+// state is all zeros: zeroed memory is such a storage. Fresh pages from the
+// system are zero already and mapped only when first touched, so a thread's
+// first evaluation neither writes the storage nor touches the digits beyond
+// its count, and a thread that never evaluates maps nothing.
 static_assert(std::is_aggregate_v<EvalStorage> && std::is_trivially_destructible_v<EvalStorage>);
 
 #if defined(__linux__)
@@ -42,37 +41,23 @@ struct Release {
 void* zeroed_pages() { return std::calloc(1, sizeof(EvalStorage)); }
 #endif
 
-EvalStorage* zeroed_storage() {
-  void* p = zeroed_pages();
-  if (p == nullptr) throw std::bad_alloc();
-  EvalStorage* s = static_cast<EvalStorage*>(p);
-  s->memo.fill(DecadeMemo{});
-  return s;
-}
-
-// The calling thread's storage: the one a StorageScope put in force, or the
-// thread's own, allocated on its first evaluation and freed when it ends.
-thread_local EvalStorage* current = nullptr;
+// The calling thread's storage, allocated on its first evaluation and freed
+// when it ends.
 thread_local std::unique_ptr<EvalStorage, Release> own;
 
-EvalStorage* own_storage() {
-  if (!own) own.reset(zeroed_storage());
+[[gnu::noinline]] EvalStorage* own_storage() {
+  void* p = zeroed_pages();
+  if (p == nullptr) throw std::bad_alloc();
+  own.reset(static_cast<EvalStorage*>(p));
   return own.get();
 }
 
 }  // namespace
 
 EvalStorage& storage() {
-  EvalStorage* s = current;
-  if (s == nullptr) [[unlikely]] {
-    s = own_storage();
-    current = s;
-  }
+  EvalStorage* s = own.get();
+  if (s == nullptr) [[unlikely]] s = own_storage();
   return *s;
 }
-
-StorageScope::StorageScope(EvalStorage& s) : previous_(current) { current = &s; }
-
-StorageScope::~StorageScope() { current = previous_; }
 
 }  // namespace kestrom

@@ -1,7 +1,7 @@
 // The storage of the summation, one per thread: its parameter tables and
 // digit arrays, which outlive the phases of one call of hyper (some 140 KiB,
-// kept off the stack of a thread that did not provide it), arydiv's table
-// of scalings and the factor values. Every call sets what it uses before
+// kept off the thread's stack), arydiv's table of scalings and the factor
+// values. Every call sets what it uses before
 // reading it; nothing carries over from one call to the next but the
 // scalings and the factor values, each a function of its key alone.
 // Temporaries are locals.
@@ -31,7 +31,9 @@ struct HyperStorage {
   DigitArray FOO1, FOO2;
 };
 
-// arydiv's scalings of leading values by exponent (e -> N10, P).
+// arydiv's scalings of leading values by exponent (e -> N10, P). An entry
+// with P = 0, which no scaling has, is empty: zeroed memory is an empty
+// table.
 struct DecadeMemo {
   double e = std::numeric_limits<double>::quiet_NaN();
   double N10 = 0.0;
@@ -83,22 +85,9 @@ struct EvalStorage {
   WorkBudget* budget = nullptr;
 };
 
-// The storage of the calling thread's evaluation; hyper looks it up once
-// and passes it down.
+// The storage of the calling thread's evaluation, mapped on its first
+// evaluation and unmapped when the thread ends; hyper looks it up once and
+// passes it down.
 EvalStorage& storage();
-
-// Makes `s` the calling thread's storage while the scope lives (a worker
-// thread keeps its storage on its own stack, which the thread library
-// reuses, instead of allocating it anew for every thread).
-class StorageScope {
- public:
-  explicit StorageScope(EvalStorage& s);
-  ~StorageScope();
-  StorageScope(const StorageScope&) = delete;
-  StorageScope& operator=(const StorageScope&) = delete;
-
- private:
-  EvalStorage* previous_;
-};
 
 }  // namespace kestrom

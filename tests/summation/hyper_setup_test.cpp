@@ -54,6 +54,28 @@ TEST(HyperSplit, ThreePartsOnTheGridOfTwoToTheMinus62) {
   }
 }
 
+// The signs of zero parts are those of the rounding steps (a part can be a
+// multiplier's sign): the whole part keeps the sign of x, a rounded part
+// at +0 takes that of -1/2, below it that of its own value.
+TEST(HyperSplit, ZeroPartsCarryTheSignsOfTheirRounding) {
+  struct Case {
+    double x;
+    bool high_negative, low_negative, low2_negative;
+  };
+  const std::vector<Case> cases = {
+      {0.0, false, true, true},    {-0.0, true, true, true},      {1e-20, false, false, false},
+      {-1e-20, true, true, true},  {1.0, false, true, true},      {-1.0, true, true, true},
+      {0.5, false, true, true},    {-0x1p-62, true, true, true},
+  };
+  for (const Case& c : cases) {
+    double high = 99, low = 99, low2 = 99;
+    detail::split_part(c.x, high, low, low2);
+    EXPECT_EQ(std::signbit(high), c.high_negative) << c.x;
+    EXPECT_EQ(std::signbit(low), c.low_negative) << c.x;
+    EXPECT_EQ(std::signbit(low2), c.low2_negative) << c.x;
+  }
+}
+
 // The digits are built for the probed precision of IEEE doubles; any other
 // stops with its own record.
 TEST(HyperSetup, PrecisionOtherThanTheDigitsStops) {
