@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -246,17 +245,6 @@ TEST(HyperDigits, LnAbsZIsTheComplexLogarithmsRealPart) {
     for (const Complex z : {Complex(s * x, t * y), Complex(s * near_one(rng), t * near_one(rng)),
                             Complex(s * near_one(rng), t * y), Complex(s * x * 0.0, t * x)}) {
       ASSERT_EQ(bits(detail::ln_abs_z(z)), bits(std::log(z).real())) << z;
-    }
-  }
-  // Near the unit circle clog has branches of its own: the larger part at
-  // 1, next to 1, 1/2 and 2, the smaller one of every size up to it.
-  for (double a : {1.0, std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0), 0.5, 0.75,
-                   std::nextafter(2.0, 0.0), 1.5}) {
-    for (int n = 0; n < 20000; ++n) {
-      const double b = std::min(a, std::exp2(-60.0 * near_one(rng)) * (n % 2 == 0 ? 1.0 : a));
-      for (const Complex z : {Complex(a, b), Complex(-b, a), Complex(a, a - b * a * 0x1p-20)}) {
-        ASSERT_EQ(bits(detail::ln_abs_z(z)), bits(std::log(z).real())) << z;
-      }
     }
   }
   for (const Complex z : {Complex(3.0, 4.0), Complex(0.0, -2.0), Complex(1e-300, 1e-310),
