@@ -602,13 +602,17 @@ struct IntRun {
 // SUM, DENOM and NUM of a complex run in integer digits (digits/
 // int_complex.hpp, formed for N digits, a count of IntDigitCounts), as
 // IntRun holds a real one: every part of every multiplier is whole. The
-// factors' low and imaginary parts are found once; a high real part on each
-// pass.
+// factors' low, third and imaginary parts are found once; a high real part
+// on each pass.
 template <int N>
 struct ComplexIntRun {
   using A = IntArray<N>;
   A sr, si, dr, di, nr, ni;
   IntComplexFactor a[MAXPARAM + 1], b[MAXPARAM + 1], z;
+  // The third split parts l2r + i l2i as factors of their own, where one is
+  // not zero.
+  IntComplexFactor a3[MAXPARAM + 1], b3[MAXPARAM + 1], z3;
+  bool has_a3[MAXPARAM + 1], has_b3[MAXPARAM + 1], has_z3;
   IntPart pscale;
 
   void load(const HyperCall& c, const HyperStorage& h) {
@@ -618,9 +622,20 @@ struct ComplexIntRun {
     di.load(h.DENOMI);
     nr.load(h.NUMR);
     ni.load(h.NUMI);
-    for (int i = 1; i <= c.IP; ++i) a[i] = int_complex_factor(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-    for (int j = 1; j <= c.IQ; ++j) b[j] = int_complex_factor(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    auto third = [](double l2r, double l2i, IntComplexFactor& t, bool& has) {
+      has = l2r != 0.0 || l2i != 0.0;
+      if (has) t = int_complex_factor(l2r, 0.0, l2i, 0.0);
+    };
+    for (int i = 1; i <= c.IP; ++i) {
+      a[i] = int_complex_factor(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+      third(h.AR3[i], h.AI3[i], a3[i], has_a3[i]);
+    }
+    for (int j = 1; j <= c.IQ; ++j) {
+      b[j] = int_complex_factor(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+      third(h.CR3[j], h.CI3[j], b3[j], has_b3[j]);
+    }
     z = int_complex_factor(c.ZR, c.ZR2, c.ZI, c.ZI2);
+    third(c.ZR3, c.ZI3, z3, has_z3);
     pscale = int_part(PSCALE);
   }
 
@@ -641,17 +656,17 @@ struct ComplexIntRun {
     void sum_den_by_b(int j) {
       IntComplexFactor& f = r.b[j];
       f.hr = int_part(h.CR[j]);
-      int_complex_product(r.sr, r.si, f);
-      int_complex_product(r.dr, r.di, f);
+      int_complex_product3(r.sr, r.si, f, r.has_b3[j], r.b3[j]);
+      int_complex_product3(r.dr, r.di, f, r.has_b3[j], r.b3[j]);
     }
     void sum_den_by_whole(double n) { scale_sum_den(int_part(n)); }
     void sum_den_by_pscale() { scale_sum_den(r.pscale); }
     void num_by_a(int i) {
       IntComplexFactor& f = r.a[i];
       f.hr = int_part(h.AR[i]);
-      int_complex_product(r.nr, r.ni, f);
+      int_complex_product3(r.nr, r.ni, f, r.has_a3[i], r.a3[i]);
     }
-    void num_by_z() { int_complex_product(r.nr, r.ni, r.z); }
+    void num_by_z() { int_complex_product3(r.nr, r.ni, r.z, r.has_z3, r.z3); }
     void num_by_pscale() {
       int_scale(r.nr, r.pscale);
       int_scale(r.ni, r.pscale);
@@ -821,22 +836,21 @@ struct Loop : DigitCount<FL> {
   }
   bool whole_run = false;
 
-  // The same for every part of every multiplier of the complex pass, whose
-  // integer digits take no third split part: every third part is zero.
+  // The same for every part of every multiplier of the complex pass.
   bool whole_complex_multipliers() const {
     auto whole = [](double m) {
       return std::fabs(m) < 0x1p52 && std::fabs(m) * RADIX < 0x1p53 &&
              static_cast<double>(static_cast<std::int64_t>(m)) == m;
     };
-    bool w = whole(PSCALE) && whole(c.ZR) && whole(c.ZR2) && whole(c.ZI) && whole(c.ZI2) &&
-             c.ZR3 == 0.0 && c.ZI3 == 0.0;
+    bool w = whole(PSCALE) && whole(c.ZR) && whole(c.ZR2) && whole(c.ZR3) && whole(c.ZI) &&
+             whole(c.ZI2) && whole(c.ZI3);
     for (int i = 1; i <= c.IP; ++i) {
-      w = w && whole(h.AR[i]) && whole(h.AR2[i]) && whole(h.AI[i]) && whole(h.AI2[i]) &&
-          h.AR3[i] == 0.0 && h.AI3[i] == 0.0;
+      w = w && whole(h.AR[i]) && whole(h.AR2[i]) && whole(h.AR3[i]) && whole(h.AI[i]) &&
+          whole(h.AI2[i]) && whole(h.AI3[i]);
     }
     for (int j = 1; j <= c.IQ; ++j) {
-      w = w && whole(h.CR[j]) && whole(h.CR2[j]) && whole(h.CI[j]) && whole(h.CI2[j]) &&
-          h.CR3[j] == 0.0 && h.CI3[j] == 0.0;
+      w = w && whole(h.CR[j]) && whole(h.CR2[j]) && whole(h.CR3[j]) && whole(h.CI[j]) &&
+          whole(h.CI2[j]) && whole(h.CI3[j]);
     }
     return w;
   }
