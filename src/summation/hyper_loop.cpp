@@ -66,6 +66,15 @@ bool complex_exponent(const DigitArray& re, const DigitArray& im, int L, double&
   return true;
 }
 
+// The same from the leading digits of the two parts.
+bool complex_exponent(const LeadingDigits& re, const LeadingDigits& im, double& e) {
+  const bool rnz = re.d1 >= CONSTS.HALF;
+  const bool inz = im.d1 >= CONSTS.HALF;
+  if (!rnz && !inz) return false;
+  e = rnz && inz ? std::max(re.expo, im.expo) : rnz ? re.expo : im.expo;
+  return true;
+}
+
 // True when adding Y to X leaves X as it is: Y is zero, or lies L or more
 // digits below X, where the addition returns X unchanged.
 bool absorbed(const DigitArray& X, const DigitArray& Y, int L) {
@@ -82,6 +91,13 @@ Quotient leading_quotient(const HyperStorage& h, int L) {
   return Quotient{leading_digits(h.SUMR, L), leading_digits(h.SUMI, L),
                   leading_digits(h.DENOMR, L), leading_digits(h.DENOMI, L)};
 }
+
+// What the loop reads of the arrays on every pass: the leading digits of
+// SUM, DENOM and NUM.
+struct Leading {
+  Quotient q;
+  LeadingDigits nr, ni;
+};
 
 // For the logarithm of a quotient near 1 (`near`): the leading digits of
 // SUM - DENOM.
@@ -685,16 +701,28 @@ struct ComplexIntRun {
   }
 
   // The term pass, absorbed(SUM, NUM) for both parts, add_term() and what
-  // the loop reads of the arrays next; returns whether the term was
+  // the loop reads of the arrays next (`next`); returns whether the term was
   // absorbed.
   [[gnu::noinline, gnu::flatten]] bool pass(const HyperCall& c, const HyperStorage& h,
-                                            double NSCALED) {
+                                            double NSCALED, Leading& next) {
     Digits d{*this, h};
     term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = absorbed(sr, nr) && absorbed(si, ni);
     int_add(sr, nr, sr);
     int_add(si, ni, si);
+    leading(next);
     return settled;
+  }
+
+  static LeadingDigits leading(const A& X) {
+    if (X.zero) return LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0};
+    return LeadingDigits{X.sign, static_cast<double>(X.d[0]), static_cast<double>(X.d[1]),
+                         static_cast<double>(X.d[2]), X.expo};
+  }
+  void leading(Leading& out) const {
+    out.q = Quotient{leading(sr), leading(si), leading(dr), leading(di)};
+    out.nr = leading(nr);
+    out.ni = leading(ni);
   }
 
   void store_leading(HyperStorage& h) const {
@@ -964,8 +992,11 @@ struct Loop : DigitCount<FL> {
     Difference dprev, dcur;   // a logarithm's SUM - DENOM of `prev` and `cur`
     Difference found;         // and of CURVAL
 
+      // A complex integer-digit run hands its leading digits over directly.
+    Leading lead{};
+    if (cints) on_cints([&](auto& r) { r.leading(lead); });
     for (;;) {
-      const Quotient cur = leading_quotient(h, L);
+      const Quotient cur = cints ? lead.q : leading_quotient(h, L);
       Estimate qcur;
       const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
       if (log_mode) {
@@ -979,8 +1010,9 @@ struct Loop : DigitCount<FL> {
       }
 
       double enum_ = 0.0, eden = 0.0;
-      if (complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
-        complex_exponent(h.DENOMR, h.DENOMI, L, eden);
+      if (cints ? complex_exponent(lead.nr, lead.ni, enum_)
+                : complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
+        complex_exponent(cur.dr, cur.di, eden);
         term_max = std::max(term_max, enum_ - eden);
         if (log_mode && NADD > 0) {
           later_max = later ? std::max(later_max, enum_ - eden) : enum_ - eden;
@@ -1036,10 +1068,7 @@ struct Loop : DigitCount<FL> {
           add_term<FL>(h, L);
         }
       } else if (cints) {
-        on_cints([&](auto& r) {
-          settled = r.pass(c, h, NSCALED);
-          r.store_leading(h);
-        });
+        on_cints([&](auto& r) { settled = r.pass(c, h, NSCALED, lead); });
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
@@ -1051,6 +1080,7 @@ struct Loop : DigitCount<FL> {
       for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + PSCALE;
     }
 
+    if (cints) on_cints([&](auto& r) { r.store_leading(h); });
     // Every way out of the loop leaves SUM and DENOM as the last quotient
     // found them: that quotient is the result.
     const Complex result = CURVAL;
