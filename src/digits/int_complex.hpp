@@ -4,7 +4,8 @@
 // DigitArrays, for factors whose four parts are whole numbers below
 // 2^53/RADIX. An intermediate that is zero carries in its exponent the
 // exponent of the zero it stands for (0, or -1 once lowered by RADIX), which
-// decides whether a sum with it keeps the other operand.
+// decides whether a sum with it keeps the other operand. A third split part
+// l2r + i l2i adds X (l2r + i l2i) lowered by two digits (int_complex_product3).
 #pragma once
 
 #include <cstdint>
@@ -194,6 +195,43 @@ template <int L>
   } else {
     int_step::full_step(XR, XI, f);
   }
+}
+
+namespace int_step {
+
+// X f plus X f3 lowered by two digits: X f3 formed first from X as it is,
+// then added last to each part where it is not zero (a zero part takes it
+// over).
+template <int L>
+[[gnu::noinline]] void third_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f,
+                                  const IntComplexFactor& f3) {
+  IntArray<L> tr = XR, ti = XI;
+  int_complex_product(tr, ti, f3);
+  int_complex_product(XR, XI, f);
+  if (!tr.zero) {
+    tr.expo = tr.expo - 2.0;
+    int_add(XR, tr, XR);
+  }
+  if (!ti.zero) {
+    ti.expo = ti.expo - 2.0;
+    int_add(XI, ti, XI);
+  }
+}
+
+}  // namespace int_step
+
+// X = X * (f + f3/RADIX^2) as the summation's product step with a third
+// split part forms it on DigitArrays, f3 = l2r + i l2i (no low part) where
+// `third`; X * f alone otherwise.
+template <int L>
+[[gnu::always_inline]] inline void int_complex_product3(IntArray<L>& XR, IntArray<L>& XI,
+                                                        const IntComplexFactor& f, bool third,
+                                                        const IntComplexFactor& f3) {
+  if (!third || (XR.zero && XI.zero)) {
+    int_complex_product(XR, XI, f);
+    return;
+  }
+  int_step::third_step(XR, XI, f, f3);
 }
 
 // X = X * m for a whole m (armult on each part), as the summation scales

@@ -66,6 +66,15 @@ bool complex_exponent(const DigitArray& re, const DigitArray& im, int L, double&
   return true;
 }
 
+// The same from the leading digits of the two parts.
+bool complex_exponent(const LeadingDigits& re, const LeadingDigits& im, double& e) {
+  const bool rnz = re.d1 >= CONSTS.HALF;
+  const bool inz = im.d1 >= CONSTS.HALF;
+  if (!rnz && !inz) return false;
+  e = rnz && inz ? std::max(re.expo, im.expo) : rnz ? re.expo : im.expo;
+  return true;
+}
+
 // True when adding Y to X leaves X as it is: Y is zero, or lies L or more
 // digits below X, where the addition returns X unchanged.
 bool absorbed(const DigitArray& X, const DigitArray& Y, int L) {
@@ -82,6 +91,13 @@ Quotient leading_quotient(const HyperStorage& h, int L) {
   return Quotient{leading_digits(h.SUMR, L), leading_digits(h.SUMI, L),
                   leading_digits(h.DENOMR, L), leading_digits(h.DENOMI, L)};
 }
+
+// What the loop reads of the arrays on every pass: the leading digits of
+// SUM, DENOM and NUM.
+struct Leading {
+  Quotient q;
+  LeadingDigits nr, ni;
+};
 
 // For the logarithm of a quotient near 1 (`near`): the leading digits of
 // SUM - DENOM.
@@ -594,13 +610,17 @@ struct IntRun {
 // SUM, DENOM and NUM of a complex run in integer digits (digits/
 // int_complex.hpp, formed for N digits, a count of IntDigitCounts), as
 // IntRun holds a real one: every part of every multiplier is whole. The
-// factors' low and imaginary parts are found once; a high real part on each
-// pass.
+// factors' low, third and imaginary parts are found once; a high real part
+// on each pass.
 template <int N>
 struct ComplexIntRun {
   using A = IntArray<N>;
   A sr, si, dr, di, nr, ni;
   IntComplexFactor a[MAXPARAM + 1], b[MAXPARAM + 1], z;
+  // The third split parts l2r + i l2i as factors of their own, where one is
+  // not zero.
+  IntComplexFactor a3[MAXPARAM + 1], b3[MAXPARAM + 1], z3;
+  bool has_a3[MAXPARAM + 1], has_b3[MAXPARAM + 1], has_z3;
   IntPart pscale;
 
   void load(const HyperCall& c, const HyperStorage& h) {
@@ -610,9 +630,20 @@ struct ComplexIntRun {
     di.load(h.DENOMI);
     nr.load(h.NUMR);
     ni.load(h.NUMI);
-    for (int i = 1; i <= c.IP; ++i) a[i] = int_complex_factor(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
-    for (int j = 1; j <= c.IQ; ++j) b[j] = int_complex_factor(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+    auto third = [](double l2r, double l2i, IntComplexFactor& t, bool& has) {
+      has = l2r != 0.0 || l2i != 0.0;
+      if (has) t = int_complex_factor(l2r, 0.0, l2i, 0.0);
+    };
+    for (int i = 1; i <= c.IP; ++i) {
+      a[i] = int_complex_factor(h.AR[i], h.AR2[i], h.AI[i], h.AI2[i]);
+      third(h.AR3[i], h.AI3[i], a3[i], has_a3[i]);
+    }
+    for (int j = 1; j <= c.IQ; ++j) {
+      b[j] = int_complex_factor(h.CR[j], h.CR2[j], h.CI[j], h.CI2[j]);
+      third(h.CR3[j], h.CI3[j], b3[j], has_b3[j]);
+    }
     z = int_complex_factor(c.ZR, c.ZR2, c.ZI, c.ZI2);
+    third(c.ZR3, c.ZI3, z3, has_z3);
     pscale = int_part(PSCALE);
   }
 
@@ -633,17 +664,17 @@ struct ComplexIntRun {
     void sum_den_by_b(int j) {
       IntComplexFactor& f = r.b[j];
       f.hr = int_part(h.CR[j]);
-      int_complex_product(r.sr, r.si, f);
-      int_complex_product(r.dr, r.di, f);
+      int_complex_product3(r.sr, r.si, f, r.has_b3[j], r.b3[j]);
+      int_complex_product3(r.dr, r.di, f, r.has_b3[j], r.b3[j]);
     }
     void sum_den_by_whole(double n) { scale_sum_den(int_part(n)); }
     void sum_den_by_pscale() { scale_sum_den(r.pscale); }
     void num_by_a(int i) {
       IntComplexFactor& f = r.a[i];
       f.hr = int_part(h.AR[i]);
-      int_complex_product(r.nr, r.ni, f);
+      int_complex_product3(r.nr, r.ni, f, r.has_a3[i], r.a3[i]);
     }
-    void num_by_z() { int_complex_product(r.nr, r.ni, r.z); }
+    void num_by_z() { int_complex_product3(r.nr, r.ni, r.z, r.has_z3, r.z3); }
     void num_by_pscale() {
       int_scale(r.nr, r.pscale);
       int_scale(r.ni, r.pscale);
@@ -662,16 +693,28 @@ struct ComplexIntRun {
   }
 
   // The term pass, absorbed(SUM, NUM) for both parts, add_term() and what
-  // the loop reads of the arrays next; returns whether the term was
+  // the loop reads of the arrays next (`next`); returns whether the term was
   // absorbed.
   [[gnu::noinline, gnu::flatten]] bool pass(const HyperCall& c, const HyperStorage& h,
-                                            double NSCALED) {
+                                            double NSCALED, Leading& next) {
     Digits d{*this, h};
     term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = absorbed(sr, nr) && absorbed(si, ni);
     int_add(sr, nr, sr);
     int_add(si, ni, si);
+    leading(next);
     return settled;
+  }
+
+  static LeadingDigits leading(const A& X) {
+    if (X.zero) return LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0};
+    return LeadingDigits{X.sign, static_cast<double>(X.d[0]), static_cast<double>(X.d[1]),
+                         static_cast<double>(X.d[2]), X.expo};
+  }
+  void leading(Leading& out) const {
+    out.q = Quotient{leading(sr), leading(si), leading(dr), leading(di)};
+    out.nr = leading(nr);
+    out.ni = leading(ni);
   }
 
   void store_leading(HyperStorage& h) const {
@@ -813,22 +856,21 @@ struct Loop : DigitCount<FL> {
   }
   bool whole_run = false;
 
-  // The same for every part of every multiplier of the complex pass, whose
-  // integer digits take no third split part: every third part is zero.
+  // The same for every part of every multiplier of the complex pass.
   bool whole_complex_multipliers() const {
     auto whole = [](double m) {
       return std::fabs(m) < 0x1p52 && std::fabs(m) * RADIX < 0x1p53 &&
              static_cast<double>(static_cast<std::int64_t>(m)) == m;
     };
-    bool w = whole(PSCALE) && whole(c.ZR) && whole(c.ZR2) && whole(c.ZI) && whole(c.ZI2) &&
-             c.ZR3 == 0.0 && c.ZI3 == 0.0;
+    bool w = whole(PSCALE) && whole(c.ZR) && whole(c.ZR2) && whole(c.ZR3) && whole(c.ZI) &&
+             whole(c.ZI2) && whole(c.ZI3);
     for (int i = 1; i <= c.IP; ++i) {
-      w = w && whole(h.AR[i]) && whole(h.AR2[i]) && whole(h.AI[i]) && whole(h.AI2[i]) &&
-          h.AR3[i] == 0.0 && h.AI3[i] == 0.0;
+      w = w && whole(h.AR[i]) && whole(h.AR2[i]) && whole(h.AR3[i]) && whole(h.AI[i]) &&
+          whole(h.AI2[i]) && whole(h.AI3[i]);
     }
     for (int j = 1; j <= c.IQ; ++j) {
-      w = w && whole(h.CR[j]) && whole(h.CR2[j]) && whole(h.CI[j]) && whole(h.CI2[j]) &&
-          h.CR3[j] == 0.0 && h.CI3[j] == 0.0;
+      w = w && whole(h.CR[j]) && whole(h.CR2[j]) && whole(h.CR3[j]) && whole(h.CI[j]) &&
+          whole(h.CI2[j]) && whole(h.CI3[j]);
     }
     return w;
   }
@@ -942,8 +984,11 @@ struct Loop : DigitCount<FL> {
     Difference dprev, dcur;   // a logarithm's SUM - DENOM of `prev` and `cur`
     Difference found;         // and of CURVAL
 
+      // A complex integer-digit run hands its leading digits over directly.
+    Leading lead{};
+    if (cints) on_cints([&](auto& r) { r.leading(lead); });
     for (;;) {
-      const Quotient cur = leading_quotient(h, L);
+      const Quotient cur = cints ? lead.q : leading_quotient(h, L);
       Estimate qcur;
       const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
       if (log_mode) {
@@ -957,8 +1002,9 @@ struct Loop : DigitCount<FL> {
       }
 
       double enum_ = 0.0, eden = 0.0;
-      if (complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
-        complex_exponent(h.DENOMR, h.DENOMI, L, eden);
+      if (cints ? complex_exponent(lead.nr, lead.ni, enum_)
+                : complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
+        complex_exponent(cur.dr, cur.di, eden);
         term_max = std::max(term_max, enum_ - eden);
         if (log_mode && NADD > 0) {
           later_max = later ? std::max(later_max, enum_ - eden) : enum_ - eden;
@@ -1014,10 +1060,7 @@ struct Loop : DigitCount<FL> {
           add_term<FL>(h, L);
         }
       } else if (cints) {
-        on_cints([&](auto& r) {
-          settled = r.pass(c, h, NSCALED);
-          r.store_leading(h);
-        });
+        on_cints([&](auto& r) { settled = r.pass(c, h, NSCALED, lead); });
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
@@ -1029,6 +1072,7 @@ struct Loop : DigitCount<FL> {
       for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + PSCALE;
     }
 
+    if (cints) on_cints([&](auto& r) { r.store_leading(h); });
     // Every way out of the loop leaves SUM and DENOM as the last quotient
     // found them: that quotient is the result.
     const Complex result = CURVAL;

@@ -6,6 +6,9 @@
 // parts of X, signs, one- and two-digit carries and exponents near the rule
 // that a product lying L or more places below a zero becomes zero; also
 // along chains of steps, where zeros formed by one step enter the next.
+// A third split part l2r + i l2i adds X (l2r + i l2i), formed by the same
+// composition from X as it was, lowered by two digits, to each part last.
+#include "digits/aradd.hpp"
 #include "digits/armult.hpp"
 #include "digits/digit_fixture.hpp"
 #include "digits/int_complex.hpp"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace kestrom {
 namespace {
@@ -107,6 +111,93 @@ TEST(IntComplexProduct, ChainsOfStepsAgreeWithTheComposition) {
   check_chains<5>(r, 400, 8);
   check_chains<7>(r, 400, 8);
   check_chains<12>(r, 400, 8);
+}
+
+// Which parts of a third split part l2r + i l2i are non-zero.
+struct ThirdShape {
+  const char* name;
+  bool r, i;
+};
+
+constexpr ThirdShape THIRD_SHAPES[] = {
+    {"real third part", true, false},
+    {"imaginary third part", false, true},
+    {"complex third part", true, true},
+};
+
+// A third part as the split forms it: whole, |l2| <= RADIX/2.
+double random_third(Rng& r) {
+  const auto H = static_cast<std::uint64_t>(RADIX / 2);
+  const std::uint64_t m = r.chance(30)   ? 1 + r.below(9)
+                          : r.chance(20) ? H - 3 + r.below(4)
+                                         : 1 + r.below(H);
+  return r.chance(40) ? -static_cast<double>(m) : static_cast<double>(m);
+}
+
+// X = X (hr + lr/RADIX + i (hi + li/RADIX)) + X (l2r + i l2i)/RADIX^2 as the
+// DigitArray pass forms it: X l2 by the composition first, then the step,
+// then each non-zero part of X l2, lowered by two digits, added to (or, where
+// that part of X is zero, taken over by) the part of X.
+void reference_third_step(DigitArray& XR, DigitArray& XI, const Split& s, double l2r, double l2i,
+                          int L) {
+  DigitArray TR = XR, TI = XI;
+  reference_step(TR, TI, l2r, 0.0, l2i, 0.0, L);
+  reference_step(XR, XI, s.hr, s.lr, s.hi, s.li, L);
+  for (auto [X, T] : {std::pair{&XR, &TR}, std::pair{&XI, &TI}}) {
+    if ((*T)[1] < CONSTS.HALF) continue;
+    (*T)[L + 1] -= 2.0;
+    if ((*X)[1] >= CONSTS.HALF) {
+      aradd(*X, *T, *X, L);
+    } else {
+      *X = *T;
+    }
+  }
+}
+
+// Chains of steps by factors of one shape with third parts of one shape, in
+// integer digits and by the composition, compared after each.
+template <int L>
+void check_third_chains(Rng& r, int chains, int steps) {
+  using A = IntArray<L>;
+  for (const FactorShape& shape : FACTOR_SHAPES) {
+    for (const ThirdShape& third : THIRD_SHAPES) {
+      for (int n = 0; n < chains; ++n) {
+        DigitArray wantR = random_array(r, L, 25);
+        DigitArray wantI = random_array(r, L, 25);
+        A xr, xi;
+        xr.load(wantR);
+        xi.load(wantI);
+        for (int k = 0; k < steps; ++k) {
+          const Split s = random_factor(r, shape);
+          const double l2r = third.r ? random_third(r) : 0.0;
+          const double l2i = third.i ? random_third(r) : 0.0;
+          const std::string where = std::string(shape.name) + ", " + third.name + " (" +
+                                    std::to_string(l2r) + ", " + std::to_string(l2i) + "), L " +
+                                    std::to_string(L) + ", chain " + std::to_string(n) +
+                                    ", step " + std::to_string(k) + "\n  X " +
+                                    testing::show(wantR, L) + "\n  + i " + testing::show(wantI, L);
+          reference_third_step(wantR, wantI, s, l2r, l2i, L);
+          int_complex_product3(xr, xi, int_complex_factor(s.hr, s.lr, s.hi, s.li), true,
+                               int_complex_factor(l2r, 0.0, l2i, 0.0));
+          DigitArray gotR = testing::junk(L), gotI = testing::junk(L);
+          xr.store(gotR);
+          xi.store(gotI);
+          ASSERT_TRUE(testing::same_digits(gotR, wantR, L)) << "real part, " << where;
+          ASSERT_TRUE(testing::same_digits(gotI, wantI, L)) << "imaginary part, " << where;
+        }
+      }
+    }
+  }
+}
+
+TEST(IntComplexProduct, StepsWithAThirdPartAgreeWithTheComposition) {
+  Rng r(5);
+  check_third_chains<3>(r, 1000, 1);
+  check_third_chains<5>(r, 1000, 1);
+  check_third_chains<8>(r, 1000, 1);
+  check_third_chains<12>(r, 1000, 1);
+  check_third_chains<5>(r, 150, 8);
+  check_third_chains<12>(r, 150, 8);
 }
 
 // A scaling by a whole number is armult of each part, zero arrays and a

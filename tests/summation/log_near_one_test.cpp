@@ -1,6 +1,7 @@
 // The logarithm of a sum near 1, ln(1 + w), keeps the relative accuracy of
-// w: for |w| from 1e-3 down to 1e-14, real and complex, and on either side
-// of |w| = 1/8, it agrees with mpmath (values from
+// w: for |w| from 1e-3 down to 1e-14, real and complex (also with complex
+// decimal denominator parameters, where SUM - DENOM cancels in both parts),
+// and on either side of |w| = 1/8, it agrees with mpmath (values from
 // reference/log_near_one_values.py) to 1e-13 of |ln F|, without a record.
 // A sum of exactly 1 has the logarithm 0.
 // The evaluator's headers first (see hyper_support.hpp).
