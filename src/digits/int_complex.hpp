@@ -116,7 +116,7 @@ template <int L>
     mark_zero(X);
     return;
   }
-  X.times(m.a, m.s);
+  X.times_from(X, m.a, m.s);
   keep_against(X, e);
 }
 
@@ -243,7 +243,7 @@ template <int L>
     int_step::mark_zero(X);
     return;
   }
-  X.times(m.a, m.s);
+  X.times_from(X, m.a, m.s);
 }
 
 }  // namespace kestrom
