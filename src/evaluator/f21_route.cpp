@@ -47,6 +47,11 @@ F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const C
   if (non_positive_integer(a) || non_positive_integer(b) || non_positive_integer(c)) {
     return F21Route::Direct;
   }
+  // At z = 1 no series settles (its ratios tend to 1 > F21_RHO_MAX): Gauss's
+  // sum where the series converges there; elsewhere the series, which stops
+  // at its exactness bound.
+  static_assert(F21_RHO_MAX < 1.0);
+  if (z == Complex(1.0, 0.0)) return (c - (a + b)).real() > 0.0 ? F21Route::Gauss : F21Route::Direct;
   // A series that converges fast as it is (a large c) is summed as it is;
   // so is one with a numerator parameter near zero, whose split form costs
   // the result digits on every route, where the series settles: there the
@@ -56,14 +61,9 @@ F21Route f21_route(const Complex& a, const Complex& b, const Complex& c, const C
   if (near_zero && f21_series_settles(a, b, c, z, F21_SLOW_TERMS)) return F21Route::Direct;
   const Complex w1(1.0 - z.real(), 0.0 - z.imag());
   const double r1 = std::hypot(w1.real(), w1.imag());
-  const double r2 = std::hypot(z.real(), z.imag()) / r1;  // |z/(z - 1)|; inf at z = 1
+  const double r2 = std::hypot(z.real(), z.imag()) / r1;  // |z/(z - 1)|
   const Complex s = c - (a + b);
 
-  if (r1 == 0.0) {
-    // Gauss's sum where the series converges at 1; elsewhere the series,
-    // which stops at its exactness bound.
-    return s.real() > 0.0 ? F21Route::Gauss : F21Route::Direct;
-  }
   // c - a or c - b a non-positive integer: Euler's transformation
   // terminates, wherever z lies; on the left Pfaff's terminates too, in z/(z - 1).
   const bool euler = non_positive_integer(c - a) || non_positive_integer(c - b);
