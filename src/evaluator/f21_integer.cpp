@@ -43,6 +43,13 @@ struct ScaledSum {
     big = std::ldexp(big, -RESCALE_BITS);
     log_scale += RESCALE_BITS * 0.69314718055994530942;
   }
+  // rescale(t), and |t| after it.
+  double rescaled_abs(Complex& t) {
+    const double at = std::abs(t);
+    if (!(at > RESCALE_AT)) return at;
+    rescale(t);
+    return std::abs(t);
+  }
   // ln S and ln of the parts' largest size (for the error of the whole),
   // or false when the sum is not finite.
   bool log(Complex& out, double& ln_big) const {
@@ -82,14 +89,16 @@ bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Com
   for (int k = 1; k <= m; ++k) psi_nm1 += 1.0 / k;
   Complex psi_a = digamma(am), psi_b = digamma(bm);
   Complex p(1.0, 0.0);  // (a+m)_n (b+m)_n / (n! (m+1)_n) w^n, scaled
+  double ap = 1.0;      // |p|
+  const double alw = std::abs(lw);
   ScaledSum sum;
   for (int n = 0; n < MAX_TERMS; ++n) {
     const Complex bracket = lw - (psi_n1 + psi_nm1) + psi_a + psi_b;
     const Complex t = cmul(p, bracket);
     sum.S += t;
     // The size the parts of the term had before they cancelled.
-    const double scale = std::abs(p) * (std::abs(lw) + std::fabs(psi_n1) + std::fabs(psi_nm1) +
-                                        std::abs(psi_a) + std::abs(psi_b));
+    const double scale = ap * (alw + std::fabs(psi_n1) + std::fabs(psi_nm1) + std::abs(psi_a) +
+                               std::abs(psi_b));
     sum.big = std::fmax(sum.big, scale);
 
     const double dn = n;
@@ -98,7 +107,7 @@ bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Com
     if (q < 1.0 && scale * q / (1.0 - q) <= 0x1p-56 * std::abs(sum.S)) return sum.log(lnS, ln_big);
     if (!finite(sum.S)) return false;
     p = cmul(p, cmul(ratio, w));
-    sum.rescale(p);
+    ap = sum.rescaled_abs(p);
     psi_n1 += 1.0 / (dn + 1.0);
     psi_nm1 += 1.0 / (dn + m + 1.0);
     psi_a += cdiv(Complex(1.0, 0.0), am + dn);
