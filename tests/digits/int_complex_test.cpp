@@ -70,6 +70,22 @@ Split random_factor(Rng& r, const FactorShape& shape) {
 
 // `steps` product steps of one complex array by factors of one shape, in
 // integer digits and by the composition, compared after each.
+// The run's two arrays, stored, against the composition's digits.
+template <class A>
+::testing::AssertionResult stored_as(const A& xr, const A& xi, const DigitArray& wantR,
+                                     const DigitArray& wantI, int L) {
+  DigitArray gotR = testing::junk(L), gotI = testing::junk(L);
+  xr.store(gotR);
+  xi.store(gotI);
+  if (auto r = testing::same_digits(gotR, wantR, L); !r) {
+    return ::testing::AssertionFailure() << "real part: " << r.message();
+  }
+  if (auto r = testing::same_digits(gotI, wantI, L); !r) {
+    return ::testing::AssertionFailure() << "imaginary part: " << r.message();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 template <int L>
 void check_chains(Rng& r, int chains, int steps) {
   using A = IntArray<L>;
@@ -88,11 +104,7 @@ void check_chains(Rng& r, int chains, int steps) {
                                   testing::show(wantI, L);
         reference_step(wantR, wantI, s.hr, s.lr, s.hi, s.li, L);
         int_complex_product(xr, xi, int_complex_factor(s.hr, s.lr, s.hi, s.li));
-        DigitArray gotR = testing::junk(L), gotI = testing::junk(L);
-        xr.store(gotR);
-        xi.store(gotI);
-        ASSERT_TRUE(testing::same_digits(gotR, wantR, L)) << "real part, " << where;
-        ASSERT_TRUE(testing::same_digits(gotI, wantI, L)) << "imaginary part, " << where;
+        ASSERT_TRUE(stored_as(xr, xi, wantR, wantI, L)) << where;
       }
     }
   }
@@ -179,11 +191,7 @@ void check_third_chains(Rng& r, int chains, int steps) {
           reference_third_step(wantR, wantI, s, l2r, l2i, L);
           int_complex_product3(xr, xi, int_complex_factor(s.hr, s.lr, s.hi, s.li), true,
                                int_complex_factor(l2r, 0.0, l2i, 0.0));
-          DigitArray gotR = testing::junk(L), gotI = testing::junk(L);
-          xr.store(gotR);
-          xi.store(gotI);
-          ASSERT_TRUE(testing::same_digits(gotR, wantR, L)) << "real part, " << where;
-          ASSERT_TRUE(testing::same_digits(gotI, wantI, L)) << "imaginary part, " << where;
+          ASSERT_TRUE(stored_as(xr, xi, wantR, wantI, L)) << where;
         }
       }
     }
