@@ -143,18 +143,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // values and scalings that earlier inputs leave would otherwise change
   // which branches an input takes, so that an input replayed alone would not
   // cover what it covered in the run.
-  static const auto storage = std::make_unique<kestrom::EvalStorage>();
-  std::destroy_at(storage.get());
-  std::construct_at(storage.get());
-  const kestrom::StorageScope scope(*storage);
+  kestrom::EvalStorage& fresh = kestrom::storage();
+  std::destroy_at(&fresh);
+  std::construct_at(&fresh);
 #ifdef KESTROM_FUZZ_SHORT
   static CutShort tally;
   ++tally.inputs;
   kestrom::WorkBudget budget(WORK_LIMIT);
-  storage->budget = &budget;
+  fresh.budget = &budget;
 #endif
   const auto outcome = kestrom::testing::run(call, kestrom::testing::Entry::pfq);
 #ifdef KESTROM_FUZZ_SHORT
+  fresh.budget = nullptr;
   if (budget.exhausted()) {
     ++tally.cut;
     if (show) std::fprintf(stderr, "  cut short by the work bound\n");
