@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/capture.hpp"
+#include "engine/start_threads.hpp"
 
 namespace kestrom::engine {
 
@@ -127,21 +128,7 @@ class Workers {
   Workers& operator=(const Workers&) = delete;
 
   unsigned start(unsigned n) {
-    try {
-      threads_.reserve(n);
-    } catch (const std::bad_alloc&) {
-      return 0;
-    }
-    for (unsigned i = 0; i < n; ++i) {
-      try {
-        threads_.emplace_back([this] { work(sh_); });
-      } catch (const std::system_error&) {
-        break;  // resource limits: go on with those that run
-      } catch (const std::bad_alloc&) {
-        break;
-      }
-    }
-    return static_cast<unsigned>(threads_.size());
+    return start_threads(threads_, n, [this] { work(sh_); });
   }
 
  private:

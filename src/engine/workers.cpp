@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/capture.hpp"
+#include "engine/start_threads.hpp"
 
 namespace kestrom::engine {
 
@@ -98,10 +99,6 @@ void work(Shared& sh) {
   }
 }
 
-void worker(Shared& sh) {
-  work(sh);
-}
-
 // Ends the workers and joins them, however the caller's loop is left.
 class Workers {
  public:
@@ -119,21 +116,7 @@ class Workers {
 
   // Starts up to n threads; returns how many started.
   unsigned start(unsigned n) {
-    try {
-      threads_.reserve(n);
-    } catch (const std::bad_alloc&) {
-      return 0;
-    }
-    for (unsigned i = 0; i < n; ++i) {
-      try {
-        threads_.emplace_back(worker, std::ref(sh_));
-      } catch (const std::system_error&) {
-        break;  // resource limits: go on with those that run
-      } catch (const std::bad_alloc&) {
-        break;  // no memory for the thread's state: likewise
-      }
-    }
-    return static_cast<unsigned>(threads_.size());
+    return start_threads(threads_, n, [this] { work(sh_); });
   }
 
  private:
