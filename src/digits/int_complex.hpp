@@ -100,11 +100,168 @@ template <int L>
   int_add(x, y, S);
 }
 
+// S = X1 m1 + X2 m2, or X1 m1 - X2 m2 where `negate`, as product, product
+// and sum form it, in one carry chain; false, S untouched, where that does
+// not apply: a zero operand or multiplier, a multiplier of RADIX or more, a
+// product whose length the leading digit leaves open, or products L or more
+// places apart. S may be X1 or X2.
+//
+// With x_j the digits of X_j as whole numbers and G the unit of the last
+// digit of the product with the larger exponent, each product truncates on
+// a grid that divides G, and the sum cuts the smaller at G: on nested grids
+// the truncations combine, and the sum before its own normalisation is
+//   M = floor(x1 c1/G) +- floor(x2 c2/G)   (magnitudes, units of the x_j's),
+// whole, one carry chain over the digits after the floors of the digits
+// below G. Where the signs agree M may carry one digit out and drops its
+// last digit, floor(M/RADIX), as the sum does; where they differ M is exact
+// and may lose leading digits (shifted up, zeros after them, as the sum
+// does) or, for products of one exponent, be negative (the second larger).
+template <int L>
+[[gnu::always_inline]] inline bool fused_pair(const IntArray<L>& X1, const IntPart& m1,
+                                              const IntArray<L>& X2, const IntPart& m2,
+                                              bool negate, IntArray<L>& S) {
+  using A = IntArray<L>;
+  constexpr std::int64_t R = A::IRADIX;
+  if (X1.zero || X2.zero || m1.zero || m2.zero || m1.a >= R || m2.a >= R) return false;
+  const std::int64_t t1 = X1.d[0] * m1.a;
+  const std::int64_t t2 = X2.d[0] * m2.a;
+  const bool k1 = t1 >= R;
+  const bool k2 = t2 >= R;
+  if ((!k1 && t1 + m1.a > R) || (!k2 && t2 + m2.a > R)) return false;
+  const double E1 = k1 ? X1.expo + CONSTS.ONE : X1.expo;
+  const double E2 = k2 ? X2.expo + CONSTS.ONE : X2.expo;
+  const double dE = E1 - E2;
+  const double Ld = static_cast<double>(L);
+  if (!(dE < Ld && dE > -Ld)) return false;
+  const bool first = dE >= 0.0;
+  const A& U = first ? X1 : X2;
+  const A& V = first ? X2 : X1;
+  const std::int64_t cu = first ? m1.a : m2.a;
+  const std::int64_t cv = first ? m2.a : m1.a;
+  const bool ku = first ? k1 : k2;
+  const int sv = static_cast<int>(first ? dE : -dE) + static_cast<int>(first ? k2 : k1);
+  const double s1 = X1.sign * m1.s;
+  const double s2 = negate ? -CONSTS.ONE * (X2.sign * m2.s) : X2.sign * m2.s;
+  const double su = first ? s1 : s2;
+  const double sdiff = s1 - s2;
+  const bool same = sdiff < CONSTS.HALF && sdiff > -CONSTS.HALF;
+  // The floors of the digits below G.
+  std::int64_t fv = 0;
+  for (int m = L - 1; m >= L - sv; --m) fv = (V.d[m] * cv + fv) >> SHIFT;
+  const std::int64_t fu = ku ? (U.d[L - 1] * cu) >> SHIFT : 0;
+  // vs[i] = digit i - sv of V, zero for i < sv.
+  std::int64_t vb[2 * L];
+  const std::int64_t* vs = V.d;
+  if (sv != 0) {
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) vb[i] = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) vb[L + i] = V.d[i];
+    vs = vb + L - sv;
+  }
+  const std::int64_t cvs = same ? cv : -cv;
+  std::int64_t out[L];
+  std::int64_t carry = same ? fu + fv : fu - fv;
+  if (ku) {
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 1; --i) {
+      const std::int64_t v = carry + U.d[i - 1] * cu + vs[i] * cvs;
+      carry = v >> SHIFT;
+      out[i] = v & A::MASK;
+    }
+    const std::int64_t v = carry + vs[0] * cvs;
+    carry = v >> SHIFT;
+    out[0] = v & A::MASK;
+  } else {
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 0; --i) {
+      const std::int64_t v = carry + U.d[i] * cu + vs[i] * cvs;
+      carry = v >> SHIFT;
+      out[i] = v & A::MASK;
+    }
+  }
+  double sign = su;
+  double expo = first ? E1 : E2;
+  if (carry > 0) {
+    // One digit out: the last one dropped.
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 1; --i) S.d[i] = out[i - 1];
+    S.d[0] = carry;
+    S.sign = sign;
+    S.expo = expo + CONSTS.ONE;
+    S.zero = false;
+    return true;
+  }
+  if (carry < 0) {
+    // M = out - RADIX^L < 0: its magnitude, of the second's sign.
+    std::int64_t b = 0;
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 0; --i) {
+      const std::int64_t v = b - out[i];
+      b = v >> SHIFT;
+      out[i] = v & A::MASK;
+    }
+    sign = -CONSTS.ONE * su;
+  }
+  if (out[0] == 0) {
+    int lead = 1;
+    while (lead < L && out[lead] == 0) ++lead;
+    if (lead == L) {
+      S.set_zero_value();
+      return true;
+    }
+    for (int i = 0; i < L; ++i) S.d[i] = i + lead < L ? out[i + lead] : 0;
+    expo = expo - static_cast<double>(lead);
+  } else {
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) S.d[i] = out[i];
+  }
+  S.sign = sign;
+  S.expo = expo;
+  S.zero = false;
+  return true;
+}
+
+// S = X1 m1 + X2 m2 (or - where `negate`) by product, product and sum; S
+// may be X1 or X2.
+template <int L>
+[[gnu::noinline]] void pair_steps(const IntArray<L>& X1, const IntPart& m1, const IntArray<L>& X2,
+                                  const IntPart& m2, bool negate, IntArray<L>& S);
+
+// The same: where one product is the zero of exponent 0, the other (the
+// first kept against that zero), else in one carry chain where fused_pair
+// applies.
+template <int L>
+[[gnu::always_inline]] inline void pair(const IntArray<L>& X1, const IntPart& m1,
+                                        const IntArray<L>& X2, const IntPart& m2, bool negate,
+                                        IntArray<L>& S) {
+  if (m1.zero || X1.zero) {
+    product(X2, m2, S);
+    if (negate && !S.zero) S.sign = -CONSTS.ONE * S.sign;
+    return;
+  }
+  if (m2.zero || X2.zero) {
+    S.times_from(X1, m1.a, m1.s);
+    if (!S.kept(0.0)) mark_zero(S);
+    return;
+  }
+  if (!fused_pair(X1, m1, X2, m2, negate, S)) pair_steps(X1, m1, X2, m2, negate, S);
+}
+
 // X + a zero of exponent e, in place: X, or the zero of exponent 0 where X
 // lies too far below.
 template <int L>
 [[gnu::always_inline]] inline void keep_against(IntArray<L>& X, double e) {
   if (!X.zero && !X.kept(e)) mark_zero(X);
+}
+
+template <int L>
+void pair_steps(const IntArray<L>& X1, const IntPart& m1, const IntArray<L>& X2, const IntPart& m2,
+                bool negate, IntArray<L>& S) {
+  IntArray<L> p1, p2;
+  product(X1, m1, p1);
+  product(X2, m2, p2);
+  sum(p1, p2, negate, S);
 }
 
 // X = X * m where X is a real part the step keeps against the zero of
@@ -142,14 +299,11 @@ template <int L>
 // exponent -1 that the low product adds.
 template <int L>
 [[gnu::noinline]] void high_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f) {
-  IntArray<L> p1, p2, p3, p4;
-  product(XR, f.hr, p1);
-  product(XI, f.hi, p2);
-  product(XR, f.hi, p3);
-  product(XI, f.hr, p4);
-  sum(p1, p2, true, XR);
+  IntArray<L> r;
+  pair(XR, f.hr, XI, f.hi, true, r);
+  pair(XR, f.hi, XI, f.hr, false, XI);
+  XR = r;
   keep_against(XR, -1.0);
-  sum(p3, p4, false, XI);
   keep_against(XI, -1.0);
 }
 
@@ -157,19 +311,11 @@ template <int L>
 // low one lowered by RADIX, and their sum.
 template <int L>
 [[gnu::noinline]] void full_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f) {
-  IntArray<L> p1, p2, p3, p4, p5, p6, p7, p8;
-  product(XR, f.hr, p1);
-  product(XI, f.hi, p2);
-  product(XR, f.hi, p3);
-  product(XI, f.hr, p4);
-  product(XR, f.lr, p5);
-  product(XI, f.li, p6);
-  product(XR, f.li, p7);
-  product(XI, f.lr, p8);
-  sum(p1, p2, true, p1);
-  sum(p3, p4, false, p3);
-  sum(p5, p6, true, p5);
-  sum(p7, p8, false, p7);
+  IntArray<L> p1, p3, p5, p7;
+  pair(XR, f.hr, XI, f.hi, true, p1);
+  pair(XR, f.hi, XI, f.hr, false, p3);
+  pair(XR, f.lr, XI, f.li, true, p5);
+  pair(XR, f.li, XI, f.lr, false, p7);
   p5.expo = p5.expo - 1.0;
   p7.expo = p7.expo - 1.0;
   sum(p1, p5, false, XR);
