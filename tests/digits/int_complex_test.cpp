@@ -208,6 +208,164 @@ TEST(IntComplexProduct, StepsWithAThirdPartAgreeWithTheComposition) {
   check_third_chains<12>(r, 150, 8);
 }
 
+// Shapes of a high step's real part XR hr - XI hi that the one carry chain
+// forms or must leave to the composition: each makes (XR, XI, hr, hi) for
+// L digits; `fused` says whether the chain takes the real part.
+struct PairShape {
+  const char* name;
+  bool fused;
+  void (*make)(Rng&, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi);
+};
+
+// A non-zero array of sign s, exponent e, leading digit `lead`, the other
+// digits random (often 0 or RADIX - 1).
+DigitArray shaped(Rng& r, int L, double s, std::int64_t lead, int e) {
+  DigitArray X = testing::random_array(r, L, 0, e, e);
+  X[-1] = s;
+  X[1] = static_cast<double>(lead);
+  return X;
+}
+
+std::int64_t any_digit(Rng& r) { return r.in(1, static_cast<std::int64_t>(RADIX) - 1); }
+double any_sign(Rng& r) { return r.chance(50) ? 1.0 : -1.0; }
+
+constexpr std::int64_t IR = static_cast<std::int64_t>(RADIX);
+
+const PairShape PAIR_SHAPES[] = {
+    {"same signs, the sum carries a digit out", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       const double s = any_sign(r);
+       XR = shaped(r, L, s, IR - 1 - r.in(0, 3), 2);
+       XI = shaped(r, L, -s, IR - 1 - r.in(0, 3), 2);
+       hr = 1.0;
+       hi = 1.0;
+     }},
+    {"one product carries a digit, the other not", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = shaped(r, L, any_sign(r), IR / 2 + r.in(0, 1000), 0);
+       XI = shaped(r, L, any_sign(r), r.in(1, 1000), 1);
+       hr = 3.0;
+       hi = static_cast<double>(r.in(2, 5000));
+     }},
+    {"opposite signs cancel leading digits", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = shaped(r, L, 1.0, any_digit(r), 1);
+       XI = XR;
+       const int keep = static_cast<int>(r.in(2, L));
+       for (int i = keep; i <= L; ++i) XI[i] = static_cast<double>(any_digit(r));
+       const double c = static_cast<double>(r.in(1, 7));
+       hr = c;
+       hi = c;
+     }},
+    {"equal products cancel to zero", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = shaped(r, L, any_sign(r), any_digit(r), static_cast<int>(r.in(-3, 3)));
+       XI = XR;
+       hr = hi = static_cast<double>(r.in(1, IR - 1)) * XR[-1];
+     }},
+    {"the second product larger at one exponent", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = shaped(r, L, 1.0, r.in(1, IR / 4), 0);
+       XI = shaped(r, L, 1.0, r.in(IR / 2, IR - 1), 0);
+       hr = 1.0;
+       hi = 1.0;
+     }},
+    {"products L - 1 places apart", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = shaped(r, L, any_sign(r), any_digit(r) / 8 + 1, L - 1);
+       XI = shaped(r, L, any_sign(r), IR - 1, 0);
+       if (r.chance(50)) std::swap(XR, XI);
+       hr = static_cast<double>(r.in(1, 7));
+       hi = static_cast<double>(r.in(1, 7));
+     }},
+    {"products L places apart", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = shaped(r, L, any_sign(r), r.in(1, 1000), L);
+       XI = shaped(r, L, any_sign(r), r.in(1, 1000), 0);
+       if (r.chance(50)) std::swap(XR, XI);
+       hr = static_cast<double>(r.in(1, 1000));
+       hi = static_cast<double>(r.in(1, 1000));
+     }},
+    {"the leading digit leaves the length open", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       const std::int64_t c = 2 * r.in(1, 4) + 1;  // odd: (RADIX - 1)/c c < RADIX < that + c
+       XR = shaped(r, L, any_sign(r), (IR - 1) / c, 0);
+       XI = shaped(r, L, any_sign(r), any_digit(r), static_cast<int>(r.in(-1, 1)));
+       hr = static_cast<double>(c);
+       hi = static_cast<double>(r.in(1, 9));
+     }},
+    {"a multiplier of RADIX or more", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = shaped(r, L, any_sign(r), any_digit(r), 0);
+       XI = shaped(r, L, any_sign(r), any_digit(r), 0);
+       hr = static_cast<double>(IR + r.in(0, 100000));
+       hi = static_cast<double>(r.in(1, 9));
+     }},
+    {"the first operand zero, the second far below the zero", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = testing::zero_array(L);
+       XI = shaped(r, L, any_sign(r), any_digit(r), static_cast<int>(r.in(-L - 2, -L + 2)));
+       hr = static_cast<double>(r.in(1, 9));
+       hi = static_cast<double>(r.in(1, 9));
+     }},
+    {"the second operand zero, the first far below the zero", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = shaped(r, L, any_sign(r), any_digit(r), static_cast<int>(r.in(-L - 2, -L + 2)));
+       XI = testing::zero_array(L);
+       hr = static_cast<double>(r.in(1, 9));
+       hi = static_cast<double>(r.in(1, 9));
+     }},
+    {"a zero multiplier", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       XR = shaped(r, L, any_sign(r), any_digit(r), static_cast<int>(r.in(-L - 2, 2)));
+       XI = shaped(r, L, any_sign(r), any_digit(r), static_cast<int>(r.in(-L - 2, 2)));
+       hr = r.chance(50) ? 0.0 : static_cast<double>(r.in(1, IR - 1));
+       hi = hr == 0.0 ? static_cast<double>(r.in(1, IR - 1)) : 0.0;
+     }},
+};
+
+// Each shape of operands, as a high step and as a full step (the same
+// parts as its high and low products), in integer digits and by the
+// composition; the real part's chain must take the shape or leave it as
+// the table says.
+template <int L>
+void check_pair_shapes(Rng& r, int cases) {
+  using A = IntArray<L>;
+  for (const PairShape& shape : PAIR_SHAPES) {
+    for (int n = 0; n < cases; ++n) {
+      DigitArray XR, XI;
+      double hr = 0.0, hi = 0.0;
+      shape.make(r, L, XR, XI, hr, hi);
+      A xr, xi;
+      xr.load(XR);
+      xi.load(XI);
+      A probe;
+      ASSERT_EQ(int_step::fused_pair(xr, int_part(hr), xi, int_part(hi), true, probe), shape.fused)
+          << shape.name << ", L " << L << "\n  X " << testing::show(XR, L) << "\n  + i "
+          << testing::show(XI, L) << "\n  hr " << hr << " hi " << hi;
+      for (bool low : {false, true}) {
+        const Split s = low ? Split{hr, hi, hi, hr} : Split{hr, 0.0, hi, 0.0};
+        DigitArray wantR = XR, wantI = XI;
+        reference_step(wantR, wantI, s.hr, s.lr, s.hi, s.li, L);
+        A yr = xr, yi = xi;
+        int_complex_product(yr, yi, int_complex_factor(s.hr, s.lr, s.hi, s.li));
+        ASSERT_TRUE(stored_as(yr, yi, wantR, wantI, L))
+            << shape.name << (low ? ", full step" : ", high step") << ", L " << L << "\n  X "
+            << testing::show(XR, L) << "\n  + i " << testing::show(XI, L) << "\n  hr " << hr
+            << " hi " << hi;
+      }
+    }
+  }
+}
+
+TEST(IntComplexProduct, PartsInOneCarryChainAgreeWithTheCompositionOrFallBack) {
+  Rng r(13);
+  check_pair_shapes<3>(r, 400);
+  check_pair_shapes<5>(r, 400);
+  check_pair_shapes<8>(r, 400);
+  check_pair_shapes<12>(r, 400);
+}
+
 // A scaling by a whole number is armult of each part, zero arrays and a
 // zero multiplier giving the zero.
 TEST(IntComplexProduct, ScalingIsArmult) {
