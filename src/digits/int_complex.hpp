@@ -348,9 +348,66 @@ namespace int_step {
 // X f plus X f3 lowered by two digits: X f3 formed first from X as it is,
 // then added last to each part where it is not zero (a zero part takes it
 // over).
+// c + lo/RADIX as the real pass's product step takes it, of sign `s` times
+// that of the parts.
+inline IntFactor int_factor_of(const IntPart& c, const IntPart& lo, double s) {
+  IntFactor f;
+  f.a = c.a;
+  f.al = lo.a;
+  f.s = s * c.s;
+  f.sl = s * lo.s;
+  f.zero = c.zero;
+  f.zero_l = lo.zero;
+  f.low = !lo.zero;
+  f.keep = true;
+  return f;
+}
+
+// A part Y = X (c + lo/RADIX + l2/RADIX^2) in the real pass's one digit
+// loop (int_product_third_loop), a zero X giving the zero; false where the
+// loop does not apply.
+template <int L>
+[[gnu::always_inline]] inline bool third_part(const IntArray<L>& X, const IntFactor& f, double l2,
+                                              IntArray<L>& Y) {
+  Y = X;
+  return X.zero || int_product_third_loop(Y, f, l2);
+}
+
+// X f plus X f3 lowered by two digits where each part of the result is one
+// part of X times a real split factor: f real with a low part and f3 real,
+// or f imaginary with an imaginary low part alone and f3 imaginary. Where
+// the loop applies, X lies above the zero by more than L places less one
+// half, so the keeps against the zeros of exponent 0 and -1 that the
+// complex step leaves out or adds do not change a part: each is the real
+// pass's step. False, X untouched, elsewhere.
+template <int L>
+[[gnu::always_inline]] inline bool third_by_parts(IntArray<L>& XR, IntArray<L>& XI,
+                                                  const IntComplexFactor& f,
+                                                  const IntComplexFactor& f3) {
+  IntArray<L> yr, yi;
+  if (f.real && !f.lr.zero && f3.real && !f3.hr.zero) {
+    const IntFactor g = int_factor_of(f.hr, f.lr, CONSTS.ONE);
+    const double l2 = f3.hr.s * static_cast<double>(f3.hr.a);
+    if (!third_part(XR, g, l2, yr) || !third_part(XI, g, l2, yi)) return false;
+  } else if (f.hr.zero && f.lr.zero && !f.hi.zero && !f.li.zero && f3.hr.zero && !f3.hi.zero) {
+    // (XR + i XI) i y = -XI y + i XR y.
+    const double l2 = f3.hi.s * static_cast<double>(f3.hi.a);
+    if (!third_part(XI, int_factor_of(f.hi, f.li, -CONSTS.ONE), -CONSTS.ONE * l2, yr) ||
+        !third_part(XR, int_factor_of(f.hi, f.li, CONSTS.ONE), l2, yi)) {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  XR = yr;
+  XI = yi;
+  return true;
+}
+
 template <int L>
 [[gnu::noinline]] void third_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f,
                                   const IntComplexFactor& f3) {
+  if (third_by_parts(XR, XI, f, f3)) return;
   IntArray<L> tr = XR, ti = XI;
   int_complex_product(tr, ti, f3);
   int_complex_product(XR, XI, f);

@@ -150,6 +150,7 @@ constexpr FactorShape FACTOR_SHAPES[] = {
     {"complex with both low parts", true, true, true, true},
     {"complex with an imaginary low part", true, false, false, true},
     {"imaginary with low parts", false, true, true, true},
+    {"imaginary with an imaginary low part", false, false, true, true},
     {"zero", false, false, false, false},
 };
 
