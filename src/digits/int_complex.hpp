@@ -104,7 +104,7 @@ template <int L>
 // and sum form it, in one carry chain; false, S untouched, where that does
 // not apply: a zero operand or multiplier, a multiplier of RADIX or more, a
 // product whose length the leading digit leaves open, or products L or more
-// places apart. S may be X1 or X2.
+// places apart. S may be X1 or X2 unless `Fresh` (then formed in place).
 //
 // With x_j the digits of X_j as whole numbers and G the unit of the last
 // digit of the product with the larger exponent, each product truncates on
@@ -116,7 +116,7 @@ template <int L>
 // last digit, floor(M/RADIX), as the sum does; where they differ M is exact
 // and may lose leading digits (shifted up, zeros after them, as the sum
 // does) or, for products of one exponent, be negative (the second larger).
-template <int L>
+template <bool Fresh = false, int L>
 [[gnu::always_inline]] inline bool fused_pair(const IntArray<L>& X1, const IntPart& m1,
                                               const IntArray<L>& X2, const IntPart& m2,
                                               bool negate, IntArray<L>& S) {
@@ -160,7 +160,8 @@ template <int L>
     vs = vb + L - sv;
   }
   const std::int64_t cvs = same ? cv : -cv;
-  std::int64_t out[L];
+  std::int64_t tmp[L];
+  std::int64_t* const out = Fresh ? S.d : tmp;
   std::int64_t carry = same ? fu + fv : fu - fv;
   if (ku) {
 #pragma GCC unroll 16
@@ -213,8 +214,10 @@ template <int L>
     for (int i = 0; i < L; ++i) S.d[i] = i + lead < L ? out[i + lead] : 0;
     expo = expo - static_cast<double>(lead);
   } else {
+    if constexpr (!Fresh) {
 #pragma GCC unroll 16
-    for (int i = 0; i < L; ++i) S.d[i] = out[i];
+      for (int i = 0; i < L; ++i) S.d[i] = out[i];
+    }
   }
   S.sign = sign;
   S.expo = expo;
@@ -230,8 +233,8 @@ template <int L>
 
 // The same: where one product is the zero of exponent 0, the other (the
 // first kept against that zero), else in one carry chain where fused_pair
-// applies.
-template <int L>
+// applies (`Fresh`: S is neither X1 nor X2).
+template <bool Fresh = false, int L>
 [[gnu::always_inline]] inline void pair(const IntArray<L>& X1, const IntPart& m1,
                                         const IntArray<L>& X2, const IntPart& m2, bool negate,
                                         IntArray<L>& S) {
@@ -245,7 +248,7 @@ template <int L>
     if (!S.kept(0.0)) mark_zero(S);
     return;
   }
-  if (!fused_pair(X1, m1, X2, m2, negate, S)) pair_steps(X1, m1, X2, m2, negate, S);
+  if (!fused_pair<Fresh>(X1, m1, X2, m2, negate, S)) pair_steps(X1, m1, X2, m2, negate, S);
 }
 
 // X + a zero of exponent e, in place: X, or the zero of exponent 0 where X
@@ -300,7 +303,7 @@ template <int L>
 template <int L>
 [[gnu::noinline]] void high_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f) {
   IntArray<L> r;
-  pair(XR, f.hr, XI, f.hi, true, r);
+  pair<true>(XR, f.hr, XI, f.hi, true, r);
   pair(XR, f.hi, XI, f.hr, false, XI);
   XR = r;
   keep_against(XR, -1.0);
@@ -312,10 +315,10 @@ template <int L>
 template <int L>
 [[gnu::noinline]] void full_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f) {
   IntArray<L> p1, p3, p5, p7;
-  pair(XR, f.hr, XI, f.hi, true, p1);
-  pair(XR, f.hi, XI, f.hr, false, p3);
-  pair(XR, f.lr, XI, f.li, true, p5);
-  pair(XR, f.li, XI, f.lr, false, p7);
+  pair<true>(XR, f.hr, XI, f.hi, true, p1);
+  pair<true>(XR, f.hi, XI, f.hr, false, p3);
+  pair<true>(XR, f.lr, XI, f.li, true, p5);
+  pair<true>(XR, f.li, XI, f.lr, false, p7);
   p5.expo = p5.expo - 1.0;
   p7.expo = p7.expo - 1.0;
   sum(p1, p5, false, XR);
@@ -408,8 +411,19 @@ template <int L>
 [[gnu::noinline]] void third_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f,
                                   const IntComplexFactor& f3) {
   if (third_by_parts(XR, XI, f, f3)) return;
-  IntArray<L> tr = XR, ti = XI;
-  int_complex_product(tr, ti, f3);
+  IntArray<L> tr, ti;
+  if (f3.real) {
+    tr = XR;
+    ti = XI;
+    scale_kept(tr, f3.hr, 0.0);
+    scale_kept(ti, f3.hr, -1.0);
+  } else {
+    // high_step formed from X into tr, ti.
+    pair<true>(XR, f3.hr, XI, f3.hi, true, tr);
+    pair<true>(XR, f3.hi, XI, f3.hr, false, ti);
+    keep_against(tr, -1.0);
+    keep_against(ti, -1.0);
+  }
   int_complex_product(XR, XI, f);
   if (!tr.zero) {
     tr.expo = tr.expo - 2.0;
