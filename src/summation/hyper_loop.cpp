@@ -534,6 +534,15 @@ struct RealDigits : DigitCount<FL> {
   void num_by_pscale() { scale(h.NUMR, pscale); }
 };
 
+// The leading digits of an integer-digit array, as leading_digits reads
+// them from the DigitArray that store_leading fills.
+template <class A>
+inline LeadingDigits int_leading(const A& X) {
+  if (X.zero) return LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0};
+  return LeadingDigits{X.sign, static_cast<double>(X.d[0]), static_cast<double>(X.d[1]),
+                       static_cast<double>(X.d[2]), X.expo};
+}
+
 // SUM, DENOM and NUM of a real run in integer digits (digits/int_array.hpp,
 // formed for N digits, a count of IntDigitCounts): the DigitArrays hold
 // what the loop reads of them on every pass, and the whole arrays when the
@@ -593,17 +602,24 @@ struct IntRun {
   };
 
   // The term pass, absorbed(SUM, NUM), add_term() and what the loop reads
-  // of the arrays next; returns whether the term was absorbed.
-  [[gnu::noinline]] bool pass(const HyperCall& c, HyperStorage& h, double NSCALED,
-                              const IntFactor& z, const IntFactor& pscale) {
+  // of the real arrays next (`next`; the imaginary parts stay the zeros
+  // they are); returns whether the term was absorbed.
+  [[gnu::noinline]] bool pass(const HyperCall& c, const HyperStorage& h, double NSCALED,
+                              const IntFactor& z, const IntFactor& pscale, Leading& next) {
     Digits d{*this, c, h, z, pscale};
     term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
     int_add_inline(sum, num, sum);
+    next.q.sr = int_leading(sum);
+    next.q.dr = int_leading(den);
+    next.nr = int_leading(num);
+    return settled;
+  }
+
+  void store_leading(HyperStorage& h) const {
     sum.store_leading(h.SUMR);
     den.store_leading(h.DENOMR);
     num.store_leading(h.NUMR);
-    return settled;
   }
 };
 
@@ -976,7 +992,8 @@ struct Loop : DigitCount<FL> {
     }
     const bool may_skip = c.skip_quotients && L >= 3;
     const SkipBound bound(c.TOL, c.LNPFQ);
-    Quotient prev{};          // the leading digits of the pass before
+    const Quotient none{};
+    const Quotient* prev = &none;  // the leading digits of the pass before
     Estimate qprev;           // and its estimate,
     bool have_prev = false;   // when SUM and DENOM were not zero
     bool prev_known = true;   // PREVVAL holds the quotient of `prev`
@@ -984,11 +1001,24 @@ struct Loop : DigitCount<FL> {
     Difference dprev, dcur;   // a logarithm's SUM - DENOM of `prev` and `cur`
     Difference found;         // and of CURVAL
 
-      // A complex integer-digit run hands its leading digits over directly.
-    Leading lead{};
-    if (cints) on_cints([&](auto& r) { r.leading(lead); });
+    // What the loop reads of the arrays, in two slots that take turns: the
+    // pass before's stays in place as `prev`. An integer-digit run hands
+    // its leading digits over directly (a real one leaves the imaginary
+    // parts, zeros, as they are in both).
+    Leading slots[2]{};
+    int slot = 0;
+    if (cints) on_cints([&](auto& r) { r.leading(slots[0]); });
+    if (ints) {
+      slots[0].q = leading_quotient(h, L);
+      slots[0].nr = leading_digits(h.NUMR, L);
+      slots[0].ni = leading_digits(h.NUMI, L);
+      slots[1] = slots[0];
+    }
+    const bool handed = ints || cints;
     for (;;) {
-      const Quotient cur = cints ? lead.q : leading_quotient(h, L);
+      Leading& lead = slots[slot];
+      if (!handed) lead.q = leading_quotient(h, L);
+      const Quotient& cur = lead.q;
       Estimate qcur;
       const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
       if (log_mode) {
@@ -1002,7 +1032,7 @@ struct Loop : DigitCount<FL> {
       }
 
       double enum_ = 0.0, eden = 0.0;
-      if (cints ? complex_exponent(lead.nr, lead.ni, enum_)
+      if (handed ? complex_exponent(lead.nr, lead.ni, enum_)
                 : complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
         complex_exponent(cur.dr, cur.di, eden);
         term_max = std::max(term_max, enum_ - eden);
@@ -1017,15 +1047,15 @@ struct Loop : DigitCount<FL> {
       // A pass whose quotient nobody reads: the test is sure to fail, and
       // the loop neither ends nor stops here.
       const bool skip = have_cur && have_prev && !last && !beyond && !settled &&
-                        bound.cannot_finish(prev, qprev, cur, qcur);
+                        bound.cannot_finish(*prev, qprev, cur, qcur);
       qprev = qcur;
       have_prev = have_cur;
       if (skip) {
-        prev = cur;
+        prev = &cur;
         if (log_mode) dprev = dcur;
         prev_known = false;
       } else {
-        if (!prev_known) quotient_value(prev, dprev, PREVVAL, c.LNPFQ, memo);
+        if (!prev_known) quotient_value(*prev, dprev, PREVVAL, c.LNPFQ, memo);
         quotient_value(cur, dcur, CURVAL, c.LNPFQ, memo);
         if (log_mode) found = dcur;
 
@@ -1039,7 +1069,7 @@ struct Loop : DigitCount<FL> {
         // tell from progress when the logarithm is near zero.
         if (settled && finite(CURVAL)) break;
         PREVVAL = CURVAL;
-        prev = cur;
+        prev = &cur;
         prev_known = true;
         if (last) break;
         if (beyond) exact_range_error(CURVAL);
@@ -1053,14 +1083,16 @@ struct Loop : DigitCount<FL> {
 
       if (real) {
         if (ints) {
-          on_ints([&](auto& r) { settled = r.pass(c, h, NSCALED, iz, ipscale); });
+          on_ints([&](auto& r) {
+            settled = r.pass(c, h, NSCALED, iz, ipscale, slots[slot ^ 1]);
+          });
         } else {
           real_pass(NSCALED);
           settled = absorbed(h.SUMR, h.NUMR, L);
           add_term<FL>(h, L);
         }
       } else if (cints) {
-        on_cints([&](auto& r) { settled = r.pass(c, h, NSCALED, lead); });
+        on_cints([&](auto& r) { settled = r.pass(c, h, NSCALED, slots[slot ^ 1]); });
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
@@ -1070,8 +1102,10 @@ struct Loop : DigitCount<FL> {
       NSCALED = NSCALED + PSCALE;
       for (int i = 1; i <= c.IP; ++i) h.AR[i] = h.AR[i] + PSCALE;
       for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + PSCALE;
+      slot ^= 1;
     }
 
+    if (ints) on_ints([&](auto& r) { r.store_leading(h); });
     if (cints) on_cints([&](auto& r) { r.store_leading(h); });
     // Every way out of the loop leaves SUM and DENOM as the last quotient
     // found them: that quotient is the result.
