@@ -1132,16 +1132,15 @@ struct Loop : DigitCount<FL> {
         budget->charge(static_cast<std::int64_t>(L) * (c.IP + c.IQ + 1) * (real ? 1 : 4));
 #endif
 
-      if (RI || real) {
-        if (RI || ints) {
-          on_ints([&](auto& r) {
-            settled = r.pass(c, h, NSCALED, iz, ipscale, slots[slot ^ 1]);
-          });
-        } else {
-          real_pass(NSCALED);
-          settled = absorbed(h.SUMR, h.NUMR, L);
-          add_term<FL>(h, L);
-        }
+      // (run takes passes<true> for every real run in integer digits.)
+      if constexpr (RI) {
+        on_ints([&](auto& r) {
+          settled = r.pass(c, h, NSCALED, iz, ipscale, slots[slot ^ 1]);
+        });
+      } else if (real) {
+        real_pass(NSCALED);
+        settled = absorbed(h.SUMR, h.NUMR, L);
+        add_term<FL>(h, L);
       } else if (cints) {
         on_cints([&](auto& r) { settled = r.pass(c, h, NSCALED, slots[slot ^ 1]); });
       } else {
