@@ -25,13 +25,18 @@ bool whole_non_positive(const Complex& a) {
 
 // ln(1 - z) for |z| <= 1, z != 1: the real part from log1p where 1 - z is
 // near the unit circle (small z above all), so that it keeps its relative
-// accuracy; the imaginary part lies in (-pi/2, pi/2].
+// accuracy; the imaginary part lies in (-pi/2, pi/2]. For a real z < 1
+// (y = +-0, u > 0) hypot(u, y) is |u| and atan2(-y, u) the zero -y, exactly
+// (as the C library gives them for a zero argument), so neither is called.
 LComplex log_one_minus(const Complex& z) {
   const long double x = z.real();
   const long double y = z.imag();
   const long double u = 1.0L - x;
   // |1 - z|^2 - 1 = x (x - 2) + y^2.
   const long double w = x * (x - 2.0L) + y * y;
+  if (y == 0.0L && u > 0.0L) {
+    return {std::fabs(w) < 0.5L ? 0.5L * std::log1p(w) : std::log(u), -y};
+  }
   const long double re = std::fabs(w) < 0.5L ? 0.5L * std::log1p(w) : std::log(std::hypot(u, y));
   return {re, std::atan2(-y, u)};
 }

@@ -296,6 +296,17 @@ void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigit
   V = LNPFQ == 0 ? value_of(C, DECLIM) : log_of(C, DECLIM + 1.0);
 }
 
+void arydiv_real(const LeadingDigits& SR, const LeadingDigits& DR, Complex& V, int LNPFQ,
+                 DecadeMemoTable& table) {
+  static const int passes = decade_passes();
+  const double DECLIM = passes;
+  if ((LNPFQ == 0 || LNPFQ == 1) && plain_one(SR) && plain_one(DR)) {
+    V = unit_quotients(DECLIM)[static_cast<std::size_t>(LNPFQ)];
+    return;
+  }
+  V = real_arydiv(SR, DR, LNPFQ, DECLIM, table.data());
+}
+
 namespace {
 
 // A complex pair of leading values scaled to the larger exponent t of a

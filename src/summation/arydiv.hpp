@@ -29,6 +29,11 @@ inline LeadingDigits leading_digits(const DigitArray& A, int L) {
 void arydiv(const LeadingDigits& SR, const LeadingDigits& SI, const LeadingDigits& DR,
             const LeadingDigits& DI, Complex& V, int LNPFQ, DecadeMemoTable& memo);
 
+// arydiv where SI and DI are the plain zeros (sign ONE, digits and exponent
+// +0) of a real sum: the same V.
+void arydiv_real(const LeadingDigits& SR, const LeadingDigits& DR, Complex& V, int LNPFQ,
+                 DecadeMemoTable& memo);
+
 // V = ln(1 + W/D), W = WR + i WI the difference SUM - DENOM formed in the
 // digit arithmetic and D = DR + i DI: the logarithm of a quotient near 1
 // with the relative accuracy of the leading digits of W and D, which the

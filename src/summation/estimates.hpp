@@ -64,7 +64,14 @@ class FactorMemo {
 int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z,
             std::int64_t NLAST = -1);
 // The same with the real part of std::log(Z) given, and factor from `factor`.
+// Where `sum` is given and the search formed the term of the index it
+// returns, sum->value is the sum over the parameters of that term's
+// ln Gamma quotients, and sum->formed true.
+struct ParameterSum {
+  bool formed = false;
+  double value = 0.0;
+};
 int ipremax(const Complex* A, const Complex* B, int IP, int IQ, double lnz, std::int64_t NLAST,
-            FactorMemo& factor);
+            FactorMemo& factor, ParameterSum* sum = nullptr);
 
 }  // namespace kestrom

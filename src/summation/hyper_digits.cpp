@@ -85,8 +85,17 @@ void hyper_digits(const Complex* A, const Complex* B, const Complex& Z, int NTER
   FactorMemo memo(factors);
   // ln |z| as the complex logarithm gives it, for both.
   const double lnz = ln_abs_z(Z);
-  const int KMAX = ipremax(A, B, c.IP, c.IQ, lnz, c.NLAST, memo);
-  const double LNTMAX = largest_term_log(A, B, c.IP, c.IQ, lnz, KMAX, memo);
+  // The search's sum at KMAX is the one largest_term_log forms (the same
+  // differences added in the same order), but where an imaginary part is
+  // -0, which the search's arguments turn into +0.
+  bool plus_zeros = true;
+  for (int i = 0; i < c.IP; ++i) plus_zeros = plus_zeros && !std::signbit(A[i].imag());
+  for (int j = 0; j < c.IQ; ++j) plus_zeros = plus_zeros && !std::signbit(B[j].imag());
+  ParameterSum S;
+  const int KMAX = ipremax(A, B, c.IP, c.IQ, lnz, c.NLAST, memo, plus_zeros ? &S : nullptr);
+  const double LNTMAX =
+      S.formed ? S.value + (static_cast<double>(KMAX) * lnz - memo(Complex(KMAX, CONSTS.ZERO)))
+               : largest_term_log(A, B, c.IP, c.IQ, lnz, KMAX, memo);
 
   const std::int64_t L = digit_count(LNTMAX, NSIG, NTERMS);
   if (L > LMAX) digit_count_error();

@@ -61,6 +61,9 @@ void divergent_series(const Complex* A, const Complex* B, const Complex& Z, cons
 // Split form of one real part: PSCALE * x ~ high + low / RADIX + low2 / RADIX^2,
 // on the grid 1/(PSCALE RADIX^2). Returns whether the parts hold x exactly.
 bool split_part(double x, double& high, double& low, double& low2);
+// The steps of split_part after the whole part high = trunc(t), t = PSCALE x:
+// low and low2, and whether they hold x exactly.
+bool split_steps(double t, double high, double& low, double& low2);
 
 // Stops unless the probed precision `probed` (bits()) is the NBITS that the
 // digit arithmetic is built for.

@@ -75,6 +75,13 @@ bool complex_exponent(const LeadingDigits& re, const LeadingDigits& im, double& 
   return true;
 }
 
+// The same for a real array (the imaginary part zero).
+bool real_exponent(const LeadingDigits& re, double& e) {
+  if (!(re.d1 >= CONSTS.HALF)) return false;
+  e = re.expo;
+  return true;
+}
+
 // True when adding Y to X leaves X as it is: Y is zero, or lies L or more
 // digits below X, where the addition returns X unchanged.
 bool absorbed(const DigitArray& X, const DigitArray& Y, int L) {
@@ -107,10 +114,14 @@ struct Difference {
 };
 
 // V = arydiv of `q`, or for a logarithm near 1 ln(1 + (SUM - DENOM)/DENOM).
+// Real: the imaginary parts of `q` are plain zeros.
+template <bool Real>
 void quotient_value(const Quotient& q, const Difference& d, Complex& V, int LNPFQ,
                     DecadeMemoTable& memo) {
   if (d.near) {
     log_near_one(d.wr, d.wi, q.dr, q.di, V);
+  } else if (Real) {
+    arydiv_real(q.sr, q.dr, V, LNPFQ, memo);
   } else {
     arydiv(q.sr, q.si, q.dr, q.di, V, LNPFQ, memo);
   }
@@ -164,6 +175,18 @@ struct Estimate {
   out.qr = (sr * dr + si * di) / den;
   out.qi = (si * dr - sr * di) / den;
   out.k = es - ed;
+  return true;
+}
+
+// estimate() where the imaginary parts are zeros: its first branch.
+[[gnu::always_inline]] inline bool real_estimate(const Quotient& q, const double (&down)[4],
+                                                 Estimate& out) {
+  if (q.sr.d1 < CONSTS.HALF || q.dr.d1 < CONSTS.HALF) return false;
+  const double s = q.sr.sign * (q.sr.d1 + q.sr.d2 * down[1] + q.sr.d3 * down[2]);
+  const double d = q.dr.sign * (q.dr.d1 + q.dr.d2 * down[1] + q.dr.d3 * down[2]);
+  out.qr = s / d;
+  out.qi = 0.0;
+  out.k = q.sr.expo - q.dr.expo;
   return true;
 }
 
@@ -235,6 +258,9 @@ struct SkipBound {
     t0 = tolerance(eps_A0);
   }
 
+  // Real: the imaginary parts of p and n are zeros of exponent +0, which
+  // share every exponent test and leave E as the real parts give it.
+  template <bool Real>
   [[gnu::always_inline]] bool cannot_finish(const Quotient& p, const Estimate& qp,
                                             const Quotient& n, const Estimate& qn) const {
     // |Q| lies in (1/(2r), 2r) times r^k: far inside the double range
@@ -247,11 +273,19 @@ struct SkipBound {
     };
     double eps_A = eps_A0;
     double t = t0;
-    if (!(same(p.sr, n.sr) && same(p.si, n.si) && same(p.dr, n.dr) && same(p.di, n.di) &&
-          shared(n.sr, n.si) && shared(n.dr, n.di))) {
+    const bool kept = Real ? same(p.sr, n.sr) && same(p.dr, n.dr)
+                           : same(p.sr, n.sr) && same(p.si, n.si) && same(p.dr, n.dr) &&
+                                 same(p.di, n.di) && shared(n.sr, n.si) && shared(n.dr, n.di);
+    if (!kept) {
       double E = 0.0;
-      for (const LeadingDigits* x : {&p.sr, &p.si, &p.dr, &p.di, &n.sr, &n.si, &n.dr, &n.di}) {
-        E = std::max(E, std::fabs(x->expo));
+      if (Real) {
+        for (const LeadingDigits* x : {&p.sr, &p.dr, &n.sr, &n.dr}) {
+          E = std::max(E, std::fabs(x->expo));
+        }
+      } else {
+        for (const LeadingDigits* x : {&p.sr, &p.si, &p.dr, &p.di, &n.sr, &n.si, &n.dr, &n.di}) {
+          E = std::max(E, std::fabs(x->expo));
+        }
       }
       E = (E + 2.0) * dpd;
       if (!(E < 1e9)) return false;
@@ -534,6 +568,15 @@ struct RealDigits : DigitCount<FL> {
   void num_by_pscale() { scale(h.NUMR, pscale); }
 };
 
+// The leading digits of an integer-digit array, as leading_digits reads
+// them from the DigitArray that store_leading fills.
+template <class A>
+inline LeadingDigits int_leading(const A& X) {
+  if (X.zero) return LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0};
+  return LeadingDigits{X.sign, static_cast<double>(X.d[0]), static_cast<double>(X.d[1]),
+                       static_cast<double>(X.d[2]), X.expo};
+}
+
 // SUM, DENOM and NUM of a real run in integer digits (digits/int_array.hpp,
 // formed for N digits, a count of IntDigitCounts): the DigitArrays hold
 // what the loop reads of them on every pass, and the whole arrays when the
@@ -593,17 +636,24 @@ struct IntRun {
   };
 
   // The term pass, absorbed(SUM, NUM), add_term() and what the loop reads
-  // of the arrays next; returns whether the term was absorbed.
-  [[gnu::noinline]] bool pass(const HyperCall& c, HyperStorage& h, double NSCALED,
-                              const IntFactor& z, const IntFactor& pscale) {
+  // of the real arrays next (`next`; the imaginary parts stay the zeros
+  // they are); returns whether the term was absorbed.
+  [[gnu::noinline]] bool pass(const HyperCall& c, const HyperStorage& h, double NSCALED,
+                              const IntFactor& z, const IntFactor& pscale, Leading& next) {
     Digits d{*this, c, h, z, pscale};
     term_pass(c.IP, c.IQ, NSCALED, d);
     const bool settled = num.zero || (!sum.zero && sum.expo - num.expo >= N);
     int_add_inline(sum, num, sum);
+    next.q.sr = int_leading(sum);
+    next.q.dr = int_leading(den);
+    next.nr = int_leading(num);
+    return settled;
+  }
+
+  void store_leading(HyperStorage& h) const {
     sum.store_leading(h.SUMR);
     den.store_leading(h.DENOMR);
     num.store_leading(h.NUMR);
-    return settled;
   }
 };
 
@@ -948,16 +998,8 @@ struct Loop : DigitCount<FL> {
     set_one(h.DENOMR, true, L);
     set_one(h.DENOMI, false, L);
 
-    std::int64_t NADD = 0;
-    double NSCALED = PSCALE;
-    Complex PREVVAL(0.0, 0.0);
-    Complex CURVAL;
-    double term_max = 0.0;  // largest exponent of NUM less that of DENOM
-    double later_max = 0.0;  // the same over the terms after the first,
-    bool later = false;      // where one is not zero
-    bool settled = false;
     const double exact_bound = std::ldexp(CONSTS.ONE, NBITS + 2) / RADIX;
-    const std::int64_t within = passes_within(NSCALED, exact_bound);
+    const std::int64_t within = passes_within(PSCALE, exact_bound);
 
     const bool real = all_real(c, h);
     whole_run = real && whole_multipliers();
@@ -973,10 +1015,30 @@ struct Loop : DigitCount<FL> {
     if (ints) {
       iz = int_factor(c.ZR, c.ZR2, true);
       ipscale = int_factor(PSCALE, 0.0, false);
+      return passes<true>(real, within, exact_bound, cancel, zero);
     }
+    return passes<false>(real, within, exact_bound, cancel, zero);
+  }
+
+  // The passes of run. RI: a real run in integer digits (`ints`), whose
+  // imaginary SUM, DENOM and NUM stay the zeros set_one leaves (sign ONE,
+  // digits and exponent +0): what the loop reads of them is known, and the
+  // steps that read it take their real forms.
+  template <bool RI>
+  Complex passes(const bool real, const std::int64_t within, const double exact_bound,
+                 double& cancel, bool& zero) {
+    std::int64_t NADD = 0;
+    double NSCALED = PSCALE;
+    Complex PREVVAL(0.0, 0.0);
+    Complex CURVAL;
+    double term_max = 0.0;  // largest exponent of NUM less that of DENOM
+    double later_max = 0.0;  // the same over the terms after the first,
+    bool later = false;      // where one is not zero
+    bool settled = false;
     const bool may_skip = c.skip_quotients && L >= 3;
     const SkipBound bound(c.TOL, c.LNPFQ);
-    Quotient prev{};          // the leading digits of the pass before
+    const Quotient none{};
+    const Quotient* prev = &none;  // the leading digits of the pass before
     Estimate qprev;           // and its estimate,
     bool have_prev = false;   // when SUM and DENOM were not zero
     bool prev_known = true;   // PREVVAL holds the quotient of `prev`
@@ -984,13 +1046,27 @@ struct Loop : DigitCount<FL> {
     Difference dprev, dcur;   // a logarithm's SUM - DENOM of `prev` and `cur`
     Difference found;         // and of CURVAL
 
-      // A complex integer-digit run hands its leading digits over directly.
-    Leading lead{};
-    if (cints) on_cints([&](auto& r) { r.leading(lead); });
+    // What the loop reads of the arrays, in two slots that take turns: the
+    // pass before's stays in place as `prev`. An integer-digit run hands
+    // its leading digits over directly (a real one leaves the imaginary
+    // parts, zeros, as they are in both).
+    Leading slots[2]{};
+    int slot = 0;
+    if (cints) on_cints([&](auto& r) { r.leading(slots[0]); });
+    if (ints) {
+      slots[0].q = leading_quotient(h, L);
+      slots[0].nr = leading_digits(h.NUMR, L);
+      slots[0].ni = leading_digits(h.NUMI, L);
+      slots[1] = slots[0];
+    }
+    const bool handed = RI || ints || cints;
     for (;;) {
-      const Quotient cur = cints ? lead.q : leading_quotient(h, L);
+      Leading& lead = slots[slot];
+      if (!handed) lead.q = leading_quotient(h, L);
+      const Quotient& cur = lead.q;
       Estimate qcur;
-      const bool have_cur = may_skip && estimate(cur, bound.down, qcur);
+      const bool have_cur =
+          may_skip && (RI ? real_estimate(cur, bound.down, qcur) : estimate(cur, bound.down, qcur));
       if (log_mode) {
         // (The first pass, SUM = DENOM = 1, keeps arydiv's value: the one
         // the next pass is compared with.)
@@ -1002,9 +1078,14 @@ struct Loop : DigitCount<FL> {
       }
 
       double enum_ = 0.0, eden = 0.0;
-      if (cints ? complex_exponent(lead.nr, lead.ni, enum_)
-                : complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
-        complex_exponent(cur.dr, cur.di, eden);
+      if (RI       ? real_exponent(lead.nr, enum_)
+          : handed ? complex_exponent(lead.nr, lead.ni, enum_)
+                   : complex_exponent(h.NUMR, h.NUMI, L, enum_)) {
+        if (RI) {
+          real_exponent(cur.dr, eden);
+        } else {
+          complex_exponent(cur.dr, cur.di, eden);
+        }
         term_max = std::max(term_max, enum_ - eden);
         if (log_mode && NADD > 0) {
           later_max = later ? std::max(later_max, enum_ - eden) : enum_ - eden;
@@ -1017,16 +1098,16 @@ struct Loop : DigitCount<FL> {
       // A pass whose quotient nobody reads: the test is sure to fail, and
       // the loop neither ends nor stops here.
       const bool skip = have_cur && have_prev && !last && !beyond && !settled &&
-                        bound.cannot_finish(prev, qprev, cur, qcur);
+                        bound.template cannot_finish<RI>(*prev, qprev, cur, qcur);
       qprev = qcur;
       have_prev = have_cur;
       if (skip) {
-        prev = cur;
+        prev = &cur;
         if (log_mode) dprev = dcur;
         prev_known = false;
       } else {
-        if (!prev_known) quotient_value(prev, dprev, PREVVAL, c.LNPFQ, memo);
-        quotient_value(cur, dcur, CURVAL, c.LNPFQ, memo);
+        if (!prev_known) quotient_value<RI>(*prev, dprev, PREVVAL, c.LNPFQ, memo);
+        quotient_value<RI>(cur, dcur, CURVAL, c.LNPFQ, memo);
         if (log_mode) found = dcur;
 
         if (converged(PREVVAL, CURVAL, c.TOL)) break;
@@ -1039,7 +1120,7 @@ struct Loop : DigitCount<FL> {
         // tell from progress when the logarithm is near zero.
         if (settled && finite(CURVAL)) break;
         PREVVAL = CURVAL;
-        prev = cur;
+        prev = &cur;
         prev_known = true;
         if (last) break;
         if (beyond) exact_range_error(CURVAL);
@@ -1051,16 +1132,17 @@ struct Loop : DigitCount<FL> {
         budget->charge(static_cast<std::int64_t>(L) * (c.IP + c.IQ + 1) * (real ? 1 : 4));
 #endif
 
-      if (real) {
-        if (ints) {
-          on_ints([&](auto& r) { settled = r.pass(c, h, NSCALED, iz, ipscale); });
-        } else {
-          real_pass(NSCALED);
-          settled = absorbed(h.SUMR, h.NUMR, L);
-          add_term<FL>(h, L);
-        }
+      // (run takes passes<true> for every real run in integer digits.)
+      if constexpr (RI) {
+        on_ints([&](auto& r) {
+          settled = r.pass(c, h, NSCALED, iz, ipscale, slots[slot ^ 1]);
+        });
+      } else if (real) {
+        real_pass(NSCALED);
+        settled = absorbed(h.SUMR, h.NUMR, L);
+        add_term<FL>(h, L);
       } else if (cints) {
-        on_cints([&](auto& r) { settled = r.pass(c, h, NSCALED, lead); });
+        on_cints([&](auto& r) { settled = r.pass(c, h, NSCALED, slots[slot ^ 1]); });
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
@@ -1070,8 +1152,10 @@ struct Loop : DigitCount<FL> {
       NSCALED = NSCALED + PSCALE;
       for (int i = 1; i <= c.IP; ++i) h.AR[i] = h.AR[i] + PSCALE;
       for (int j = 1; j <= c.IQ; ++j) h.CR[j] = h.CR[j] + PSCALE;
+      slot ^= 1;
     }
 
+    if (ints) on_ints([&](auto& r) { r.store_leading(h); });
     if (cints) on_cints([&](auto& r) { r.store_leading(h); });
     // Every way out of the loop leaves SUM and DENOM as the last quotient
     // found them: that quotient is the result.

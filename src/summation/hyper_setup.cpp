@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "common/consts.hpp"
@@ -95,6 +96,9 @@ bool split_is_integer(double high, double low, double low2, double& n) {
 // exactly where |x| >= 2^-10, whose last bit is at 2^-62 or above.
 // (A zero x, the imaginary part of every real argument, gives high = x and
 // low = low2 = -0: p = +0 rounds as -1/2 does.)
+// Where t is whole and finite (every x of the grid 1/PSCALE: whole and
+// half-integer parameters among them), p = +0 and both rounded parts are
+// trunc(-1/2) = -0, with p2 = +0 == low2: the steps' results, without them.
 bool split_part(double x, double& high, double& low, double& low2) {
   if (x == 0.0) {
     high = x;
@@ -103,6 +107,14 @@ bool split_part(double x, double& high, double& low, double& low2) {
   }
   const double t = x * PSCALE;
   high = std::trunc(t);
+  if (high == t && std::fabs(t) <= std::numeric_limits<double>::max()) {
+    low = low2 = -0.0;
+    return true;
+  }
+  return split_steps(t, high, low, low2);
+}
+
+bool split_steps(double t, double high, double& low, double& low2) {
   const double p = (t - high) * RADIX;
   low = std::trunc(p > 0.0 ? p + CONSTS.HALF : p - CONSTS.HALF);
   const double p2 = (p - low) * RADIX;

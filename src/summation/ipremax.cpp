@@ -15,7 +15,7 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, const Complex& Z
 }
 
 int ipremax(const Complex* A, const Complex* B, int IP, int IQ, double lnz, std::int64_t NLAST,
-            FactorMemo& factor) {
+            FactorMemo& factor, ParameterSum* sum) {
   constexpr int ILAST = 100000;
   // A terminating series has no terms past NLAST: stop the search there.
   // Beyond ILAST the search ends at ILAST instead of failing.
@@ -52,8 +52,10 @@ int ipremax(const Complex* A, const Complex* B, int IP, int IQ, double lnz, std:
       S = S + ((j < KEPT ? flo_b[j] : flo(B[j])) - factor(hi));
     }
     const double T = log10e * ((FI * lnz - factor(Complex(FI, CONSTS.ZERO))) + S);
-    if (T < TMAX && I > 2) return I;
-    if (I >= stop_at) return I;
+    if ((T < TMAX && I > 2) || I >= stop_at) {
+      if (sum != nullptr) *sum = ParameterSum{true, S};
+      return I;
+    }
     TMAX = std::max(TMAX, T);
   }
 

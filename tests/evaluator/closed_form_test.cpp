@@ -32,6 +32,23 @@ const Records NSIG_RECORDS = {"  WARNING--THE NUMBER OF SIGNIFICANT FIGURES REQU
                               "IS GREATER THAN THE MACHINE PRECISION--FINAL ANSWER",
                               "WILL BE ACCURATE TO ONLY 15 DIGITS"};
 
+// 1F0 at a real z < 1 forms ln(1 - z) without hypot and atan2: it relies on
+// the C library giving, in long double, hypot(u, +-0) = |u| and
+// atan2(-+0, u) = -+0 for u = 1 - z > 0, bit for bit.
+TEST(ClosedForm, RealBinomialLogarithmNeedsNoHypotOrAtan2) {
+  std::vector<long double> us = {1.0L, 2.0L, 0.5L, 1.75L, 1e-300L, 1.0L - 0x1p-53L, 1.0L + 0x1p-60L};
+  for (double x : {0.3, -0.7, 0.999999, -1.0, 1e-9, -1e-300, 0.5}) us.push_back(1.0L - x);
+  auto same = [](long double a, long double b) {
+    return std::signbit(a) == std::signbit(b) && (a == b);
+  };
+  for (long double u : us) {
+    for (long double y : {0.0L, -0.0L}) {
+      EXPECT_TRUE(same(std::hypot(u, y), u)) << static_cast<double>(u);
+      EXPECT_TRUE(same(std::atan2(-y, u), -y)) << static_cast<double>(u);
+    }
+  }
+}
+
 // Values and logarithms within a few units of rounding of mpmath's, without
 // records, the caller's z and nsig as they were; the phase in (-pi, pi], +0
 // where the value is real.

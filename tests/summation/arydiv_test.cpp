@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/probes.hpp"
@@ -316,6 +317,72 @@ TEST(Arydiv, ShortcutsGiveTheBitsOfTheComposedRoutines) {
     ASSERT_TRUE(same(v, w)) << n << ": " << v << " against " << w << " (lnpfq " << lnpfq
                             << ", exponents " << sr.expo << " " << si2.expo << " " << dr.expo
                             << " " << di2.expo << ")";
+  }
+}
+
+// The real entry, which the summation takes where the imaginary arrays are
+// the plain zeros set_one leaves, gives the bits, stops and records of the
+// general one on those zeros: the quotient 1/1 and operands next to it,
+// and random real operands across the exponent range, both LNPFQ.
+TEST(Arydiv, RealEntryGivesTheBitsOfTheGeneralOne) {
+  std::mt19937_64 rng(20261226);
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto whole = [&](double lo, double hi) {
+    return std::floor(std::uniform_real_distribution<double>(lo, hi + 1.0)(rng));
+  };
+  const LeadingDigits plain_zero{1.0, 0.0, 0.0, 0.0, 0.0};
+  auto part = [&]() {
+    if (pick(10) == 0) return plain_zero;
+    LeadingDigits x;
+    x.sign = pick(2) == 0 ? 1.0 : -1.0;
+    x.d1 = pick(4) == 0 ? 1.0 : whole(1, RADIX - 1.0);
+    x.d2 = pick(3) == 0 ? 0.0 : whole(0, RADIX - 1.0);
+    x.d3 = pick(3) == 0 ? 0.0 : whole(0, RADIX - 1.0);
+    const double spans[] = {2, 12, 50, 400, 1e6};
+    x.expo = pick(5) == 0 ? 0.0 : whole(-spans[pick(5)], spans[pick(5)]);
+    return x;
+  };
+  auto same = [](const Complex& x, const Complex& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  const LeadingDigits unit{1.0, 1.0, 0.0, 0.0, 0.0};
+  LeadingDigits unit_minus = unit, unit_up = unit, unit_more = unit;
+  unit_minus.sign = -1.0;
+  unit_up.expo = 1.0;
+  unit_more.d3 = 1.0;
+  std::vector<std::pair<LeadingDigits, LeadingDigits>> cases;
+  for (const LeadingDigits& d : {unit, unit_minus, unit_up, unit_more}) {
+    cases.push_back({unit, d});
+    cases.push_back({d, unit});
+  }
+  for (int n = 0; n < 100000; ++n) {
+    LeadingDigits dr = part();
+    if (dr.d1 == 0.0) dr = unit;  // the divisor is never zero
+    cases.push_back({part(), dr});
+  }
+  testing::RecordCapture cap;
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    const auto& [sr, dr] = cases[n];
+    for (int lnpfq : {0, 1}) {
+      DecadeMemoTable memo_v{}, memo_w{};
+      Complex v(-99.0, -99.0), w(-99.0, -99.0);
+      bool v_stop = false, w_stop = false;
+      cap.lines.clear();
+      try {
+        arydiv_real(sr, dr, v, lnpfq, memo_v);
+      } catch (const Stop&) {
+        v_stop = true;
+      }
+      const std::vector<std::string> v_lines = cap.lines;
+      cap.lines.clear();
+      try {
+        arydiv(sr, plain_zero, dr, plain_zero, w, lnpfq, memo_w);
+      } catch (const Stop&) {
+        w_stop = true;
+      }
+      ASSERT_EQ(v_stop, w_stop) << n;
+      ASSERT_EQ(v_lines, cap.lines) << n;
+      ASSERT_TRUE(same(v, w)) << n << ": " << v << " against " << w << " (lnpfq " << lnpfq
+                              << ", exponents " << sr.expo << " " << dr.expo << ")";
+    }
   }
 }
 

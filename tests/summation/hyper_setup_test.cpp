@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,38 @@ TEST(HyperSplit, ZeroPartsCarryTheSignsOfTheirRounding) {
     EXPECT_EQ(std::signbit(high), c.high_negative) << c.x;
     EXPECT_EQ(std::signbit(low), c.low_negative) << c.x;
     EXPECT_EQ(std::signbit(low2), c.low2_negative) << c.x;
+  }
+}
+
+// Where PSCALE x is whole and finite, split_part skips the rounding steps:
+// its parts and exactness are those of the steps, bit for bit, on the grid
+// 1/PSCALE (signs, halves, the largest doubles), next to it and beyond the
+// finite range of PSCALE x.
+TEST(HyperSplit, WholeScaledValuesGiveTheBitsOfTheSteps) {
+  const double big = std::numeric_limits<double>::max();
+  const double step = 1.0 / PSCALE;
+  std::vector<double> xs = {1.0,  -1.0,  0.5,   -1.5,  step, -step,  3 * step, 0x1p40,
+                            -0x1p60, 0x1p-10, 1e300, -1e300, big,  -big,   big / PSCALE,
+                            std::nextafter(big / PSCALE, big), 0x1p52, 0x1p53 + 2};
+  for (double x : {1.0, 0.5, -1.5, step, 0x1p40}) {
+    xs.push_back(std::nextafter(x, 0.0));
+    xs.push_back(std::nextafter(x, 2 * x));
+  }
+  auto bits = [](double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  };
+  for (double x : xs) {
+    double high = 99, low = 99, low2 = 99;
+    const bool exact = detail::split_part(x, high, low, low2);
+    const double t = x * PSCALE;
+    double l = 99, l2 = 99;
+    const bool steps_exact = detail::split_steps(t, std::trunc(t), l, l2);
+    EXPECT_EQ(bits(high), bits(std::trunc(t))) << x;
+    EXPECT_EQ(bits(low), bits(l)) << x;
+    EXPECT_EQ(bits(low2), bits(l2)) << x;
+    EXPECT_EQ(exact, steps_exact) << x;
   }
 }
 
