@@ -10,6 +10,7 @@
 // cost more than a few digits.
 #include <cmath>
 
+#include "common/abs_bounds.hpp"
 #include "common/cplx_ops.hpp"
 #include "evaluator/complex_log.hpp"
 #include "evaluator/digamma.hpp"
@@ -78,10 +79,12 @@ bool finite_sum(const Complex& a, const Complex& b, int m, const Complex& w, Com
 }
 
 // ln of the series with the digamma terms and of its parts' largest size, or
-// false when it does not settle within MAX_TERMS.
-bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Complex& lnS,
-                double& ln_big) {
-  const Complex lw = std::log(w);
+// false when it does not settle within MAX_TERMS. lw = ln w. The moduli
+// behind its decisions (the largest size, the end, the rescaling) are
+// bounded first and formed by std::abs only where the bounds leave the
+// decision open: the decisions, and so the sum, are those of the moduli.
+bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, const Complex& lw,
+                Complex& lnS, double& ln_big) {
   const double rw = std::abs(w);
   const Complex am = a + static_cast<double>(m), bm = b + static_cast<double>(m);
   double psi_n1 = -EULER_GAMMA;  // psi(n + 1)
@@ -89,7 +92,8 @@ bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Com
   for (int k = 1; k <= m; ++k) psi_nm1 += 1.0 / k;
   Complex psi_a = digamma(am), psi_b = digamma(bm);
   Complex p(1.0, 0.0);  // (a+m)_n (b+m)_n / (n! (m+1)_n) w^n, scaled
-  double ap = 1.0;      // |p|
+  AbsBounds bp{1.0, 1.0};  // of |p|
+  double ap = 1.0;         // |p| where formed, else negative
   const double alw = std::abs(lw);
   ScaledSum sum;
   for (int n = 0; n < MAX_TERMS; ++n) {
@@ -97,17 +101,44 @@ bool log_series(const Complex& a, const Complex& b, int m, const Complex& w, Com
     const Complex t = cmul(p, bracket);
     sum.S += t;
     // The size the parts of the term had before they cancelled.
-    const double scale = ap * (alw + std::fabs(psi_n1) + std::fabs(psi_nm1) + std::abs(psi_a) +
-                               std::abs(psi_b));
-    sum.big = std::fmax(sum.big, scale);
+    const double known = alw + std::fabs(psi_n1) + std::fabs(psi_nm1);
+    const AbsBounds ba = abs_bounds(psi_a), bb = abs_bounds(psi_b);
+    const double scale_lo = bp.lo * (known + ba.lo + bb.lo);
+    const double scale_hi = bp.hi * (known + ba.hi + bb.hi);
+    bool formed = false;
+    double scale = 0.0;
+    const auto exact_scale = [&] {
+      if (!formed) {
+        if (ap < 0.0) ap = std::abs(p);
+        scale = ap * (known + std::abs(psi_a) + std::abs(psi_b));
+        formed = true;
+      }
+      return scale;
+    };
+    if (!(scale_hi <= sum.big)) sum.big = max_of(sum.big, exact_scale());
 
     const double dn = n;
     const Complex ratio = cdiv(cmul(am + dn, bm + dn), Complex((dn + 1.0) * (dn + m + 1.0), 0.0));
-    const double q = std::fmax(std::abs(ratio) * rw, rw);
-    if (q < 1.0 && scale * q / (1.0 - q) <= 0x1p-56 * std::abs(sum.S)) return sum.log(lnS, ln_big);
+    // The end: the tail's bound against the sum.
+    const AbsBounds br = abs_bounds(ratio), bs = abs_bounds(sum.S);
+    const double q_lo = max_of(br.lo * rw, rw);
+    const double q_hi = max_of(br.hi * rw, rw);
+    const bool goes_on = q_lo >= 1.0 || scale_lo * q_lo / (1.0 - q_lo) > 0x1p-56 * bs.hi;
+    bool ends = !goes_on && q_hi < 1.0 && scale_hi * q_hi / (1.0 - q_hi) <= 0x1p-56 * bs.lo;
+    if (!goes_on && !ends) {
+      const double q = max_of(std::abs(ratio) * rw, rw);
+      ends = q < 1.0 && exact_scale() * q / (1.0 - q) <= 0x1p-56 * std::abs(sum.S);
+    }
+    if (ends) return sum.log(lnS, ln_big);
     if (!finite(sum.S)) return false;
     p = cmul(p, cmul(ratio, w));
-    ap = sum.rescaled_abs(p);
+    bp = abs_bounds(p);
+    if (bp.hi <= RESCALE_AT) {
+      ap = -1.0;
+    } else {
+      ap = sum.rescaled_abs(p);
+      bp = {ap, ap};
+    }
     psi_n1 += 1.0 / (dn + 1.0);
     psi_nm1 += 1.0 / (dn + m + 1.0);
     psi_a += cdiv(Complex(1.0, 0.0), am + dn);
@@ -150,7 +181,7 @@ bool f21_integer_log(const Complex& a0, const Complex& b0, int m0, const Complex
   }
   Complex lnS2;
   double big2 = 0.0;
-  if (!log_series(a, b, m, w, lnS2, big2)) return false;
+  if (!log_series(a, b, m, w, lw, lnS2, big2)) return false;
   const Complex pre2 = lc - log_gamma(a) - log_gamma(b) - log_gamma(Complex(m + 1.0, 0.0)) +
                        static_cast<double>(m) * lw + Complex(0.0, (m + 1) % 2 == 0 ? 0.0 : PI);
   L[n] = pre2 + lnS2;

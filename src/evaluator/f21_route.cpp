@@ -13,6 +13,31 @@
 
 namespace kestrom {
 
+namespace {
+
+// Whether the terms of 2F1's series provably do not fall 39 (natural log)
+// below their largest within the first within + 1 terms, from lower bounds
+// of the term ratios: |a + n| >= |Re a + n|, |c + n| <= |Re c + n| + |Im c|.
+// The bounds' products must keep within e^-38 of their largest, a margin
+// that covers every rounding of the bounds and of the ratios' logarithms.
+// False says nothing.
+bool never_falls(const Complex& a, const Complex& b, const Complex& c, double rz, int within) {
+  constexpr double FLOOR = 3.1391327920480296e-17;  // e^-38
+  const double ci = std::fabs(c.imag());
+  double P = 1.0, M = 1.0;
+  for (int n = 0; n <= within; ++n) {
+    const double dn = n;
+    const double r = std::fabs(a.real() + dn) * std::fabs(b.real() + dn) /
+                     ((std::fabs(c.real() + dn) + ci) * (dn + 1.0)) * rz;
+    P *= r;
+    if (P > M) M = P;
+    if (!(P >= M * FLOOR) || !(M < 1e290)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool f21_series_settles(const Complex& a, const Complex& b, const Complex& c, const Complex& z,
                         int within) {
   const double rz = std::abs(z);
@@ -20,6 +45,8 @@ bool f21_series_settles(const Complex& a, const Complex& b, const Complex& c, co
   // Beyond this index the ratios lie close to their limit |z|.
   const double settled = 2.0 * (std::abs(a) + std::abs(b) + std::abs(c)) + 100.0;
   if (!(settled < 1e6)) return false;
+  // The loop below would end unsettled at n = within.
+  if (never_falls(a, b, c, rz, within)) return false;
   double lt = 0.0, top = 0.0;
   bool small = false;
   for (int n = 0; n < settled || !small; ++n) {

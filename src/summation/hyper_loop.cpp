@@ -205,11 +205,12 @@ bool near_one(const Estimate& e) {
 //
 // arydiv against the exact quotient q of the full arrays, normwise:
 // - each part's leading value: three digits of a normalised array, relative
-//   error below r^-2; their sum in doubles 2u; the scaling by
-//   10^(E10 - trunc E10) with E10 = (e - 2) log10(r): E10 carries a relative
-//   error of 6u (the logarithms, the product), so the power 14u |E10|, pow
-//   itself u, the product u; at most 28 decade divisions of a value below
-//   10 r^3: together eps_in = r^-2 + (40 + 14 E) u, E the largest |E10|;
+//   error below r^-2; their sum in doubles 2u; the scaling by 10^F,
+//   F = E10 - trunc E10 with E10 = (e - 2) log10(r), which arydiv's
+//   decades() forms to 3u absolute where |E10| < 1e9 (its product split by
+//   fma and the rest of log10(2) added): the power ln(10) 3u + u, the
+//   product u, below 14u together; at most 28 decade divisions of a value
+//   below 10 r^3: together eps_in = r^-2 + (40 + 14) u;
 // - a quotient of parts each off by eps_in: 2.01 eps_in;
 // - the division in exponent form (six products of 2u, three sums of at
 //   most 41u with their decade steps, two quotients of 2u) and conv21 (2u),
@@ -219,7 +220,7 @@ bool near_one(const Estimate& e) {
 // weight). Where every array has the exponent it had the pass before and
 // the two parts of SUM (of DENOM) share one exponent, both passes take the
 // same decade scalings, whose error then is one common factor of both
-// values: E counts as 0.
+// values: the 14u of the scaling drop out.
 // The estimate Q here is q (1 + a), |a| <= eps_e = 2.01 (r^-2 + 2u) + 10u
 // (for real SUM and DENOM a single quotient: (1 + r^-2 + 2u)/(1 - r^-2 - 2u)
 // (1 + u) - 1, below that).
@@ -239,8 +240,10 @@ struct SkipBound {
   double eps_e = 0.0;
   double lnr = 0.0;  // ln RADIX
   double kmax = 0.0;    // the largest |k| of an estimate the bound takes
-  double eps_A0 = 0.0;  // eps_A and t where E counts as 0
+  double eps_A0 = 0.0;  // eps_A and t where the scalings are common
   double t0 = 0.0;
+  double eps_A1 = 0.0;  // and where they are not
+  double t1 = 0.0;
   int LNPFQ = 0;
 
   SkipBound(double tol, int lnpfq) : TOL(tol), LNPFQ(lnpfq) {
@@ -256,6 +259,8 @@ struct SkipBound {
     kmax = (290.0 - 1.0) / dpd - 1.0;
     eps_A0 = error_A(0.0);
     t0 = tolerance(eps_A0);
+    eps_A1 = error_A(14.0);
+    t1 = tolerance(eps_A1);
   }
 
   // Real: the imaginary parts of p and n are zeros of exponent +0, which
@@ -287,10 +292,11 @@ struct SkipBound {
           E = std::max(E, std::fabs(x->expo));
         }
       }
+      // The largest |E10|, where decades() keeps F to 3u.
       E = (E + 2.0) * dpd;
       if (!(E < 1e9)) return false;
-      eps_A = error_A(E);
-      t = tolerance(eps_A);
+      eps_A = eps_A1;
+      t = t1;
     }
     if (LNPFQ != 0) return cannot_finish_log(qp, qn, eps_A);
     if (!(t < 0.25)) return false;
@@ -309,10 +315,11 @@ struct SkipBound {
     return b == 0.0 ? std::fabs(a) : std::sqrt(a * a + b * b);
   }
 
-  // eps_A for a largest decimal exponent E, and the t it gives.
-  double error_A(double E) const {
+  // eps_A for a relative error of the decade scaling of `scaling` u, and
+  // the t it gives.
+  double error_A(double scaling) const {
     constexpr double u = 0x1p-53;
-    const double eps_in = r2 + (40.0 + 14.0 * E) * u;
+    const double eps_in = r2 + (40.0 + scaling) * u;
     return 2.01 * eps_in + 130.0 * u;
   }
   double tolerance(double eps_A) const {
