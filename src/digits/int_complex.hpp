@@ -463,4 +463,25 @@ template <int L>
   X.times_from(X, m.a, m.s);
 }
 
+// X = X * PSCALE (armult of each part): a power of two below RADIX, so the
+// product is the digits' bits moved up, one digit out exactly where the
+// leading digit reaches RADIX/PSCALE (then the bits moved down instead).
+template <int L>
+[[gnu::always_inline]] inline void int_scale_pscale(IntArray<L>& X) {
+  constexpr int B = NBITS / 4;
+  static_assert(PSCALE == static_cast<double>(std::int64_t{1} << B) && B < SHIFT);
+  using A = IntArray<L>;
+  if (X.zero) return;
+  if (X.d[0] >= (A::IRADIX >> B)) {
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 1; --i) X.d[i] = (X.d[i] >> (SHIFT - B)) | ((X.d[i - 1] << B) & A::MASK);
+    X.d[0] = X.d[0] >> (SHIFT - B);
+    X.expo = X.expo + CONSTS.ONE;
+    return;
+  }
+#pragma GCC unroll 16
+  for (int i = 0; i < L - 1; ++i) X.d[i] = ((X.d[i] << B) & A::MASK) | (X.d[i + 1] >> (SHIFT - B));
+  X.d[L - 1] = (X.d[L - 1] << B) & A::MASK;
+}
+
 }  // namespace kestrom

@@ -678,7 +678,6 @@ struct ComplexIntRun {
   // not zero.
   IntComplexFactor a3[MAXPARAM + 1], b3[MAXPARAM + 1], z3;
   bool has_a3[MAXPARAM + 1], has_b3[MAXPARAM + 1], has_z3;
-  IntPart pscale;
 
   void load(const HyperCall& c, const HyperStorage& h) {
     sr.load(h.SUMR);
@@ -701,7 +700,6 @@ struct ComplexIntRun {
     }
     z = int_complex_factor(c.ZR, c.ZR2, c.ZI, c.ZI2);
     third(c.ZR3, c.ZI3, z3, has_z3);
-    pscale = int_part(PSCALE);
   }
 
   void store(HyperStorage& h) const {
@@ -725,7 +723,12 @@ struct ComplexIntRun {
       int_complex_product3(r.dr, r.di, f, r.has_b3[j], r.b3[j]);
     }
     void sum_den_by_whole(double n) { scale_sum_den(int_part(n)); }
-    void sum_den_by_pscale() { scale_sum_den(r.pscale); }
+    void sum_den_by_pscale() {
+      int_scale_pscale(r.sr);
+      int_scale_pscale(r.si);
+      int_scale_pscale(r.dr);
+      int_scale_pscale(r.di);
+    }
     void num_by_a(int i) {
       IntComplexFactor& f = r.a[i];
       f.hr = int_part(h.AR[i]);
@@ -733,8 +736,8 @@ struct ComplexIntRun {
     }
     void num_by_z() { int_complex_product3(r.nr, r.ni, r.z, r.has_z3, r.z3); }
     void num_by_pscale() {
-      int_scale(r.nr, r.pscale);
-      int_scale(r.ni, r.pscale);
+      int_scale_pscale(r.nr);
+      int_scale_pscale(r.ni);
     }
     void scale_sum_den(const IntPart& m) {
       int_scale(r.sr, m);

@@ -385,5 +385,31 @@ TEST(IntComplexProduct, ScalingIsArmult) {
   }
 }
 
+// The scaling by PSCALE moves the digits' bits: armult by PSCALE, also for
+// leading digits next to RADIX/PSCALE, where the product gains a digit.
+template <int L>
+void check_pscale(Rng& r, int cases) {
+  const auto edge = static_cast<std::uint64_t>(RADIX / PSCALE);
+  for (int n = 0; n < cases; ++n) {
+    DigitArray X = random_array(r, L, 10);
+    if (X[1] >= 1.0 && r.chance(40)) X[1] = static_cast<double>(edge - 2 + r.below(4));
+    DigitArray want = X;
+    armult(X, PSCALE, want, L);
+    IntArray<L> x;
+    x.load(X);
+    int_scale_pscale(x);
+    DigitArray got = testing::junk(L);
+    x.store(got);
+    ASSERT_TRUE(testing::same_digits(got, want, L)) << "L " << L << " X " << testing::show(X, L);
+  }
+}
+
+TEST(IntComplexProduct, ScalingByPscaleIsArmult) {
+  Rng r(17);
+  check_pscale<3>(r, 20000);
+  check_pscale<5>(r, 20000);
+  check_pscale<12>(r, 20000);
+}
+
 }  // namespace
 }  // namespace kestrom
