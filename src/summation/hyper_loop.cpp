@@ -156,29 +156,7 @@ struct Estimate {
   return true;
 }
 
-[[gnu::always_inline]] inline bool estimate(const Quotient& q, const double (&down)[4],
-                                            Estimate& out) {
-  if (q.si.d1 < CONSTS.HALF && q.di.d1 < CONSTS.HALF) {
-    // Real SUM and DENOM: one quotient of the two leading values.
-    if (q.sr.d1 < CONSTS.HALF || q.dr.d1 < CONSTS.HALF) return false;
-    const double s = q.sr.sign * (q.sr.d1 + q.sr.d2 * down[1] + q.sr.d3 * down[2]);
-    const double d = q.dr.sign * (q.dr.d1 + q.dr.d2 * down[1] + q.dr.d3 * down[2]);
-    out.qr = s / d;
-    out.qi = 0.0;
-    out.k = q.sr.expo - q.dr.expo;
-    return true;
-  }
-  double sr = 0.0, si = 0.0, es = 0.0, dr = 0.0, di = 0.0, ed = 0.0;
-  if (!scaled_pair(q.sr, q.si, down, sr, si, es)) return false;
-  if (!scaled_pair(q.dr, q.di, down, dr, di, ed)) return false;
-  const double den = dr * dr + di * di;
-  out.qr = (sr * dr + si * di) / den;
-  out.qi = (si * dr - sr * di) / den;
-  out.k = es - ed;
-  return true;
-}
-
-// estimate() where the imaginary parts are zeros: its first branch.
+// The estimate where the imaginary parts are zeros.
 [[gnu::always_inline]] inline bool real_estimate(const Quotient& q, const double (&down)[4],
                                                  Estimate& out) {
   if (q.sr.d1 < CONSTS.HALF || q.dr.d1 < CONSTS.HALF) return false;
@@ -187,6 +165,20 @@ struct Estimate {
   out.qr = s / d;
   out.qi = 0.0;
   out.k = q.sr.expo - q.dr.expo;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool estimate(const Quotient& q, const double (&down)[4],
+                                            Estimate& out) {
+  // Real SUM and DENOM: one quotient of the two leading values.
+  if (q.si.d1 < CONSTS.HALF && q.di.d1 < CONSTS.HALF) return real_estimate(q, down, out);
+  double sr = 0.0, si = 0.0, es = 0.0, dr = 0.0, di = 0.0, ed = 0.0;
+  if (!scaled_pair(q.sr, q.si, down, sr, si, es)) return false;
+  if (!scaled_pair(q.dr, q.di, down, dr, di, ed)) return false;
+  const double den = dr * dr + di * di;
+  out.qr = (sr * dr + si * di) / den;
+  out.qi = (si * dr - sr * di) / den;
+  out.k = es - ed;
   return true;
 }
 
