@@ -229,7 +229,12 @@ template <bool Fresh = false, int L>
 // may be X1 or X2.
 template <int L>
 [[gnu::noinline]] void pair_steps(const IntArray<L>& X1, const IntPart& m1, const IntArray<L>& X2,
-                                  const IntPart& m2, bool negate, IntArray<L>& S);
+                                  const IntPart& m2, bool negate, IntArray<L>& S) {
+  IntArray<L> p1, p2;
+  product(X1, m1, p1);
+  product(X2, m2, p2);
+  sum(p1, p2, negate, S);
+}
 
 // The same: where one product is the zero of exponent 0, the other (the
 // first kept against that zero), else in one carry chain where fused_pair
@@ -256,15 +261,6 @@ template <bool Fresh = false, int L>
 template <int L>
 [[gnu::always_inline]] inline void keep_against(IntArray<L>& X, double e) {
   if (!X.zero && !X.kept(e)) mark_zero(X);
-}
-
-template <int L>
-void pair_steps(const IntArray<L>& X1, const IntPart& m1, const IntArray<L>& X2, const IntPart& m2,
-                bool negate, IntArray<L>& S) {
-  IntArray<L> p1, p2;
-  product(X1, m1, p1);
-  product(X2, m2, p2);
-  sum(p1, p2, negate, S);
 }
 
 // X = X * m where X is a real part the step keeps against the zero of
@@ -348,9 +344,6 @@ template <int L>
 
 namespace int_step {
 
-// X f plus X f3 lowered by two digits: X f3 formed first from X as it is,
-// then added last to each part where it is not zero (a zero part takes it
-// over).
 // c + lo/RADIX as the real pass's product step takes it, of sign `s` times
 // that of the parts.
 inline IntFactor int_factor_of(const IntPart& c, const IntPart& lo, double s) {
@@ -407,6 +400,9 @@ template <int L>
   return true;
 }
 
+// X f plus X f3 lowered by two digits: by parts where third_by_parts
+// applies; else X f3 formed first from X as it is, then added last to each
+// part where it is not zero (a zero part takes it over).
 template <int L>
 [[gnu::noinline]] void third_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f,
                                   const IntComplexFactor& f3) {

@@ -758,15 +758,10 @@ struct ComplexIntRun {
     return settled;
   }
 
-  static LeadingDigits leading(const A& X) {
-    if (X.zero) return LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0};
-    return LeadingDigits{X.sign, static_cast<double>(X.d[0]), static_cast<double>(X.d[1]),
-                         static_cast<double>(X.d[2]), X.expo};
-  }
   void leading(Leading& out) const {
-    out.q = Quotient{leading(sr), leading(si), leading(dr), leading(di)};
-    out.nr = leading(nr);
-    out.ni = leading(ni);
+    out.q = Quotient{int_leading(sr), int_leading(si), int_leading(dr), int_leading(di)};
+    out.nr = int_leading(nr);
+    out.ni = int_leading(ni);
   }
 
   void store_leading(HyperStorage& h) const {
