@@ -128,6 +128,62 @@ Complex log_gamma_complex(const Complex& z) {
 
 }  // namespace
 
+void log_gamma_reals(const double (&x0)[GAMMA_LANES], Complex (&out)[GAMMA_LANES]) {
+  constexpr int N = GAMMA_LANES;
+  const GammaConsts& g = gamma_consts();
+  double x[N], ps[N], lr[N], phase[N];
+  bool reflect[N];
+  for (int i = 0; i < N; ++i) {
+    x[i] = x0[i];
+    ps[i] = CONSTS.ONE;
+    lr[i] = CONSTS.ZERO;
+    phase[i] = CONSTS.ZERO;
+    reflect[i] = false;
+    if (x[i] <= CONSTS.ZERO) {
+      if (near_int32(x[i], CONSTS.TWO * machine_eps())) pole_stop(Complex(x[i], CONSTS.ZERO));
+      double fr = g.pi / (-x[i] * std::sin(g.pi * x[i]));
+      if (fr < CONSTS.ZERO) {
+        phase[i] = g.pi;
+        fr = -fr;
+      }
+      lr[i] = std::log(fr);
+      x[i] = -x[i];
+      reflect[i] = true;
+    }
+  }
+
+  // Each lane's shift up to 10, the lanes side by side: a lane that has
+  // arrived keeps its values.
+  for (bool any = true; any;) {
+    any = false;
+    for (int i = 0; i < N; ++i) {
+      const bool step = x[i] < CONSTS.TEN;
+      const double p = ps[i] * x[i], y = x[i] + CONSTS.ONE;
+      ps[i] = step ? p : ps[i];
+      x[i] = step ? y : x[i];
+      any = any || step;
+    }
+  }
+
+  double t2[N], t[N], gs[N];
+  for (int i = 0; i < N; ++i) {
+    t2[i] = CONSTS.ONE / (x[i] * x[i]);
+    t[i] = x[i] * t2[i];
+    gs[i] = (x[i] - CONSTS.HALF) * std::log(x[i]) + g.hlntpi - x[i];
+  }
+  for (int k = 0; k < NCOEF; ++k) {
+    for (int i = 0; i < N; ++i) {
+      gs[i] = gs[i] + g.c[k] * t[i];
+      t[i] = t[i] * t2[i];
+    }
+  }
+  for (int i = 0; i < N; ++i) {
+    double lg = gs[i] - std::log(ps[i]);
+    if (reflect[i]) lg = lr[i] - lg;
+    out[i] = {lg, phase[i]};
+  }
+}
+
 Complex cgamma(const Complex& z, const int& LF) {
   const Complex lg = z.imag() == CONSTS.ZERO ? log_gamma_real(z) : log_gamma_complex(z);
   if (LF == 1) return lg;

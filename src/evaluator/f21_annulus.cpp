@@ -8,6 +8,7 @@
 #include "common/format.hpp"
 #include "common/io.hpp"
 #include "common/stop.hpp"
+#include "evaluator/cgamma.hpp"
 #include "evaluator/complex_log.hpp"
 #include "evaluator/f21.hpp"
 #include "evaluator/pfq_ode.hpp"
@@ -85,6 +86,14 @@ Complex f21_gauss(F21Call& f) {
   // 1/G(c - a) or 1/G(c - b) vanishes: the sum is zero.
   if (non_positive_integer(c - a) || non_positive_integer(c - b)) {
     return f.LNPFQ == 1 ? Complex(-INFINITY, 0.0) : Complex(0.0, 0.0);
+  }
+  if (is_real(a) && is_real(b) && is_real(c)) {
+    // The four real log-gammas side by side, the same doubles as log_gamma's.
+    const double x[GAMMA_LANES] = {c.real(), c.real() - (a.real() + b.real()), c.real() - a.real(),
+                                   c.real() - b.real()};
+    Complex lg[GAMMA_LANES];
+    log_gamma_reals(x, lg);
+    return f21_from_log(f, lg[0] + lg[1] - lg[2] - lg[3]);
   }
   return f21_from_log(f, log_gamma(c) + log_gamma(c - (a + b)) - log_gamma(c - a) - log_gamma(c - b));
 }
