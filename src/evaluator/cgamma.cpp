@@ -153,23 +153,26 @@ void log_gamma_reals(const double (&x0)[GAMMA_LANES], Complex (&out)[GAMMA_LANES
   }
 
   // Each lane's shift up to 10, the lanes side by side: a lane that has
-  // arrived keeps its values.
+  // arrived is multiplied by 1 and shifted by 0, which leaves its doubles as
+  // they are (its x > 0 here).
   for (bool any = true; any;) {
     any = false;
     for (int i = 0; i < N; ++i) {
       const bool step = x[i] < CONSTS.TEN;
-      const double p = ps[i] * x[i], y = x[i] + CONSTS.ONE;
-      ps[i] = step ? p : ps[i];
-      x[i] = step ? y : x[i];
+      ps[i] = ps[i] * (step ? x[i] : CONSTS.ONE);
+      x[i] = x[i] + (step ? CONSTS.ONE : CONSTS.ZERO);
       any = any || step;
     }
   }
 
+  double lx[N], lp[N];
+  for (int i = 0; i < N; ++i) lx[i] = std::log(x[i]);
+  for (int i = 0; i < N; ++i) lp[i] = std::log(ps[i]);
   double t2[N], t[N], gs[N];
   for (int i = 0; i < N; ++i) {
     t2[i] = CONSTS.ONE / (x[i] * x[i]);
     t[i] = x[i] * t2[i];
-    gs[i] = (x[i] - CONSTS.HALF) * std::log(x[i]) + g.hlntpi - x[i];
+    gs[i] = (x[i] - CONSTS.HALF) * lx[i] + g.hlntpi - x[i];
   }
   for (int k = 0; k < NCOEF; ++k) {
     for (int i = 0; i < N; ++i) {
@@ -178,9 +181,8 @@ void log_gamma_reals(const double (&x0)[GAMMA_LANES], Complex (&out)[GAMMA_LANES
     }
   }
   for (int i = 0; i < N; ++i) {
-    double lg = gs[i] - std::log(ps[i]);
-    if (reflect[i]) lg = lr[i] - lg;
-    out[i] = {lg, phase[i]};
+    const double lg = gs[i] - lp[i];
+    out[i] = {reflect[i] ? lr[i] - lg : lg, phase[i]};
   }
 }
 
