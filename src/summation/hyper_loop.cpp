@@ -296,9 +296,21 @@ struct SkipBound {
     // Passes more than two digits apart differ by a factor above r/2.
     const Step d = step(qp, qn);
     if (d.far) return true;
-    const double dist = modulus(d.dr, d.di);
-    const double mods = modulus(qn.qr, qn.qi) + modulus(d.pr, d.pi);
-    return dist > 2.0 * t * mods;
+    if (Real) {
+      const double dist = modulus(d.dr, d.di);
+      const double mods = modulus(qn.qr, qn.qi) + modulus(d.pr, d.pi);
+      return dist > 2.0 * t * mods;
+    }
+    // The same on the squares, without a square root: (|a| + |b|)^2 <=
+    // 2 (|a|^2 + |b|^2), so a computed |D|^2 above 8 t^2 (|Q_n|^2 + |Q_p|^2)
+    // gives |D| > 2 t (|Q_n| + |Q_p|) (1 - 10u), the rounding of the squares
+    // and sums (a few u) far inside the factor 2. (The parts lie below 2r
+    // and |Q_n| above 1/(2r): nothing overflows; an underflowed square of a
+    // part of D only lowers |D|^2, one of a modulus part is below 2^-1000
+    // of the modulus.)
+    const double dist2 = d.dr * d.dr + d.di * d.di;
+    const double mods2 = (qn.qr * qn.qr + qn.qi * qn.qi) + (d.pr * d.pr + d.pi * d.pi);
+    return dist2 > 8.0 * (t * t) * mods2;
   }
 
   // |a + ib|; a real estimate's without the square root (exact, within the
