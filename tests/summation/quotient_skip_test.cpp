@@ -146,9 +146,14 @@ TEST(QuotientSkip, ComplexSumsNearTheirEndGiveTheSameOutcome) {
       {{C(0.5), C(1.0), C(1.5), C(2.0)}, {C(2.5), C(3.0), C(3.5)}, 0.9 * i},
       {{C(1.0)}, {C(2.0)}, -40.0 + 5.0 * i},
   };
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int steps = 6;  // as below: the sanitizers' slower calls
+#else
+  constexpr int steps = 24;
+#endif
   int differing = 0;
   for (const Call& f : families) {
-    for (int k = 0; k < 24; ++k) {
+    for (int k = 0; k < steps; ++k) {
       for (const int nsig : {4, 9, 15}) {
         for (const int lnpfq : {0, 1}) {
           Call call = f;
