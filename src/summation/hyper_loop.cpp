@@ -1033,14 +1033,16 @@ struct Loop : DigitCount<FL> {
     }
     if (cints) {
       Complex v;
-      complex_int_run([&](auto& r) { v = passes<false>(real, within, exact_bound, cancel, zero, &r); });
+      complex_int_run(
+          [&](auto& r) { v = passes<false>(real, within, exact_bound, cancel, zero, &r); });
       return v;
     }
     return passes<false>(real, within, exact_bound, cancel, zero);
   }
 
   // f(the ComplexIntRun of this count), with the count's code formed only
-  // where the loop can have it: the loop's own fixed count.
+  // where the loop can have it: the loop's own fixed count (every count of
+  // LoopCounts is one of IntDigitCounts).
   template <class F>
   void complex_int_run(F&& f) {
     if constexpr (FL != 0) {
