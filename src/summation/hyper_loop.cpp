@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "common/consts.hpp"
 #include "common/cplx_ops.hpp"
@@ -220,7 +221,8 @@ bool near_one(const Estimate& e) {
 // (|q_n| + |q_p|), hence |Q_n - Q_p| < t (|Q_n| + |Q_p|) with
 // t = (TOL (1 + eps_A) + eps_A + eps_e) / (1 - eps_e). A computed distance
 // above 2t times the computed moduli rules the test out; the factor 2
-// covers the rounding of the distance and the moduli.
+// covers the rounding of the distance and the moduli (for complex
+// estimates the squares, within 2^-40: see cannot_finish).
 // (A part dropped three digits below the other adds r^-2 to the error of
 // its estimate: eps_e = 2.01 (2 r^-2 + 2u) + 10u.)
 struct SkipBound {
@@ -296,9 +298,24 @@ struct SkipBound {
     // Passes more than two digits apart differ by a factor above r/2.
     const Step d = step(qp, qn);
     if (d.far) return true;
-    const double dist = modulus(d.dr, d.di);
-    const double mods = modulus(qn.qr, qn.qi) + modulus(d.pr, d.pi);
-    return dist > 2.0 * t * mods;
+    if (Real) {
+      const double dist = modulus(d.dr, d.di);
+      const double mods = modulus(qn.qr, qn.qi) + modulus(d.pr, d.pi);
+      return dist > 2.0 * t * mods;
+    }
+    // The same on the squares, without a square root, and without the
+    // factor 2: (|a| + |b|)^2 <= 2 (|a|^2 + |b|^2), and the computed |D|^2
+    // and right side are within (1 + u)^4 and (1 - u)^6 of their exact
+    // values (the scaling of Q_p by a power of r is exact), t within a few
+    // u of its expression: all far inside 2^-40. So a computed |D|^2 above
+    // 2 (1 + 2^-40) t^2 (|Q_n|^2 + |Q_p|^2) gives |D|^2 > 2 t^2 (|Q_n|^2 +
+    // |Q_p|^2) >= t^2 (|Q_n| + |Q_p|)^2. (The parts lie below 2r and |Q_n|
+    // above 1/(2r): nothing overflows; an underflowed square of a part of
+    // D only lowers |D|^2, one of a modulus part is below 2^-1000 of the
+    // modulus.)
+    const double dist2 = d.dr * d.dr + d.di * d.di;
+    const double mods2 = (qn.qr * qn.qr + qn.qi * qn.qi) + (d.pr * d.pr + d.pi * d.pi);
+    return dist2 > (2.0 + 0x1p-39) * (t * t) * mods2;
   }
 
   // |a + ib|; a real estimate's without the square root (exact, within the
@@ -1014,16 +1031,38 @@ struct Loop : DigitCount<FL> {
       ipscale = int_factor(PSCALE, 0.0, false);
       return passes<true>(real, within, exact_bound, cancel, zero);
     }
+    if (cints) {
+      Complex v;
+      complex_int_run(
+          [&](auto& r) { v = passes<false>(real, within, exact_bound, cancel, zero, &r); });
+      return v;
+    }
     return passes<false>(real, within, exact_bound, cancel, zero);
+  }
+
+  // f(the ComplexIntRun of this count), with the count's code formed only
+  // where the loop can have it: the loop's own fixed count (every count of
+  // LoopCounts is one of IntDigitCounts).
+  template <class F>
+  void complex_int_run(F&& f) {
+    if constexpr (FL != 0) {
+      f(cir.template get<FL>());
+    } else {
+      on_cints(f);
+    }
   }
 
   // The passes of run. RI: a real run in integer digits (`ints`), whose
   // imaginary SUM, DENOM and NUM stay the zeros set_one leaves (sign ONE,
   // digits and exponent +0): what the loop reads of them is known, and the
-  // steps that read it take their real forms.
-  template <bool RI>
+  // steps that read it take their real forms. CR: a complex run in integer
+  // digits (`cints`, *cr its arrays), which hands over its leading digits
+  // and whose passes are complex. Other runs: CR void, cr null.
+  template <bool RI, class CR = void>
   Complex passes(const bool real, const std::int64_t within, const double exact_bound,
-                 double& cancel, bool& zero) {
+                 double& cancel, bool& zero, CR* const cr = nullptr) {
+    constexpr bool CI = !std::is_void_v<CR>;
+    static_assert(!(RI && CI));
     std::int64_t NADD = 0;
     double NSCALED = PSCALE;
     Complex PREVVAL(0.0, 0.0);
@@ -1049,14 +1088,14 @@ struct Loop : DigitCount<FL> {
     // parts, zeros, as they are in both).
     Leading slots[2]{};
     int slot = 0;
-    if (cints) on_cints([&](auto& r) { r.leading(slots[0]); });
+    if constexpr (CI) cr->leading(slots[0]);
     if (ints) {
       slots[0].q = leading_quotient(h, L);
       slots[0].nr = leading_digits(h.NUMR, L);
       slots[0].ni = leading_digits(h.NUMI, L);
       slots[1] = slots[0];
     }
-    const bool handed = RI || ints || cints;
+    const bool handed = RI || CI || ints;
     for (;;) {
       Leading& lead = slots[slot];
       if (!handed) lead.q = leading_quotient(h, L);
@@ -1134,12 +1173,12 @@ struct Loop : DigitCount<FL> {
         on_ints([&](auto& r) {
           settled = r.pass(c, h, NSCALED, iz, ipscale, slots[slot ^ 1]);
         });
+      } else if constexpr (CI) {
+        settled = cr->pass(c, h, NSCALED, slots[slot ^ 1]);
       } else if (real) {
         real_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L);
         add_term<FL>(h, L);
-      } else if (cints) {
-        on_cints([&](auto& r) { settled = r.pass(c, h, NSCALED, slots[slot ^ 1]); });
       } else {
         complex_pass(NSCALED);
         settled = absorbed(h.SUMR, h.NUMR, L) && absorbed(h.SUMI, h.NUMI, L);
@@ -1153,7 +1192,7 @@ struct Loop : DigitCount<FL> {
     }
 
     if (ints) on_ints([&](auto& r) { r.store_leading(h); });
-    if (cints) on_cints([&](auto& r) { r.store_leading(h); });
+    if constexpr (CI) cr->store_leading(h);
     // Every way out of the loop leaves SUM and DENOM as the last quotient
     // found them: that quotient is the result.
     const Complex result = CURVAL;

@@ -122,6 +122,56 @@ Call random_call(std::mt19937_64& g) {
   return c;
 }
 
+bool same_outcome(const Outcome& skip, const Outcome& every) {
+  return same_bits(skip.value, every.value) && skip.stopped == every.stopped &&
+         skip.kind == every.kind && skip.code == every.code && skip.records == every.records &&
+         same_bits(skip.z_after, every.z_after) && skip.nsig_after == every.nsig_after;
+}
+
+// Complex sums in integer digits, whose skip bound compares squared moduli
+// with no factor to spare: families of complex parameters and z, each z
+// scaled in small steps and summed to several NSIG, so that the last passes
+// before the test succeeds fall at every distance from the bound.
+TEST(QuotientSkip, ComplexSumsNearTheirEndGiveTheSameOutcome) {
+  using C = Complex;
+  const C i(0.0, 1.0);
+  const std::vector<Call> families = {
+      {{1.0 + i, C(0.5)}, {2.0 - i}, 0.3 + 0.4 * i},
+      {{0.5 + i, C(1.0), C(1.5)}, {C(2.0), 2.5 - i}, -0.7 + 0.2 * i},
+      {{0.5 + 0.5 * i, C(1.0), C(1.5), C(0.25), C(0.75)},
+       {C(2.0), 1.5 - 0.5 * i, C(1.25), C(3.0)},
+       0.3 - 0.4 * i},
+      {{2.0 + 3.0 * i}, {1.0 - i}, 20.0 * i},
+      {{}, {2.0 + i}, -40.0 + 10.0 * i},
+      {{C(0.5), C(1.0), C(1.5), C(2.0)}, {C(2.5), C(3.0), C(3.5)}, 0.9 * i},
+      {{C(1.0)}, {C(2.0)}, -40.0 + 5.0 * i},
+  };
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int steps = 6;  // as below: the sanitizers' slower calls
+#else
+  constexpr int steps = 24;
+#endif
+  int differing = 0;
+  for (const Call& f : families) {
+    for (int k = 0; k < steps; ++k) {
+      for (const int nsig : {4, 9, 15}) {
+        for (const int lnpfq : {0, 1}) {
+          Call call = f;
+          call.z = f.z * (1.0 + k / 64.0);
+          call.nsig = nsig;
+          call.lnpfq = lnpfq;
+          const Outcome skip = run_loop(call, true);
+          const Outcome every = run_loop(call, false);
+          if (!same_outcome(skip, every) && ++differing <= 10) {
+            ADD_FAILURE() << describe(call) << ": " << skip.value << " vs " << every.value;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(QuotientSkip, SameOutcomeAsFormingEveryQuotient) {
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int calls = 5000;  // the sanitizers make every call tens of times slower
@@ -143,10 +193,7 @@ TEST(QuotientSkip, SameOutcomeAsFormingEveryQuotient) {
     const Call call = n < static_cast<int>(fixed.size()) ? fixed[n] : random_call(g);
     const Outcome skip = run_loop(call, true);
     const Outcome every = run_loop(call, false);
-    const bool same = same_bits(skip.value, every.value) && skip.stopped == every.stopped &&
-                      skip.kind == every.kind && skip.code == every.code &&
-                      skip.records == every.records && same_bits(skip.z_after, every.z_after) &&
-                      skip.nsig_after == every.nsig_after;
+    const bool same = same_outcome(skip, every);
     if (!same && ++differing <= 10) {
       ADD_FAILURE() << describe(call) << ": " << skip.value << " vs " << every.value
                     << (skip.stopped ? " stopped" : "") << (every.stopped ? " / stopped" : "");
