@@ -252,10 +252,20 @@ template <int L>
   sum(p1, p2, negate, S);
 }
 
+// fused_pair as a call of its own: one copy of its code for the steps
+// that form several pairs (full_step, third_step), where the code inlined
+// at each pair costs more time than the calls.
+template <int L>
+[[gnu::noinline]] bool fused_pair_call(const IntArray<L>& X1, const IntPart& m1,
+                                       const IntArray<L>& X2, const IntPart& m2, bool negate,
+                                       IntArray<L>& S) {
+  return fused_pair(X1, m1, X2, m2, negate, S);
+}
+
 // The same: where one product is the zero of exponent 0, the other (the
 // first kept against that zero), else in one carry chain where fused_pair
-// applies.
-template <int L>
+// applies (`Call`: through fused_pair_call).
+template <bool Call = false, int L>
 [[gnu::always_inline]] inline void pair(const IntArray<L>& X1, const IntPart& m1,
                                         const IntArray<L>& X2, const IntPart& m2, bool negate,
                                         IntArray<L>& S) {
@@ -269,7 +279,9 @@ template <int L>
     if (!S.kept(0.0)) mark_zero(S);
     return;
   }
-  if (!fused_pair(X1, m1, X2, m2, negate, S)) pair_steps(X1, m1, X2, m2, negate, S);
+  const bool fused = Call ? fused_pair_call(X1, m1, X2, m2, negate, S)
+                          : fused_pair(X1, m1, X2, m2, negate, S);
+  if (!fused) pair_steps(X1, m1, X2, m2, negate, S);
 }
 
 // X + a zero of exponent e, in place: X, or the zero of exponent 0 where X
@@ -314,9 +326,14 @@ template <int L>
 // exponent -1 that the low product adds.
 template <int L>
 [[gnu::noinline]] void high_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f) {
+  // The real part into r, then the imaginary part in place, by one copy of
+  // the pair's code.
   IntArray<L> r;
-  pair(XR, f.hr, XI, f.hi, true, r);
-  pair(XR, f.hi, XI, f.hr, false, XI);
+  const IntPart* const m1[2] = {&f.hr, &f.hi};
+  const IntPart* const m2[2] = {&f.hi, &f.hr};
+  IntArray<L>* const out[2] = {&r, &XI};
+#pragma GCC unroll 1
+  for (int k = 0; k < 2; ++k) pair(XR, *m1[k], XI, *m2[k], k == 0, *out[k]);
   XR = r;
   keep_against(XR, -1.0);
   keep_against(XI, -1.0);
@@ -327,10 +344,10 @@ template <int L>
 template <int L>
 [[gnu::noinline]] void full_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f) {
   IntArray<L> p1, p3, p5, p7;
-  pair(XR, f.hr, XI, f.hi, true, p1);
-  pair(XR, f.hi, XI, f.hr, false, p3);
-  pair(XR, f.lr, XI, f.li, true, p5);
-  pair(XR, f.li, XI, f.lr, false, p7);
+  pair<true>(XR, f.hr, XI, f.hi, true, p1);
+  pair<true>(XR, f.hi, XI, f.hr, false, p3);
+  pair<true>(XR, f.lr, XI, f.li, true, p5);
+  pair<true>(XR, f.li, XI, f.lr, false, p7);
   p5.expo = p5.expo - 1.0;
   p7.expo = p7.expo - 1.0;
   sum(p1, p5, false, XR);
@@ -431,8 +448,8 @@ template <int L>
     scale_kept(ti, f3.hr, -1.0);
   } else {
     // high_step formed from X into tr, ti.
-    pair(XR, f3.hr, XI, f3.hi, true, tr);
-    pair(XR, f3.hi, XI, f3.hr, false, ti);
+    pair<true>(XR, f3.hr, XI, f3.hi, true, tr);
+    pair<true>(XR, f3.hi, XI, f3.hr, false, ti);
     keep_against(tr, -1.0);
     keep_against(ti, -1.0);
   }
