@@ -104,7 +104,7 @@ template <int L>
 // and sum form it, in one carry chain; false, S untouched, where that does
 // not apply: a zero operand or multiplier, a multiplier of RADIX or more, a
 // product whose length the leading digit leaves open, or products L or more
-// places apart. S may be X1 or X2 unless `Fresh` (then formed in place).
+// places apart. S may be X1 or X2.
 //
 // With x_j the digits of X_j as whole numbers and G the unit of the last
 // digit of the product with the larger exponent, each product truncates on
@@ -116,7 +116,7 @@ template <int L>
 // last digit, floor(M/RADIX), as the sum does; where they differ M is exact
 // and may lose leading digits (shifted up, zeros after them, as the sum
 // does) or, for products of one exponent, be negative (the second larger).
-template <bool Fresh = false, int L>
+template <int L>
 [[gnu::always_inline]] inline bool fused_pair(const IntArray<L>& X1, const IntPart& m1,
                                               const IntArray<L>& X2, const IntPart& m2,
                                               bool negate, IntArray<L>& S) {
@@ -149,44 +149,65 @@ template <bool Fresh = false, int L>
   std::int64_t fv = 0;
   for (int m = L - 1; m >= L - sv; --m) fv = (V.d[m] * cv + fv) >> SHIFT;
   const std::int64_t fu = ku ? (U.d[L - 1] * cu) >> SHIFT : 0;
-  // vs[i] = digit i - sv of V, zero for i < sv.
+  // Digit i - sv of V (zero for i < sv) as vp[i - (L - 1)]: vp within V's
+  // digits where sv <= 2 < L, so that each index is a constant; else
+  // within vb, V's digits moved down with zeros before them.
   std::int64_t vb[2 * L];
-  const std::int64_t* vs = V.d;
-  if (sv != 0) {
+  const std::int64_t* vp = V.d + (L - 1 - sv);
+  int s = sv;
+  if (sv > 2) {
 #pragma GCC unroll 16
     for (int i = 0; i < L; ++i) vb[i] = 0;
 #pragma GCC unroll 16
     for (int i = 0; i < L; ++i) vb[L + i] = V.d[i];
-    vs = vb + L - sv;
+    vp = vb + 2 * L - 1 - sv;
+    s = 0;
   }
+  // The terms of V for digits 1 and 0 (vp[0] read in place of one left
+  // out).
+  constexpr int o = 1 - L;
+  const std::int64_t v1r = vp[s <= 1 ? 1 + o : 0];
+  const std::int64_t v0r = vp[s == 0 ? o : 0];
+  const std::int64_t v1 = s <= 1 ? v1r : 0;
+  const std::int64_t v0 = s == 0 ? v0r : 0;
   const std::int64_t cvs = same ? cv : -cv;
-  std::int64_t tmp[L];
-  std::int64_t* const out = Fresh ? S.d : tmp;
+  // S is written in place: each digit of U and V is read before S's digit
+  // of that place or a lower one is written.
+  std::int64_t* const out = S.d;
   std::int64_t carry = same ? fu + fv : fu - fv;
   if (ku) {
 #pragma GCC unroll 16
-    for (int i = L - 1; i >= 1; --i) {
-      const std::int64_t v = carry + U.d[i - 1] * cu + vs[i] * cvs;
+    for (int i = L - 1; i >= 2; --i) {
+      const std::int64_t v = carry + U.d[i - 1] * cu + vp[i + o] * cvs;
       carry = v >> SHIFT;
       out[i] = v & A::MASK;
     }
-    const std::int64_t v = carry + vs[0] * cvs;
+    std::int64_t v = carry + U.d[0] * cu + v1 * cvs;
+    carry = v >> SHIFT;
+    out[1] = v & A::MASK;
+    v = carry + v0 * cvs;
     carry = v >> SHIFT;
     out[0] = v & A::MASK;
   } else {
 #pragma GCC unroll 16
-    for (int i = L - 1; i >= 0; --i) {
-      const std::int64_t v = carry + U.d[i] * cu + vs[i] * cvs;
+    for (int i = L - 1; i >= 2; --i) {
+      const std::int64_t v = carry + U.d[i] * cu + vp[i + o] * cvs;
       carry = v >> SHIFT;
       out[i] = v & A::MASK;
     }
+    std::int64_t v = carry + U.d[1] * cu + v1 * cvs;
+    carry = v >> SHIFT;
+    out[1] = v & A::MASK;
+    v = carry + U.d[0] * cu + v0 * cvs;
+    carry = v >> SHIFT;
+    out[0] = v & A::MASK;
   }
   double sign = su;
   double expo = first ? E1 : E2;
   if (carry > 0) {
     // One digit out: the last one dropped.
 #pragma GCC unroll 16
-    for (int i = L - 1; i >= 1; --i) S.d[i] = out[i - 1];
+    for (int i = L - 1; i >= 1; --i) S.d[i] = S.d[i - 1];
     S.d[0] = carry;
     S.sign = sign;
     S.expo = expo + CONSTS.ONE;
@@ -194,30 +215,25 @@ template <bool Fresh = false, int L>
     return true;
   }
   if (carry < 0) {
-    // M = out - RADIX^L < 0: its magnitude, of the second's sign.
+    // M = S - RADIX^L < 0: its magnitude, of the second's sign.
     std::int64_t b = 0;
 #pragma GCC unroll 16
     for (int i = L - 1; i >= 0; --i) {
-      const std::int64_t v = b - out[i];
+      const std::int64_t v = b - S.d[i];
       b = v >> SHIFT;
-      out[i] = v & A::MASK;
+      S.d[i] = v & A::MASK;
     }
     sign = -CONSTS.ONE * su;
   }
-  if (out[0] == 0) {
+  if (S.d[0] == 0) {
     int lead = 1;
-    while (lead < L && out[lead] == 0) ++lead;
+    while (lead < L && S.d[lead] == 0) ++lead;
     if (lead == L) {
       S.set_zero_value();
       return true;
     }
-    for (int i = 0; i < L; ++i) S.d[i] = i + lead < L ? out[i + lead] : 0;
+    for (int i = 0; i < L; ++i) S.d[i] = i + lead < L ? S.d[i + lead] : 0;
     expo = expo - static_cast<double>(lead);
-  } else {
-    if constexpr (!Fresh) {
-#pragma GCC unroll 16
-      for (int i = 0; i < L; ++i) S.d[i] = out[i];
-    }
   }
   S.sign = sign;
   S.expo = expo;
@@ -236,10 +252,20 @@ template <int L>
   sum(p1, p2, negate, S);
 }
 
+// fused_pair as a call of its own: one copy of its code for the steps
+// that form several pairs (full_step, third_step), where the code inlined
+// at each pair costs more time than the calls.
+template <int L>
+[[gnu::noinline]] bool fused_pair_call(const IntArray<L>& X1, const IntPart& m1,
+                                       const IntArray<L>& X2, const IntPart& m2, bool negate,
+                                       IntArray<L>& S) {
+  return fused_pair(X1, m1, X2, m2, negate, S);
+}
+
 // The same: where one product is the zero of exponent 0, the other (the
 // first kept against that zero), else in one carry chain where fused_pair
-// applies (`Fresh`: S is neither X1 nor X2).
-template <bool Fresh = false, int L>
+// applies (`Call`: through fused_pair_call).
+template <bool Call = false, int L>
 [[gnu::always_inline]] inline void pair(const IntArray<L>& X1, const IntPart& m1,
                                         const IntArray<L>& X2, const IntPart& m2, bool negate,
                                         IntArray<L>& S) {
@@ -253,7 +279,9 @@ template <bool Fresh = false, int L>
     if (!S.kept(0.0)) mark_zero(S);
     return;
   }
-  if (!fused_pair<Fresh>(X1, m1, X2, m2, negate, S)) pair_steps(X1, m1, X2, m2, negate, S);
+  const bool fused = Call ? fused_pair_call(X1, m1, X2, m2, negate, S)
+                          : fused_pair(X1, m1, X2, m2, negate, S);
+  if (!fused) pair_steps(X1, m1, X2, m2, negate, S);
 }
 
 // X + a zero of exponent e, in place: X, or the zero of exponent 0 where X
@@ -298,9 +326,14 @@ template <int L>
 // exponent -1 that the low product adds.
 template <int L>
 [[gnu::noinline]] void high_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f) {
+  // The real part into r, then the imaginary part in place, by one copy of
+  // the pair's code.
   IntArray<L> r;
-  pair<true>(XR, f.hr, XI, f.hi, true, r);
-  pair(XR, f.hi, XI, f.hr, false, XI);
+  const IntPart* const m1[2] = {&f.hr, &f.hi};
+  const IntPart* const m2[2] = {&f.hi, &f.hr};
+  IntArray<L>* const out[2] = {&r, &XI};
+#pragma GCC unroll 1
+  for (int k = 0; k < 2; ++k) pair(XR, *m1[k], XI, *m2[k], k == 0, *out[k]);
   XR = r;
   keep_against(XR, -1.0);
   keep_against(XI, -1.0);

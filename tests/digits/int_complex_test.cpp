@@ -231,6 +231,19 @@ double any_sign(Rng& r) { return r.chance(50) ? 1.0 : -1.0; }
 
 constexpr std::int64_t IR = static_cast<std::int64_t>(RADIX);
 
+// Products D places apart (at most L - 1), neither carrying a digit out:
+// the second product's digits read D places down, in place for D up to 2
+// and from a moved copy beyond.
+template <int D>
+void apart(Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+  const int d = std::min(D, L - 1);
+  XR = shaped(r, L, any_sign(r), r.in(1, IR / 16), d);
+  XI = shaped(r, L, any_sign(r), r.in(1, IR / 16), 0);
+  if (r.chance(50)) std::swap(XR, XI);
+  hr = static_cast<double>(r.in(1, 7)) * any_sign(r);
+  hi = static_cast<double>(r.in(1, 7)) * any_sign(r);
+}
+
 const PairShape PAIR_SHAPES[] = {
     {"same signs, the sum carries a digit out", true,
      [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
@@ -270,6 +283,9 @@ const PairShape PAIR_SHAPES[] = {
        hr = 1.0;
        hi = 1.0;
      }},
+    {"products one place apart", true, apart<1>},
+    {"products two places apart", true, apart<2>},
+    {"products three places apart (two where L is 3)", true, apart<3>},
     {"products L - 1 places apart", true,
      [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
        XR = shaped(r, L, any_sign(r), any_digit(r) / 8 + 1, L - 1);
