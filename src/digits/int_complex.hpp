@@ -146,8 +146,10 @@ template <int L>
   const double sdiff = s1 - s2;
   const bool same = sdiff < CONSTS.HALF && sdiff > -CONSTS.HALF;
   // The floors of the digits below G.
-  std::int64_t fv = 0;
-  for (int m = L - 1; m >= L - sv; --m) fv = (V.d[m] * cv + fv) >> SHIFT;
+  // The floor of V's digits below G: of its last one or two where sv <= 2.
+  const std::int64_t f1 = (V.d[L - 1] * cv) >> SHIFT;
+  const std::int64_t f2 = (V.d[L - 2] * cv + f1) >> SHIFT;
+  std::int64_t fv = sv == 0 ? 0 : sv == 1 ? f1 : f2;
   const std::int64_t fu = ku ? (U.d[L - 1] * cu) >> SHIFT : 0;
   // Digit i - sv of V (zero for i < sv) as vp[i - (L - 1)]: vp within V's
   // digits where sv <= 2 < L, so that each index is a constant; else
@@ -156,6 +158,7 @@ template <int L>
   const std::int64_t* vp = V.d + (L - 1 - sv);
   int s = sv;
   if (sv > 2) {
+    for (int m = L - 3; m >= L - sv; --m) fv = (V.d[m] * cv + fv) >> SHIFT;
 #pragma GCC unroll 16
     for (int i = 0; i < L; ++i) vb[i] = 0;
 #pragma GCC unroll 16
