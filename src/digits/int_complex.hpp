@@ -145,8 +145,9 @@ template <int L>
   const double su = first ? s1 : s2;
   const double sdiff = s1 - s2;
   const bool same = sdiff < CONSTS.HALF && sdiff > -CONSTS.HALF;
-  // The floors of the digits below G.
-  // The floor of V's digits below G: of its last one or two where sv <= 2.
+  // The floors of the digits below G: of V's last one or two where sv <= 2
+  // (more in the loop below otherwise), of U's last where its product
+  // carries a digit out.
   const std::int64_t f1 = (V.d[L - 1] * cv) >> SHIFT;
   const std::int64_t f2 = (V.d[L - 2] * cv + f1) >> SHIFT;
   std::int64_t fv = sv == 0 ? 0 : sv == 1 ? f1 : f2;
