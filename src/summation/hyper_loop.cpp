@@ -221,8 +221,8 @@ bool near_one(const Estimate& e) {
 // (|q_n| + |q_p|), hence |Q_n - Q_p| < t (|Q_n| + |Q_p|) with
 // t = (TOL (1 + eps_A) + eps_A + eps_e) / (1 - eps_e). A computed distance
 // above 2t times the computed moduli rules the test out; the factor 2
-// covers the rounding of the distance and the moduli (for complex
-// estimates the squares, within 2^-40: see cannot_finish).
+// covers the rounding of the distance and the moduli (complex estimates
+// compare the squares, with a margin of 2^-40 instead: see cannot_finish).
 // (A part dropped three digits below the other adds r^-2 to the error of
 // its estimate: eps_e = 2.01 (2 r^-2 + 2u) + 10u.)
 struct SkipBound {
@@ -979,10 +979,7 @@ struct Loop : DigitCount<FL> {
       minus.sign = -minus.sign;
       auto w = X;
       int_add(X, minus, w);
-      return w.zero ? LeadingDigits{CONSTS.ONE, 0.0, 0.0, 0.0, 0.0}
-                    : LeadingDigits{w.sign, static_cast<double>(w.d[0]),
-                                    static_cast<double>(w.d[1]),
-                                    static_cast<double>(w.d[2]), w.expo};
+      return int_leading(w);
     };
     if (ints) {
       on_ints([&](auto& r) { d.wr = difference(r.sum, r.den); });
@@ -1089,13 +1086,13 @@ struct Loop : DigitCount<FL> {
     Leading slots[2]{};
     int slot = 0;
     if constexpr (CI) cr->leading(slots[0]);
-    if (ints) {
+    if constexpr (RI) {
       slots[0].q = leading_quotient(h, L);
       slots[0].nr = leading_digits(h.NUMR, L);
       slots[0].ni = leading_digits(h.NUMI, L);
       slots[1] = slots[0];
     }
-    const bool handed = RI || CI || ints;
+    constexpr bool handed = RI || CI;
     for (;;) {
       Leading& lead = slots[slot];
       if (!handed) lead.q = leading_quotient(h, L);
@@ -1191,7 +1188,7 @@ struct Loop : DigitCount<FL> {
       slot ^= 1;
     }
 
-    if (ints) on_ints([&](auto& r) { r.store_leading(h); });
+    if constexpr (RI) on_ints([&](auto& r) { r.store_leading(h); });
     if constexpr (CI) cr->store_leading(h);
     // Every way out of the loop leaves SUM and DENOM as the last quotient
     // found them: that quotient is the result.
