@@ -163,40 +163,56 @@ template <int L>
   const int D = ed >= 0 ? ed : -ed;
   double sign = X.sign;
   double expo = 0.0;
-  // vs[i] is digit i of the smaller operand moved D places down: zero for
-  // i < D (a copy, so that S may be that operand).
+  // vd(i) is digit i of the smaller operand V moved D places down (zero
+  // for i < D): V's digit i - D read in place where D <= 2 < L, each index
+  // a constant offset from p (digits 1 and 0 read at an offset within V and
+  // zeroed where they fall before it); else from vb, V's digits moved down
+  // with zeros before them. Read in place, each digit is read before S's
+  // digit of that place is written, so that S may be V.
   std::int64_t vb[2 * L];
-  const auto lower = [&](const A& V) __attribute__((always_inline)) -> const std::int64_t* {
-    if (D == 0) return V.d;
+  const std::int64_t* p;
+  std::int64_t v1 = 0, v0 = 0;
+  const auto lower = [&](const A& V) __attribute__((always_inline)) {
+    if (D <= 2) {
+      p = V.d + (2 - D);
+      const std::int64_t r1 = p[D <= 1 ? -1 : 0];
+      const std::int64_t r0 = p[D == 0 ? -2 : 0];
+      v1 = D <= 1 ? r1 : 0;
+      v0 = D == 0 ? r0 : 0;
+      return;
+    }
 #pragma GCC unroll 16
     for (int i = 0; i < L; ++i) vb[i] = 0;
 #pragma GCC unroll 16
     for (int i = 0; i < L; ++i) vb[L + i] = V.d[i];
-    return vb + L - D;
+    p = vb + (L + 2 - D);
   };
-  // The passes below read digit i of U and vs before they write digit i
+  const auto vd = [&](int i) __attribute__((always_inline)) {
+    return i >= 2 ? p[i - 2] : i == 1 ? v1 : v0;
+  };
+  // The passes below read digit i of U and vd before they write digit i
   // (or i + 1) of S, from the last digit up, so S may be X or Y.
   if (same_sign) {
     const A& U = ed >= 0 ? X : Y;
-    const std::int64_t* vs = lower(ed >= 0 ? Y : X);
+    lower(ed >= 0 ? Y : X);
     expo = U.expo;
-    const std::int64_t top = U.d[0] + vs[0];
+    const std::int64_t top = U.d[0] + vd(0);
     std::int64_t carry = 0;
     if (top + 1 < A::IRADIX) {
       // No carry out of digit 1.
 #pragma GCC unroll 16
       for (int i = L - 1; i >= 0; --i) {
-        const std::int64_t v = U.d[i] + vs[i] + carry;
+        const std::int64_t v = U.d[i] + vd(i) + carry;
         carry = v >> SHIFT;
         S.d[i] = v & A::MASK;
       }
     } else if (top >= A::IRADIX) {
       // A carry out of digit 1 for sure: the digits go one place lower as
       // they are formed, the last one dropped.
-      carry = (U.d[L - 1] + vs[L - 1]) >> SHIFT;
+      carry = (U.d[L - 1] + vd(L - 1)) >> SHIFT;
 #pragma GCC unroll 16
       for (int i = L - 2; i >= 0; --i) {
-        const std::int64_t v = U.d[i] + vs[i] + carry;
+        const std::int64_t v = U.d[i] + vd(i) + carry;
         carry = v >> SHIFT;
         S.d[i + 1] = v & A::MASK;
       }
@@ -207,7 +223,7 @@ template <int L>
       std::int64_t t[L + 1];
 #pragma GCC unroll 16
       for (int i = L - 1; i >= 0; --i) {
-        const std::int64_t v = U.d[i] + vs[i] + carry;
+        const std::int64_t v = U.d[i] + vd(i) + carry;
         carry = v >> SHIFT;
         t[i + 1] = v & A::MASK;
       }
@@ -240,15 +256,15 @@ template <int L>
       return;
     }
     const A& U = larger > 0 ? X : Y;
-    const std::int64_t* vs = lower(larger > 0 ? Y : X);
+    lower(larger > 0 ? Y : X);
     if (larger < 0) sign = Y.sign;
     expo = U.expo;
     std::int64_t borrow = 0;
-    if (U.d[0] - vs[0] >= 2) {
+    if (U.d[0] - vd(0) >= 2) {
       // Digit 1 stays non-zero: no normalisation.
 #pragma GCC unroll 16
       for (int i = L - 1; i >= 0; --i) {
-        const std::int64_t v = U.d[i] - vs[i] + borrow;
+        const std::int64_t v = U.d[i] - vd(i) + borrow;
         borrow = v >> SHIFT;  // -1 or 0
         S.d[i] = v & A::MASK;
       }
@@ -257,7 +273,7 @@ template <int L>
       std::int64_t t[2 * L];
 #pragma GCC unroll 16
       for (int i = L - 1; i >= 0; --i) {
-        const std::int64_t v = U.d[i] - vs[i] + borrow;
+        const std::int64_t v = U.d[i] - vd(i) + borrow;
         borrow = v >> SHIFT;  // -1 or 0
         t[i] = v & A::MASK;
       }

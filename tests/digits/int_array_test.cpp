@@ -182,6 +182,66 @@ TEST(IntArray, SumsAgreeWithAradd) {
   check_sums<8>(r);
 }
 
+// Where the sum reads the smaller operand's digits: in place for operands
+// up to two places apart, from a moved copy beyond. Each gap D from 0 to
+// L + 1, either operand the larger, both sign pairs, leading digits where
+// the sum carries out or the difference loses digits, and the sum written
+// to a third array, over X or over Y.
+enum class Into { Third, X, Y };
+
+template <int L>
+void check_sums_apart(Rng& r) {
+  using A = IntArray<L>;
+  const auto R = static_cast<std::int64_t>(RADIX);
+  for (int D = 0; D <= L + 1; ++D) {
+    for (Into into : {Into::Third, Into::X, Into::Y}) {
+      for (int n = 0; n < 600; ++n) {
+        const int e = static_cast<int>(r.in(-L - 2, 3));
+        DigitArray U = testing::random_array(r, L, 0, e + D, e + D);
+        DigitArray V = testing::random_array(r, L, 0, e, e);
+        U[-1] = r.chance(50) ? 1.0 : -1.0;
+        V[-1] = r.chance(50) ? 1.0 : -1.0;
+        switch (r.below(3)) {
+          case 0:  // near a carry out of the leading digit
+            U[1] = static_cast<double>(R - 1 - r.in(0, 2));
+            if (D == 0) V[1] = static_cast<double>(R - 1 - r.in(0, 2));
+            break;
+          case 1:  // at one exponent, leading digits that cancel
+            if (D == 0) {
+              const int k = static_cast<int>(r.in(1, L));
+              for (int i = 1; i <= k; ++i) V[i] = U[i];
+              V[1] = std::clamp(V[1] + static_cast<double>(r.in(-1, 1)), 1.0, RADIX - 1);
+            }
+            break;
+          default: break;
+        }
+        const bool swap = r.chance(50);
+        const DigitArray& X = swap ? V : U;
+        const DigitArray& Y = swap ? U : V;
+        DigitArray want = testing::junk(L);
+        aradd(X, Y, want, L);
+        A x, y, s;
+        x.load(X);
+        y.load(Y);
+        A& out = into == Into::X ? x : into == Into::Y ? y : s;
+        int_add(x, y, out);
+        DigitArray got = testing::junk(L);
+        out.store(got);
+        ASSERT_TRUE(testing::same_digits(got, want, L))
+            << "L " << L << " D " << D << " into " << static_cast<int>(into) << " X "
+            << testing::show(X, L) << " Y " << testing::show(Y, L);
+      }
+    }
+  }
+}
+
+TEST(IntArray, SumsOfOperandsPlacesApartAgreeWithAradd) {
+  Rng r(3);
+  check_sums_apart<3>(r);
+  check_sums_apart<5>(r);
+  check_sums_apart<8>(r);
+}
+
 TEST(IntArray, LeadingPartsAreWhatTheLoopReads) {
   // A zero array reads as the zero DigitArray, a non-zero one as its sign,
   // first three digits and exponent.
