@@ -302,6 +302,14 @@ const PairShape PAIR_SHAPES[] = {
        hr = static_cast<double>(r.in(1, 1000));
        hi = static_cast<double>(r.in(1, 1000));
      }},
+    {"the real part's products L - 1 places apart, the imaginary part's L", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
+       // XI hi carries a digit out, XI hr and both products of XR do not.
+       XR = shaped(r, L, any_sign(r), r.in(1, 1000), L);
+       XI = shaped(r, L, any_sign(r), IR / 2 + r.in(0, 1000), 0);
+       hr = any_sign(r);
+       hi = 3.0 * any_sign(r);
+     }},
     {"the leading digit leaves the length open", false,
      [](Rng& r, int L, DigitArray& XR, DigitArray& XI, double& hr, double& hi) {
        const std::int64_t c = 2 * r.in(1, 4) + 1;  // odd: (RADIX - 1)/c c < RADIX < that + c
