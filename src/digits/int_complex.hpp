@@ -21,7 +21,6 @@ struct IntPart {
   std::int64_t a;  // |c|
   double s;        // sign of c, +-ONE
   bool zero;       // |c| <= EPS
-  bool fuse;       // usable in a fused pair: not zero and below RADIX
 };
 
 inline IntPart int_part(double c) {
@@ -30,8 +29,6 @@ inline IntPart int_part(double c) {
   p.s = c >= 0.0 ? CONSTS.ONE : -CONSTS.ONE;
   p.zero = ac <= CONSTS.EPS;
   p.a = static_cast<std::int64_t>(ac);
-  constexpr std::int64_t R = std::int64_t{1} << SHIFT;
-  p.fuse = !p.zero && p.a < R;
   return p;
 }
 
@@ -119,34 +116,35 @@ template <int L>
 // last digit, floor(M/RADIX), as the sum does; where they differ M is exact
 // and may lose leading digits (shifted up, zeros after them, as the sum
 // does) or, for products of one exponent, be negative (the second larger).
-//
-// fused_chain is that chain, for X1 and X2 not zero, m1 and m2 usable in a
-// fused pair (fuse), dx = X1.expo - X2.expo within [-L, L], s1 and s2 the
-// two products' signs (the second's negated where it is subtracted) and
-// `same` whether they agree; fused_pair (below) finds these.
 template <int L>
-[[gnu::always_inline]] inline bool fused_chain(const IntArray<L>& X1, const IntPart& m1,
-                                               const IntArray<L>& X2, const IntPart& m2,
-                                               int dx, double s1, double s2, bool same,
-                                               IntArray<L>& S) {
+[[gnu::always_inline]] inline bool fused_pair(const IntArray<L>& X1, const IntPart& m1,
+                                              const IntArray<L>& X2, const IntPart& m2,
+                                              bool negate, IntArray<L>& S) {
   using A = IntArray<L>;
   constexpr std::int64_t R = A::IRADIX;
+  if (X1.zero || X2.zero || m1.zero || m2.zero || m1.a >= R || m2.a >= R) return false;
   const std::int64_t t1 = X1.d[0] * m1.a;
   const std::int64_t t2 = X2.d[0] * m2.a;
   const bool k1 = t1 >= R;
   const bool k2 = t2 >= R;
   if ((!k1 && t1 + m1.a > R) || (!k2 && t2 + m2.a > R)) return false;
-  // The products' exponent difference.
-  const int dE = dx + static_cast<int>(k1) - static_cast<int>(k2);
-  if (dE >= L || dE <= -L) return false;
-  const bool first = dE >= 0;
+  const double E1 = k1 ? X1.expo + CONSTS.ONE : X1.expo;
+  const double E2 = k2 ? X2.expo + CONSTS.ONE : X2.expo;
+  const double dE = E1 - E2;
+  const double Ld = static_cast<double>(L);
+  if (!(dE < Ld && dE > -Ld)) return false;
+  const bool first = dE >= 0.0;
   const A& U = first ? X1 : X2;
   const A& V = first ? X2 : X1;
   const std::int64_t cu = first ? m1.a : m2.a;
   const std::int64_t cv = first ? m2.a : m1.a;
   const bool ku = first ? k1 : k2;
-  const int sv = (first ? dE : -dE) + (first ? k2 : k1);
+  const int sv = static_cast<int>(first ? dE : -dE) + static_cast<int>(first ? k2 : k1);
+  const double s1 = X1.sign * m1.s;
+  const double s2 = negate ? -CONSTS.ONE * (X2.sign * m2.s) : X2.sign * m2.s;
   const double su = first ? s1 : s2;
+  const double sdiff = s1 - s2;
+  const bool same = sdiff < CONSTS.HALF && sdiff > -CONSTS.HALF;
   // The floors of the digits below G: of V's last one or two where sv <= 2
   // (more in the loop below otherwise), of U's last where its product
   // carries a digit out.
@@ -209,7 +207,7 @@ template <int L>
     out[0] = v & A::MASK;
   }
   double sign = su;
-  double expo = ku ? U.expo + CONSTS.ONE : U.expo;
+  double expo = first ? E1 : E2;
   if (carry > 0) {
     // One digit out: the last one dropped.
 #pragma GCC unroll 16
@@ -245,21 +243,6 @@ template <int L>
   S.expo = expo;
   S.zero = false;
   return true;
-}
-
-template <int L>
-[[gnu::always_inline]] inline bool fused_pair(const IntArray<L>& X1, const IntPart& m1,
-                                              const IntArray<L>& X2, const IntPart& m2,
-                                              bool negate, IntArray<L>& S) {
-  if (X1.zero || X2.zero || !m1.fuse || !m2.fuse) return false;
-  const double dx = X1.expo - X2.expo;
-  const double Ld = static_cast<double>(L);
-  if (!(dx <= Ld && dx >= -Ld)) return false;
-  const double s1 = X1.sign * m1.s;
-  const double s2 = negate ? -CONSTS.ONE * (X2.sign * m2.s) : X2.sign * m2.s;
-  const double sdiff = s1 - s2;
-  const bool same = sdiff < CONSTS.HALF && sdiff > -CONSTS.HALF;
-  return fused_chain(X1, m1, X2, m2, static_cast<int>(dx), s1, s2, same, S);
 }
 
 // S = X1 m1 + X2 m2 (or - where `negate`) by product, product and sum; S
@@ -344,58 +327,17 @@ template <int L>
 
 // X times a complex factor without a low part: the four products of the
 // high part, their difference and sum, each then against the zero of
-// exponent -1 that the low product adds. The pairs XR hr - XI hi and XR hi +
-// XI hr, formed as pair forms them, share their operands: where both are
-// not zero, both multipliers usable in a fused pair and the exponents
-// within L, they are found once, and the products' signs agree in one pair
-// exactly where they differ in the other. An imaginary factor (hr zero)
-// takes one product a part.
+// exponent -1 that the low product adds.
 template <int L>
 [[gnu::noinline]] void high_step(IntArray<L>& XR, IntArray<L>& XI, const IntComplexFactor& f) {
-  const IntPart& hr = f.hr;
-  const IntPart& hi = f.hi;
-  IntArray<L> r;
-  if (hr.zero && !hi.zero) {
-    // -XI hi + i XR hi; XR hi is kept against the zero of exponent 0, so
-    // against that of -1 too.
-    product(XI, hi, r);
-    if (!r.zero) r.sign = -CONSTS.ONE * r.sign;
-    if (XR.zero) {
-      mark_zero(XI);
-    } else {
-      XI.times_from(XR, hi.a, hi.s);
-      if (!XI.kept(0.0)) mark_zero(XI);
-    }
-    XR = r;
-    keep_against(XR, -1.0);
-    return;
-  }
   // The real part into r, then the imaginary part in place, by one copy of
-  // the chain's code.
-  const IntPart* const m1[2] = {&hr, &hi};
-  const IntPart* const m2[2] = {&hi, &hr};
+  // the pair's code.
+  IntArray<L> r;
+  const IntPart* const m1[2] = {&f.hr, &f.hi};
+  const IntPart* const m2[2] = {&f.hi, &f.hr};
   IntArray<L>* const out[2] = {&r, &XI};
-  const double dx = XR.expo - XI.expo;
-  const double Ld = static_cast<double>(L);
-  if (!XR.zero && !XI.zero && hr.fuse && hi.fuse && dx <= Ld && dx >= -Ld) {
-    const int e = static_cast<int>(dx);
-    const double sr = XR.sign;
-    const double si = XI.sign;
-    // XR hr and -XI hi agree in sign where sr hr.s si hi.s is -1.
-    const bool same0 = sr * si * (hr.s * hi.s) < 0.0;
 #pragma GCC unroll 1
-    for (int k = 0; k < 2; ++k) {
-      const IntPart& a = *m1[k];
-      const IntPart& b = *m2[k];
-      const double s2 = (k == 0 ? -CONSTS.ONE * si : si) * b.s;
-      if (!fused_chain(XR, a, XI, b, e, sr * a.s, s2, same0 == (k == 0), *out[k])) {
-        pair_steps(XR, a, XI, b, k == 0, *out[k]);
-      }
-    }
-  } else {
-#pragma GCC unroll 1
-    for (int k = 0; k < 2; ++k) pair_steps(XR, *m1[k], XI, *m2[k], k == 0, *out[k]);
-  }
+  for (int k = 0; k < 2; ++k) pair(XR, *m1[k], XI, *m2[k], k == 0, *out[k]);
   XR = r;
   keep_against(XR, -1.0);
   keep_against(XI, -1.0);
