@@ -442,20 +442,23 @@ struct ChainEnd {
   std::int64_t carry, lead;
 };
 
-// Whether a chain's whole lies in (-RADIX^L, -RADIX^(L-1)] or [RADIX^(L-1),
-// RADIX^L) (a few edge values aside): L digits, none of them lost.
+// Whether a chain's whole W, signed, and every value within m RADIX^(L-1)
+// of it lie in (-RADIX^L, -RADIX^(L-1)] or [RADIX^(L-1), RADIX^L), of W's
+// sign (where W < 0 its digits are W + RADIX^L, carry -1): L digits, none
+// of them lost. m = 0 asks that of W alone (a few edge values aside).
 template <int L>
-[[gnu::always_inline]] inline bool keeps_length(const ChainEnd& e) {
+[[gnu::always_inline]] inline bool keeps_length(const ChainEnd& e, std::int64_t m) {
   constexpr std::int64_t R = IntArray<L>::IRADIX;
-  return e.carry == 0 ? e.lead != 0 : e.carry == -1 && e.lead >= 1 && e.lead <= R - 2;
+  return e.carry == 0 ? e.lead >= m + 1 && e.lead <= R - m - 1
+                      : e.carry == -1 && e.lead >= (m > 1 ? m : 1) && e.lead <= R - m - 2;
 }
 
 // The carry chains of third_sum_fused, Y's digits D1 and T's D2 places
-// down, from one carry in: M (the pair alone), M + Y and M + Y + T (its
-// digits into out). The pair's terms as fused_pair reads them: U's digits
-// one place down where `KU`, V's through vp (index i - (L - 1)), v1 and v0
-// for digits 1 and 0.
-template <int D1, int D2, bool KU, int L>
+// down, from one carry in: M + Y + T into out and end[1], and where `PAIR`
+// M alone (the pair) into end[0]. The pair's terms as fused_pair reads
+// them: U's digits one place down where `KU`, V's through vp (index
+// i - (L - 1)), v1 and v0 for digits 1 and 0.
+template <int D1, int D2, bool KU, bool PAIR, int L>
 [[gnu::always_inline]] inline void third_sum_chain(const std::int64_t* u, std::int64_t cu,
                                                    const std::int64_t* vp, std::int64_t v1,
                                                    std::int64_t v0, std::int64_t cvs,
@@ -465,7 +468,7 @@ template <int D1, int D2, bool KU, int L>
                                                    std::int64_t* out) {
   constexpr std::int64_t MASK = IntArray<L>::MASK;
   constexpr int o = 1 - L;
-  std::int64_t c0 = carry, c1 = carry, c2 = carry;
+  std::int64_t c0 = carry, c2 = carry;
 #pragma GCC unroll 16
   for (int i = L - 1; i >= 0; --i) {
     const std::int64_t ui = KU ? (i >= 1 ? u[i - 1] : 0) : u[i];
@@ -473,22 +476,18 @@ template <int D1, int D2, bool KU, int L>
     const std::int64_t p = ui * cu + wi * cvs;
     const std::int64_t q = i >= D1 ? p + y[i - D1] * sy : p;
     const std::int64_t r = i >= D2 ? q + t[i - D2] * st : q;
-    const std::int64_t a0 = c0 + p;
-    const std::int64_t a1 = c1 + q;
+    if (PAIR) {
+      const std::int64_t a0 = c0 + p;
+      c0 = a0 >> SHIFT;
+      if (i == 0) end[0].lead = a0 & MASK;
+    }
     const std::int64_t a2 = c2 + r;
-    c0 = a0 >> SHIFT;
-    c1 = a1 >> SHIFT;
     c2 = a2 >> SHIFT;
     out[i] = a2 & MASK;
-    if (i == 0) {
-      end[0].lead = a0 & MASK;
-      end[1].lead = a1 & MASK;
-    }
   }
   end[0].carry = c0;
-  end[1].carry = c1;
-  end[2].carry = c2;
-  end[2].lead = out[0];
+  end[1].carry = c2;
+  end[1].lead = out[0];
 }
 
 // S = (X1 m1 +- X2 m2) + Y/RADIX + T/RADIX^2 as pair, sum and int_add form
@@ -500,9 +499,13 @@ template <int D1, int D2, bool KU, int L>
 // With G the unit of the pair's last digit and M the pair's whole before
 // normalisation (fused_pair), a pair and sums that keep L digits are exact
 // in units of G but for the cut of each lower operand at G: the sums are
-// M +- Y cut at G, then +- T cut at G, signed, in chains beside M's own.
-// Where each whole has L digits (keeps_length) none normalises; an
-// operand at the other's exponent that is larger only sets the sum's sign.
+// M +- Y cut at G, then +- T cut at G, signed, in one chain. An operand
+// one place or more below the pair lies below RADIX^(L-1) units of G, so
+// a whole of L digits away from the ends of that range (keeps_length)
+// leaves the pair and the first sum L digits of its sign: none
+// normalises. Y at the pair's exponent may be as large as M: then M's own
+// chain tells. An operand at the other's exponent that is larger only
+// sets the sum's sign.
 template <int L>
 [[gnu::always_inline]] inline bool third_sum_fused(const IntArray<L>& X1, const IntPart& m1,
                                                    const IntArray<L>& X2, const IntPart& m2,
@@ -557,24 +560,27 @@ template <int L>
   const std::int64_t st = T.sign == su ? 1 : -1;
   const std::int64_t carry = same ? fu + fv : fu - fv;
   std::int64_t out[L];
-  ChainEnd end[3];
+  ChainEnd end[2];
   if (near) {
     if (ku) {
-      third_sum_chain<0, 1, true, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry, end, out);
+      third_sum_chain<0, 1, true, true, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry, end,
+                                           out);
     } else {
-      third_sum_chain<0, 1, false, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry, end, out);
+      third_sum_chain<0, 1, false, true, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry,
+                                            end, out);
     }
+    if (!keeps_length<L>(end[0], 0) || !keeps_length<L>(end[1], 1)) return false;
   } else {
     if (ku) {
-      third_sum_chain<1, 2, true, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry, end, out);
+      third_sum_chain<1, 2, true, false, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry,
+                                            end, out);
     } else {
-      third_sum_chain<1, 2, false, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry, end, out);
+      third_sum_chain<1, 2, false, false, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry,
+                                             end, out);
     }
+    if (!keeps_length<L>(end[1], 2)) return false;
   }
-  if (!keeps_length<L>(end[0]) || !keeps_length<L>(end[1]) || !keeps_length<L>(end[2])) {
-    return false;
-  }
-  if (end[2].carry == 0) {
+  if (end[1].carry == 0) {
 #pragma GCC unroll 16
     for (int i = 0; i < L; ++i) S.d[i] = out[i];
     S.sign = su;

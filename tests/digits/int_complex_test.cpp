@@ -485,6 +485,15 @@ const ThirdSumShape THIRD_SUM_SHAPES[] = {
        s = Split{1.0, lo, 1.0, lo};
        l2r = l2i = -in_d(r, IR / 2 - 100, IR / 2 - 1);
      }},
+    {"the pair's leading digit too small for the sums below it", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       // X hr a digit longer with leading digit 1, X hi two places below.
+       XR = shaped(r, L, 1.0, r.in(IR / 2, 3 * IR / 4 - 1), 0);
+       XI = shaped(r, L, -1.0, r.in(1, IR / 4), -1);
+       s = Split{2.0, -in_d(r, IR / 2, IR - 1), 2.0, -in_d(r, IR / 2, IR - 1)};
+       l2r = in_d(r, IR / 4, IR / 2);
+       l2i = in_d(r, IR / 4, IR / 2);
+     }},
     {"the low pair two places below", false,
      [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
        one_sign(r, L, IR / 4, IR / 2 - 2, XR, XI);
