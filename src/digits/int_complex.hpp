@@ -437,6 +437,188 @@ template <int L>
   return true;
 }
 
+// The carry out and leading digit of one of third_sum_fused's chains.
+struct ChainEnd {
+  std::int64_t carry, lead;
+};
+
+// Whether a chain's whole W, signed, and every value within m RADIX^(L-1)
+// of it lie in (-RADIX^L, -RADIX^(L-1)] or [RADIX^(L-1), RADIX^L), of W's
+// sign (where W < 0 its digits are W + RADIX^L, carry -1): L digits, none
+// of them lost. m = 0 asks that of W alone (a few edge values aside).
+template <int L>
+[[gnu::always_inline]] inline bool keeps_length(const ChainEnd& e, std::int64_t m) {
+  constexpr std::int64_t R = IntArray<L>::IRADIX;
+  return e.carry == 0 ? e.lead >= m + 1 && e.lead <= R - m - 1
+                      : e.carry == -1 && e.lead >= (m > 1 ? m : 1) && e.lead <= R - m - 2;
+}
+
+// The carry chains of third_sum_fused, Y's digits D1 and T's D2 places
+// down, from one carry in: M + Y + T into out and end[1], and where `PAIR`
+// M alone (the pair) into end[0]. The pair's terms as fused_pair reads
+// them: U's digits one place down where `KU`, V's through vp (index
+// i - (L - 1)), v1 and v0 for digits 1 and 0.
+template <int D1, int D2, bool KU, bool PAIR, int L>
+[[gnu::always_inline]] inline void third_sum_chain(const std::int64_t* u, std::int64_t cu,
+                                                   const std::int64_t* vp, std::int64_t v1,
+                                                   std::int64_t v0, std::int64_t cvs,
+                                                   const std::int64_t* y, std::int64_t sy,
+                                                   const std::int64_t* t, std::int64_t st,
+                                                   std::int64_t carry, ChainEnd* end,
+                                                   std::int64_t* out) {
+  constexpr std::int64_t MASK = IntArray<L>::MASK;
+  constexpr int o = 1 - L;
+  std::int64_t c0 = carry, c2 = carry;
+#pragma GCC unroll 16
+  for (int i = L - 1; i >= 0; --i) {
+    const std::int64_t ui = KU ? (i >= 1 ? u[i - 1] : 0) : u[i];
+    const std::int64_t wi = i >= 2 ? vp[i + o] : i == 1 ? v1 : v0;
+    const std::int64_t p = ui * cu + wi * cvs;
+    const std::int64_t q = i >= D1 ? p + y[i - D1] * sy : p;
+    const std::int64_t r = i >= D2 ? q + t[i - D2] * st : q;
+    if (PAIR) {
+      const std::int64_t a0 = c0 + p;
+      c0 = a0 >> SHIFT;
+      if (i == 0) end[0].lead = a0 & MASK;
+    }
+    const std::int64_t a2 = c2 + r;
+    c2 = a2 >> SHIFT;
+    out[i] = a2 & MASK;
+  }
+  end[0].carry = c0;
+  end[1].carry = c2;
+  end[1].lead = out[0];
+}
+
+// S = (X1 m1 +- X2 m2) + Y/RADIX + T/RADIX^2 as pair, sum and int_add form
+// it, in one pass where the pair's fused_pair applies with at most two
+// places between its products, Y and T are not zero, Y/RADIX lies 0 or 1
+// places and T/RADIX^2 one place more below the pair, and neither the pair
+// nor either sum normalises; false, S untouched, elsewhere.
+//
+// With G the unit of the pair's last digit and M the pair's whole before
+// normalisation (fused_pair), a pair and sums that keep L digits are exact
+// in units of G but for the cut of each lower operand at G: the sums are
+// M +- Y cut at G, then +- T cut at G, signed, in one chain. An operand
+// one place or more below the pair lies below RADIX^(L-1) units of G, so
+// a whole of L digits away from the ends of that range (keeps_length)
+// leaves the pair and the first sum L digits of its sign: none
+// normalises. Y at the pair's exponent may be as large as M: then M's own
+// chain tells. An operand at the other's exponent that is larger only
+// sets the sum's sign.
+template <int L>
+[[gnu::always_inline]] inline bool third_sum_fused(const IntArray<L>& X1, const IntPart& m1,
+                                                   const IntArray<L>& X2, const IntPart& m2,
+                                                   bool negate, const IntArray<L>& Y,
+                                                   const IntArray<L>& T, IntArray<L>& S) {
+  using A = IntArray<L>;
+  constexpr std::int64_t R = A::IRADIX;
+  if (X1.zero || X2.zero || m1.zero || m2.zero || m1.a >= R || m2.a >= R || Y.zero || T.zero) {
+    return false;
+  }
+  const std::int64_t t1 = X1.d[0] * m1.a;
+  const std::int64_t t2 = X2.d[0] * m2.a;
+  const bool k1 = t1 >= R;
+  const bool k2 = t2 >= R;
+  if ((!k1 && t1 + m1.a > R) || (!k2 && t2 + m2.a > R)) return false;
+  const double E1 = k1 ? X1.expo + CONSTS.ONE : X1.expo;
+  const double E2 = k2 ? X2.expo + CONSTS.ONE : X2.expo;
+  const double dE = E1 - E2;
+  if (!(dE < 2.5 && dE > -2.5)) return false;
+  const bool first = dE >= 0.0;
+  const A& U = first ? X1 : X2;
+  const A& V = first ? X2 : X1;
+  const std::int64_t cu = first ? m1.a : m2.a;
+  const std::int64_t cv = first ? m2.a : m1.a;
+  const bool ku = first ? k1 : k2;
+  const int sv = static_cast<int>(first ? dE : -dE) + static_cast<int>(first ? k2 : k1);
+  if (sv > 2) return false;
+  const double E = first ? E1 : E2;
+  // Y/RADIX D1 and T/RADIX^2 D2 places below the pair: (0, 1) or (1, 2).
+  const double d1 = E - Y.expo + CONSTS.ONE;
+  const double d2 = E - T.expo + 2.0;
+  const bool near = d1 < CONSTS.HALF && d1 > -CONSTS.HALF;
+  const bool far = d1 < 1.5 && d1 > CONSTS.HALF;
+  if (!((near && d2 < 1.5 && d2 > CONSTS.HALF) || (far && d2 < 2.5 && d2 > 1.5))) return false;
+  const double s1 = X1.sign * m1.s;
+  const double s2 = negate ? -CONSTS.ONE * (X2.sign * m2.s) : X2.sign * m2.s;
+  const double su = first ? s1 : s2;
+  const double sdiff = s1 - s2;
+  const bool same = sdiff < CONSTS.HALF && sdiff > -CONSTS.HALF;
+  const std::int64_t f1 = (V.d[L - 1] * cv) >> SHIFT;
+  const std::int64_t f2 = (V.d[L - 2] * cv + f1) >> SHIFT;
+  const std::int64_t fv = sv == 0 ? 0 : sv == 1 ? f1 : f2;
+  const std::int64_t fu = ku ? (U.d[L - 1] * cu) >> SHIFT : 0;
+  const std::int64_t* const vp = V.d + (L - 1 - sv);
+  constexpr int o = 1 - L;
+  const std::int64_t v1r = vp[sv <= 1 ? 1 + o : 0];
+  const std::int64_t v0r = vp[sv == 0 ? o : 0];
+  const std::int64_t v1 = sv <= 1 ? v1r : 0;
+  const std::int64_t v0 = sv == 0 ? v0r : 0;
+  const std::int64_t cvs = same ? cv : -cv;
+  const std::int64_t sy = Y.sign == su ? 1 : -1;
+  const std::int64_t st = T.sign == su ? 1 : -1;
+  const std::int64_t carry = same ? fu + fv : fu - fv;
+  std::int64_t out[L];
+  ChainEnd end[2];
+  if (near) {
+    if (ku) {
+      third_sum_chain<0, 1, true, true, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry, end,
+                                           out);
+    } else {
+      third_sum_chain<0, 1, false, true, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry,
+                                            end, out);
+    }
+    if (!keeps_length<L>(end[0], 0) || !keeps_length<L>(end[1], 1)) return false;
+  } else {
+    if (ku) {
+      third_sum_chain<1, 2, true, false, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry,
+                                            end, out);
+    } else {
+      third_sum_chain<1, 2, false, false, L>(U.d, cu, vp, v1, v0, cvs, Y.d, sy, T.d, st, carry,
+                                             end, out);
+    }
+    if (!keeps_length<L>(end[1], 2)) return false;
+  }
+  if (end[1].carry == 0) {
+#pragma GCC unroll 16
+    for (int i = 0; i < L; ++i) S.d[i] = out[i];
+    S.sign = su;
+  } else {
+    // The whole less RADIX^L: its magnitude, of the other sign.
+    std::int64_t b = 0;
+#pragma GCC unroll 16
+    for (int i = L - 1; i >= 0; --i) {
+      const std::int64_t v = b - out[i];
+      b = v >> SHIFT;
+      S.d[i] = v & A::MASK;
+    }
+    S.sign = -CONSTS.ONE * su;
+  }
+  S.expo = E;
+  S.zero = false;
+  return true;
+}
+
+// One part of X f plus X f3 lowered by two digits, f with a low part: the
+// pair X1 m1 +- X2 m2 of f's high part, plus Y (the pair of its low part)
+// lowered by one digit, plus T (the part of X f3) lowered by two where it
+// is not zero, as full_step and third_step form it. S may be X1 or X2; Y
+// and T may change.
+template <int L>
+[[gnu::noinline]] void third_sum(const IntArray<L>& X1, const IntPart& m1, const IntArray<L>& X2,
+                                 const IntPart& m2, bool negate, IntArray<L>& Y, IntArray<L>& T,
+                                 IntArray<L>& S) {
+  if (third_sum_fused(X1, m1, X2, m2, negate, Y, T, S)) return;
+  pair<true>(X1, m1, X2, m2, negate, S);
+  Y.expo = Y.expo - 1.0;
+  sum(S, Y, false, S);
+  if (!T.zero) {
+    T.expo = T.expo - 2.0;
+    int_add(S, T, S);
+  }
+}
+
 // X f plus X f3 lowered by two digits: by parts where third_by_parts
 // applies; else X f3 formed first from X as it is, then added last to each
 // part where it is not zero (a zero part takes it over).
@@ -456,6 +638,15 @@ template <int L>
     pair<true>(XR, f3.hi, XI, f3.hr, false, ti);
     keep_against(tr, -1.0);
     keep_against(ti, -1.0);
+  }
+  if (!f.real && !f.low_zero) {
+    IntArray<L> p5, p7, r;
+    pair<true>(XR, f.lr, XI, f.li, true, p5);
+    pair<true>(XR, f.li, XI, f.lr, false, p7);
+    third_sum(XR, f.hr, XI, f.hi, true, p5, tr, r);
+    third_sum(XR, f.hi, XI, f.hr, false, p7, ti, XI);
+    XR = r;
+    return;
   }
   int_complex_product(XR, XI, f);
   if (!tr.zero) {

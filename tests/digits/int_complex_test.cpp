@@ -390,6 +390,207 @@ TEST(IntComplexProduct, PartsInOneCarryChainAgreeWithTheCompositionOrFallBack) {
   check_pair_shapes<12>(r, 400);
 }
 
+// Shapes of a step with a third part, f = hr + lr/RADIX + i (hi + li/RADIX)
+// and f3 = l2r + i l2i, whose real part (XR hr - XI hi) + (XR lr - XI li)/RADIX
+// + (XR l2r - XI l2i)/RADIX^2 one pass of carry chains forms or must leave
+// to the steps; `fused` says which.
+struct ThirdSumShape {
+  const char* name;
+  bool fused;
+  void (*make)(Rng&, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i);
+};
+
+// XR > 0 and XI < 0 at exponent 0 with leading digits in [lo, hi]: the
+// real part's products all of one sign for positive multipliers.
+void one_sign(Rng& r, int L, std::int64_t lo, std::int64_t hi, DigitArray& XR, DigitArray& XI) {
+  XR = shaped(r, L, 1.0, r.in(lo, hi), 0);
+  XI = shaped(r, L, -1.0, r.in(lo, hi), 0);
+}
+
+double in_d(Rng& r, std::int64_t lo, std::int64_t hi) { return static_cast<double>(r.in(lo, hi)); }
+
+const ThirdSumShape THIRD_SUM_SHAPES[] = {
+    {"a split z: each product a digit longer, the low pair one place below", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       one_sign(r, L, IR / 4, IR / 2, XR, XI);
+       s = Split{in_d(r, 1000, 2000), in_d(r, IR / 2, IR - 1), in_d(r, 1000, 2000),
+                 in_d(r, IR / 2, IR - 1)};
+       l2r = in_d(r, IR / 4, IR / 2);
+       l2i = in_d(r, IR / 4, IR / 2);
+     }},
+    {"the low pair at the pair's exponent, of the other sign", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       one_sign(r, L, IR / 4, IR / 2 - 2, XR, XI);
+       s = Split{1.0, -in_d(r, IR / 8, IR / 4), 1.0, -in_d(r, IR / 8, IR / 4)};
+       l2r = in_d(r, IR / 8, IR / 4);
+       l2i = in_d(r, IR / 8, IR / 4);
+     }},
+    {"the second product larger at one exponent: every sum negative", true,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       XR = shaped(r, L, 1.0, r.in(IR / 8, IR / 4), 0);
+       XI = shaped(r, L, 1.0, r.in(IR / 2, 3 * IR / 4), 0);
+       const double lo = in_d(r, IR / 16, IR / 8);
+       s = Split{1.0, lo, 1.0, lo};
+       l2r = l2i = in_d(r, IR / 8, IR / 4);
+     }},
+    {"the pair cancels to zero", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       XR = shaped(r, L, any_sign(r), any_digit(r), static_cast<int>(r.in(-2, 2)));
+       XI = XR;
+       const double c = in_d(r, 1, 7);
+       s = Split{c, in_d(r, 1, IR / 8), c, in_d(r, IR / 8 + 1, IR / 4)};
+       l2r = in_d(r, 1, IR / 8);
+       l2i = in_d(r, IR / 8 + 1, IR / 4);
+     }},
+    {"the pair loses leading digits", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       XR = shaped(r, L, 1.0, any_digit(r), 1);
+       XI = XR;
+       const int keep = static_cast<int>(r.in(2, L));
+       for (int i = keep; i <= L; ++i) XI[i] = static_cast<double>(any_digit(r));
+       if (XI[L] == XR[L]) XI[L] = XR[L] == 1.0 ? 2.0 : 1.0;
+       // A multiplier of 1: a larger one may carry into the leading digit.
+       s = Split{1.0, in_d(r, 1, IR / 8), 1.0, in_d(r, IR / 8 + 1, IR / 4)};
+       l2r = in_d(r, 1, IR / 8);
+       l2i = in_d(r, IR / 8 + 1, IR / 4);
+     }},
+    {"the pair carries a digit out", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       one_sign(r, L, IR - 4, IR - 1, XR, XI);
+       s = Split{1.0, in_d(r, IR / 8, IR / 4), 1.0, in_d(r, IR / 8, IR / 4)};
+       l2r = in_d(r, IR / 8, IR / 4);
+       l2i = in_d(r, IR / 8, IR / 4);
+     }},
+    {"the pair and the low pair at one exponent carry a digit out", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       one_sign(r, L, 3 * IR / 8, IR / 2 - 2, XR, XI);
+       s = Split{1.0, in_d(r, IR / 2, IR - 1), 1.0, in_d(r, IR / 2, IR - 1)};
+       l2r = in_d(r, IR / 8, IR / 4);
+       l2i = in_d(r, IR / 8, IR / 4);
+     }},
+    {"the pair carries a digit out, the low pair takes it back", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       const std::int64_t a = IR / 2 + r.in(0, 1000);
+       XR = shaped(r, L, 1.0, a, 0);
+       XI = shaped(r, L, -1.0, IR - a + r.in(1, 1000), 0);
+       s = Split{1.0, -4096.0, 1.0, -4096.0};
+       l2r = l2i = in_d(r, IR / 8, IR / 4);
+     }},
+    {"the first sum carries a digit out, the third part takes it back", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       // Leading digits a + b = RADIX - k, the rest zero, and a low part
+       // k + 1 make the first sum RADIX^L + (RADIX - k^2 - k) RADIX^(L-2),
+       // which X (l2r + i l2i)/RADIX^2 brings below RADIX^L.
+       const std::int64_t k = r.in(4500, 5500);
+       const std::int64_t a = IR / 2 - r.in(0, 1000);
+       XR = testing::zero_array(L);
+       XI = testing::zero_array(L);
+       XR[-1] = 1.0;
+       XR[1] = static_cast<double>(a);
+       XI[-1] = -1.0;
+       XI[1] = static_cast<double>(IR - k - a);
+       const double lo = static_cast<double>(k + 1);
+       s = Split{1.0, lo, 1.0, lo};
+       l2r = l2i = -in_d(r, IR / 2 - 100, IR / 2 - 1);
+     }},
+    {"the pair's leading digit too small for the sums below it", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       // X hr a digit longer with leading digit 1, X hi two places below.
+       XR = shaped(r, L, 1.0, r.in(IR / 2, 3 * IR / 4 - 1), 0);
+       XI = shaped(r, L, -1.0, r.in(1, IR / 4), -1);
+       s = Split{2.0, -in_d(r, IR / 2, IR - 1), 2.0, -in_d(r, IR / 2, IR - 1)};
+       l2r = in_d(r, IR / 4, IR / 2);
+       l2i = in_d(r, IR / 4, IR / 2);
+     }},
+    {"the low pair two places below", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       one_sign(r, L, IR / 4, IR / 2 - 2, XR, XI);
+       const double c = in_d(r, IR / 4, IR / 2);
+       s = Split{c, 1.0, c, 1.0};
+       l2r = in_d(r, IR / 8, IR / 4);
+       l2i = in_d(r, IR / 8, IR / 4);
+     }},
+    {"the third part's product zero", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       XR = shaped(r, L, any_sign(r), any_digit(r), 0);
+       XI = XR;
+       const double c = in_d(r, 1, 7);
+       s = Split{c, in_d(r, 1, IR / 8), c + in_d(r, 1, 7), in_d(r, IR / 8 + 1, IR / 4)};
+       l2r = l2i = in_d(r, 1, IR / 2);
+     }},
+    {"products three or more places apart", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       XR = shaped(r, L, any_sign(r), r.in(1, IR / 16), static_cast<int>(r.in(3, L + 1)));
+       XI = shaped(r, L, any_sign(r), r.in(1, IR / 16), 0);
+       if (r.chance(50)) std::swap(XR, XI);
+       s = Split{in_d(r, 1, 7), in_d(r, 1, IR / 2), in_d(r, 1, 7), in_d(r, 1, IR / 2)};
+       l2r = in_d(r, 1, IR / 2);
+       l2i = in_d(r, 1, IR / 2);
+     }},
+    {"a zero part of X", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       XR = shaped(r, L, any_sign(r), any_digit(r), static_cast<int>(r.in(-L - 2, 2)));
+       XI = testing::zero_array(L);
+       if (r.chance(50)) std::swap(XR, XI);
+       s = Split{in_d(r, 1, 2000), in_d(r, 1, IR - 1), in_d(r, 1, 2000), in_d(r, 1, IR - 1)};
+       l2r = in_d(r, 1, IR / 2);
+       l2i = in_d(r, 1, IR / 2);
+     }},
+    {"a multiplier of RADIX or more", false,
+     [](Rng& r, int L, DigitArray& XR, DigitArray& XI, Split& s, double& l2r, double& l2i) {
+       one_sign(r, L, IR / 4, IR / 2, XR, XI);
+       s = Split{in_d(r, IR, IR + 100000), in_d(r, 1, IR - 1), in_d(r, 1, 2000),
+                 in_d(r, 1, IR - 1)};
+       l2r = in_d(r, 1, IR / 2);
+       l2i = in_d(r, 1, IR / 2);
+     }},
+};
+
+// Each shape as a step with a third part, in integer digits and by the
+// composition; the real part's one pass must take the shape or leave it as
+// the table says.
+template <int L>
+void check_third_sum_shapes(Rng& r, int cases) {
+  using A = IntArray<L>;
+  for (const ThirdSumShape& shape : THIRD_SUM_SHAPES) {
+    for (int n = 0; n < cases; ++n) {
+      DigitArray XR, XI;
+      Split s{};
+      double l2r = 0.0, l2i = 0.0;
+      shape.make(r, L, XR, XI, s, l2r, l2i);
+      const std::string where = std::string(shape.name) + ", L " + std::to_string(L) + "\n  X " +
+                                testing::show(XR, L) + "\n  + i " + testing::show(XI, L) +
+                                "\n  f " + std::to_string(s.hr) + " " + std::to_string(s.lr) +
+                                " " + std::to_string(s.hi) + " " + std::to_string(s.li) +
+                                ", f3 " + std::to_string(l2r) + " " + std::to_string(l2i);
+      const IntComplexFactor f = int_complex_factor(s.hr, s.lr, s.hi, s.li);
+      const IntComplexFactor f3 = int_complex_factor(l2r, 0.0, l2i, 0.0);
+      A xr, xi;
+      xr.load(XR);
+      xi.load(XI);
+      // The real part's operands as the step forms them.
+      A p5, tr, probe;
+      int_step::pair<true>(xr, f.lr, xi, f.li, true, p5);
+      int_step::pair<true>(xr, f3.hr, xi, f3.hi, true, tr);
+      int_step::keep_against(tr, -1.0);
+      ASSERT_EQ(int_step::third_sum_fused(xr, f.hr, xi, f.hi, true, p5, tr, probe), shape.fused)
+          << where;
+      DigitArray wantR = XR, wantI = XI;
+      reference_third_step(wantR, wantI, s, l2r, l2i, L);
+      int_complex_product3(xr, xi, f, true, f3);
+      ASSERT_TRUE(stored_as(xr, xi, wantR, wantI, L)) << where;
+    }
+  }
+}
+
+TEST(IntComplexProduct, ThirdPartSumsInOnePassAgreeWithTheCompositionOrFallBack) {
+  Rng r(19);
+  check_third_sum_shapes<3>(r, 400);
+  check_third_sum_shapes<5>(r, 400);
+  check_third_sum_shapes<8>(r, 400);
+  check_third_sum_shapes<12>(r, 400);
+}
+
 // A scaling by a whole number is armult of each part, zero arrays and a
 // zero multiplier giving the zero.
 TEST(IntComplexProduct, ScalingIsArmult) {
